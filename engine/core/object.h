@@ -1,0 +1,281 @@
+// The object model: game objects with a transform and components, handles that go null when
+// their target is destroyed, and the component lifecycle hooks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class GameObject;
+class Component;
+class Transform;
+class Scene;
+class Collider2D;
+struct Collision2D;
+struct Routine;
+struct RoutineHandle;
+
+// Slot index + generation. Index 0 is never used, so a default handle is null.
+struct Handle {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    bool operator==(const Handle&) const = default;
+    explicit operator bool() const { return index != 0; }
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    Handle handle() const { return handle_; }
+    // Unique for the whole run (never reused), handy as a map key or a tween target id.
+    uint64_t instanceId() const { return (uint64_t(handle_.generation) << 32) | handle_.index; }
+
+    static Object* Lookup(Handle h);
+
+private:
+    Handle handle_;
+};
+
+// A weak reference that reads as null once the target is destroyed.
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) {
+        if (p) handle_ = p->handle();
+    }
+    template <typename U, typename = std::enable_if_t<std::is_base_of_v<T, U>>>
+    Ref(const Ref<U>& o) : Ref(o.Get()) {}
+
+    T* Get() const {
+        Object* o = Object::Lookup(handle_);
+        return o ? static_cast<T*>(o) : nullptr;
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& o) const { return handle_ == o.handle_; }
+    bool operator==(const T* p) const { return Get() == p; }
+    void Reset() { handle_ = {}; }
+    Handle handle() const { return handle_; }
+
+private:
+    Handle handle_;
+};
+
+class Transform final : public Object {
+public:
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+
+    GameObject& gameObject() const { return *owner_; }
+
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 LocalToWorld() const;
+    glm::mat4 WorldToLocal() const;
+
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& world);
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& r);
+    glm::vec3 lossyScale() const;
+    // Degrees, as authored data and most game formulas use them.
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const;
+
+    Transform* parent() const { return parent_; }
+    // worldPositionStays keeps world placement; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* other) const;  // true for itself too
+    Transform* Find(std::string_view childName) const;  // direct children only
+    Transform* root();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    // Lifecycle. Awake runs once, when the component first finds itself active in the hierarchy.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics messages, delivered after the step.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+
+    // Routines owned by this component stop when it is disabled, deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    RoutineHandle Invoke(float delay, std::function<void()> fn);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend void Destroy(Component*);
+    friend void Destroy(GameObject*);
+    void RunAwakeIfNeeded();
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable delivered and OnDisable still owed
+    bool destroyed_ = false;
+
+public:
+    int routineCount_ = 0;  // owned live routines; lets StopAllRoutines skip the scan
+};
+
+class GameObject final : public Object {
+public:
+    std::string name;
+    std::string tag;
+    int layer = 0;
+
+    ~GameObject() override;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene* scene() const { return scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool IsDestroyed() const { return destroyPending_; }
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    // Searches itself first, then descendants depth first in sibling order.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* child : transform_.children())
+            if (auto* t = child->gameObject().template GetComponentInChildren<T>(includeInactive))
+                return t;
+        return nullptr;
+    }
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
+        if (!includeInactive && !activeInHierarchy_) return;
+        GetComponents<T>(out);
+        for (auto* child : transform_.children())
+            child->gameObject().template GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) {
+        for (Transform* t = &transform_; t; t = t->parent()) {
+            GameObject& go = t->gameObject();
+            if (!includeInactive && !go.activeInHierarchy_) continue;
+            if (auto* c = go.GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class Component;
+    friend void Destroy(GameObject*);
+    friend void Destroy(Component*);
+    explicit GameObject(Scene* scene, std::string name);
+    void Attach(std::unique_ptr<Component> c);
+    void RefreshActive(bool parentActive);
+    void NotifyActivation(bool nowActive);
+
+    Transform transform_{this};
+    Scene* scene_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+};
+
+// Creation and deferred destruction. Destroy takes effect at the end of the frame.
+void Destroy(GameObject* obj);
+void Destroy(Component* c);
+
+// A template builds an object tree; Instantiate calls it under a parent (or at the scene root
+// of the parent's scene, or of the active scene).
+using Template = std::function<GameObject*(Transform* parent)>;
+GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+// Creates an empty object in the parent's scene, or in the active scene.
+GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+
+}  // namespace engine

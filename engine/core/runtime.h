@@ -1,0 +1,79 @@
+// The runtime context of one run: clock, scenes, routines and the services (systems) that the
+// frame loop ticks. One frame: systems' pre-update (input, physics, navigation), Update,
+// routines, systems' post-routine stage (tweens), LateUpdate, systems' late stage, end of frame
+// (deferred destruction, scene loads, fades).
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Runtime;
+
+enum class SystemStage { PreUpdate, AfterRoutines, Late };
+
+class System {
+public:
+    virtual ~System() = default;
+    virtual void Tick(Runtime& rt, SystemStage stage) = 0;
+    // Called before a scene's objects are torn down.
+    virtual void OnSceneUnloading(Scene& /*scene*/) {}
+};
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime of this thread; created by whoever runs the game (app, test fixture).
+    static Runtime& Get();
+    static Runtime* Current();
+
+    Time time;
+    SceneManager scenes;
+    RoutineScheduler routines;
+
+    // One fixed logic step of Time::kFixedStep.
+    void Step() { Step(Time::kFixedStep); }
+    void Step(double unscaledDt);
+    void StepFrames(int n) {
+        for (int i = 0; i < n; ++i) Step();
+    }
+    void StepSeconds(double s);
+
+    template <typename T>
+    T* AddSystem(std::unique_ptr<T> sys) {
+        T* raw = sys.get();
+        systems_.push_back({std::type_index(typeid(T)), std::move(sys)});
+        return raw;
+    }
+    template <typename T>
+    T* GetSystem() const {
+        for (auto& s : systems_)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.system.get())) return t;
+        return nullptr;
+    }
+    void NotifySceneUnloading(Scene& scene);
+    bool inStep() const { return inStep_; }
+
+private:
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<System> system;
+    };
+    std::vector<SystemEntry> systems_;
+    Runtime* previous_ = nullptr;
+    bool inStep_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,336 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+Scene::~Scene() { DestroyAll(); }
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+    GameObject* raw = obj.get();
+    objects_.push_back(std::move(obj));
+    if (parent) {
+        raw->transform_.SetParent(parent, false);
+    }
+    return raw;
+}
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->transform().parent()) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->IsDestroyed() && o->name == name) return o.get();
+    return nullptr;
+}
+
+void Scene::UpdatePass() {
+    // Objects created during the pass update from the next frame on.
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o->activeInHierarchy_ || o->destroyPending_) continue;
+        auto& comps = o->components_;
+        const size_t m = comps.size();
+        for (size_t j = 0; j < m && j < comps.size(); ++j) {
+            Component* c = comps[j].get();
+            if (!c->enabled_ || c->destroyed_) continue;
+            if (!c->started_) {
+                c->started_ = true;
+                c->Start();
+                if (!c->isActiveAndEnabled()) continue;
+            }
+            c->Update();
+            if (!o->activeInHierarchy_) break;
+        }
+    }
+}
+
+void Scene::LateUpdatePass() {
+    const size_t n = objects_.size();
+    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o->activeInHierarchy_ || o->destroyPending_) continue;
+        auto& comps = o->components_;
+        const size_t m = comps.size();
+        for (size_t j = 0; j < m && j < comps.size(); ++j) {
+            Component* c = comps[j].get();
+            if (!c->enabled_ || c->destroyed_ || !c->started_) continue;
+            c->LateUpdate();
+            if (!o->activeInHierarchy_) break;
+        }
+    }
+}
+
+void Scene::DestroyNow(GameObject* root) {
+    // Deactivate the subtree (OnDisable runs), then OnDestroy children first, then delete.
+    root->destroyPending_ = true;
+    if (root->activeInHierarchy_) {
+        bool wasSelf = root->activeSelf_;
+        root->RefreshActive(false);
+        root->activeSelf_ = wasSelf;
+    }
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        for (auto* c : o->transform_.children_) stack.push_back(c->owner_);
+    }
+    Runtime* rt = Runtime::Current();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* o = *it;
+        for (auto& c : o->components_) {
+            if (rt && c->routineCount_ > 0) rt->routines.StopOwnedBy(c.get());
+            if (c->awoken_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->OnDestroy();
+            }
+            c->destroyed_ = true;
+        }
+    }
+    if (root->transform_.parent_) std::erase(root->transform_.parent_->children_, &root->transform_);
+    root->transform_.parent_ = nullptr;
+    for (GameObject* o : order) {
+        o->transform_.children_.clear();
+        o->transform_.parent_ = nullptr;
+    }
+    // Drop ownership of every object in the subtree.
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    for (auto& up : objects_)
+        if (up && up->destroyPending_ && std::find(order.begin(), order.end(), up.get()) != order.end())
+            doomed.push_back(std::move(up));
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
+    doomed.clear();
+}
+
+void Scene::CollectDestroyed() {
+    while (!pendingComponentDestroy_.empty()) {
+        auto list = std::move(pendingComponentDestroy_);
+        pendingComponentDestroy_.clear();
+        for (Component* c : list) {
+            GameObject* o = c->gameObject_;
+            // The whole object may already be gone with its own pending destroy.
+            bool found = false;
+            for (auto& up : objects_)
+                if (up.get() == o) found = true;
+            if (!found || c->destroyed_) continue;
+            if (auto* rt = Runtime::Current(); rt && c->routineCount_ > 0)
+                rt->routines.StopOwnedBy(c);
+            if (c->enableNotified_) {
+                c->enableNotified_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            c->destroyed_ = true;
+            std::erase_if(o->components_,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+    }
+    while (!pendingDestroy_.empty()) {
+        auto list = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (GameObject* o : list) {
+            bool alive = false;
+            for (auto& up : objects_)
+                if (up.get() == o) alive = true;
+            if (alive) DestroyNow(o);
+        }
+    }
+}
+
+void Scene::DestroyAll() {
+    unloading_ = true;
+    for (;;) {
+        GameObject* root = nullptr;
+        for (auto& o : objects_)
+            if (!o->transform().parent()) {
+                root = o.get();
+                break;
+            }
+        if (!root) break;
+        DestroyNow(root);
+    }
+    objects_.clear();
+    pendingDestroy_.clear();
+    pendingComponentDestroy_.clear();
+}
+
+std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
+    for (auto& up : objects_)
+        if (up.get() == obj) {
+            auto out = std::move(up);
+            std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
+            return out;
+        }
+    return nullptr;
+}
+
+void Scene::Adopt(std::unique_ptr<GameObject> obj) {
+    obj->scene_ = this;
+    objects_.push_back(std::move(obj));
+}
+
+void Scene::MoveTreeTo(GameObject* root, Scene& target) {
+    if (&target == this) return;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (auto* c : o->transform_.children_) stack.push_back(c->owner_);
+        if (auto up = Detach(o)) target.Adopt(std::move(up));
+    }
+}
+
+// ---- SceneManager ----------------------------------------------------------------------------
+
+SceneManager::SceneManager() : persistent_(std::make_unique<Scene>(-1, "KeepAlive")) {}
+
+SceneManager::~SceneManager() {
+    if (active_) active_->DestroyAll();
+    active_.reset();
+    persistent_->DestroyAll();
+}
+
+void SceneManager::Register(int buildIndex, std::string name, SceneBuilder builder) {
+    std::erase_if(registry_, [&](const Entry& e) { return e.index == buildIndex; });
+    registry_.push_back({buildIndex, std::move(name), std::move(builder)});
+}
+
+int SceneManager::sceneCountInBuildSettings() const { return static_cast<int>(registry_.size()); }
+
+void SceneManager::LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+
+void SceneManager::FadeAndLoad(int buildIndex, float duration, glm::vec4 color) {
+    fade_.active = true;
+    fade_.targetScene = buildIndex;
+    fade_.duration = duration > 0.0f ? duration : 0.0f;
+    fade_.elapsed = 0.0f;
+    fade_.loaded = false;
+    fade_.color = color;
+    fade_.alpha = 0.0f;
+}
+
+void SceneManager::MarkKeepAlive(GameObject* obj) {
+    if (!obj) return;
+    Transform* root = obj->transform().root();
+    GameObject& r = root->gameObject();
+    if (r.scene() && !r.scene()->isPersistent()) r.scene()->MoveTreeTo(&r, *persistent_);
+}
+
+void SceneManager::UpdatePass() {
+    persistent_->UpdatePass();
+    if (active_) active_->UpdatePass();
+}
+
+void SceneManager::LateUpdatePass() {
+    persistent_->LateUpdatePass();
+    if (active_) active_->LateUpdatePass();
+}
+
+void SceneManager::UnloadActive() {
+    if (!active_) return;
+    sceneUnloading.Invoke(*active_);
+    if (auto* rt = Runtime::Current()) rt->NotifySceneUnloading(*active_);
+    std::unique_ptr<Scene> old = std::move(active_);
+    old->DestroyAll();
+    if (auto* rt = Runtime::Current()) rt->routines.StopInScene(old.get());
+    old.reset();
+}
+
+void SceneManager::DoLoad(int buildIndex) {
+    const Entry* entry = nullptr;
+    for (auto& e : registry_)
+        if (e.index == buildIndex) entry = &e;
+    if (!entry) {
+        Log::Error("Scene " + std::to_string(buildIndex) + " is not registered");
+        return;
+    }
+    UnloadActive();
+    active_ = std::make_unique<Scene>(entry->index, entry->name);
+    SceneBuilder builder = entry->builder;  // the builder may register scenes
+    if (builder) builder(*active_);
+    sceneLoaded.Invoke(*active_);
+}
+
+void SceneManager::EndOfFrame(float unscaledDt) {
+    persistent_->CollectDestroyed();
+    if (active_) active_->CollectDestroyed();
+    if (fade_.active) {
+        fade_.elapsed += unscaledDt;
+        if (!fade_.loaded) {
+            fade_.alpha = fade_.duration > 0 ? std::min(1.0f, fade_.elapsed / fade_.duration) : 1.0f;
+            if (fade_.elapsed >= fade_.duration) {
+                fade_.loaded = true;
+                fade_.elapsed = 0.0f;
+                pendingLoad_ = fade_.targetScene;
+            }
+        } else {
+            fade_.alpha =
+                fade_.duration > 0 ? std::max(0.0f, 1.0f - fade_.elapsed / fade_.duration) : 0.0f;
+            if (fade_.elapsed >= fade_.duration) {
+                fade_.active = false;
+                fade_.alpha = 0.0f;
+            }
+        }
+    }
+    if (pendingLoad_ >= 0) {
+        int idx = pendingLoad_;
+        pendingLoad_ = -1;
+        DoLoad(idx);
+    }
+}
+
+// ---- Runtime ---------------------------------------------------------------------------------
+
+namespace {
+thread_local Runtime* gCurrent = nullptr;
+}
+
+Runtime::Runtime() : previous_(gCurrent) { gCurrent = this; }
+
+Runtime::~Runtime() {
+    // Scenes go while the runtime is still current: their components may stop routines.
+    scenes.UnloadActive();
+    scenes.persistentScene().DestroyAll();
+    routines.Clear();
+    systems_.clear();
+    gCurrent = previous_;
+}
+
+Runtime& Runtime::Get() { return *gCurrent; }
+Runtime* Runtime::Current() { return gCurrent; }
+
+void Runtime::NotifySceneUnloading(Scene& scene) {
+    routines.StopInScene(&scene);
+    for (auto& s : systems_) s.system->OnSceneUnloading(scene);
+}
+
+void Runtime::StepSeconds(double s) {
+    long n = std::lround(s / Time::kFixedStep);
+    for (long i = 0; i < n; ++i) Step();
+}
+
+void Runtime::Step(double unscaledDt) {
+    inStep_ = true;
+    time.Advance(unscaledDt);
+    for (auto& s : systems_) s.system->Tick(*this, SystemStage::PreUpdate);
+    scenes.UpdatePass();
+    routines.Tick(time.frameCount());
+    for (auto& s : systems_) s.system->Tick(*this, SystemStage::AfterRoutines);
+    scenes.LateUpdatePass();
+    for (auto& s : systems_) s.system->Tick(*this, SystemStage::Late);
+    scenes.EndOfFrame(static_cast<float>(unscaledDt));
+    inStep_ = false;
+}
+
+}  // namespace engine

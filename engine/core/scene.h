@@ -1,0 +1,138 @@
+// Scenes own their objects; the scene manager loads scenes by build index at the end of a frame
+// and keeps objects marked keep-alive in a persistent scene that never unloads.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    int buildIndex() const { return buildIndex_; }
+    const std::string& name() const { return name_; }
+    // True while the scene tears down: game rules (win, fail, saves) must not run then.
+    bool unloading() const { return unloading_; }
+    bool isPersistent() const { return buildIndex_ < 0; }
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    std::vector<GameObject*> RootObjects() const;
+    size_t ObjectCount() const { return objects_.size(); }
+    GameObject* ObjectAt(size_t i) const { return objects_[i].get(); }
+
+    // First object with that name (inactive ones included), in creation order.
+    GameObject* Find(std::string_view name) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->IsDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (auto* c = o->GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->IsDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+            o->GetComponents<T>(out);
+        }
+        return out;
+    }
+
+    void UpdatePass();
+    void LateUpdatePass();
+    // Destroys objects and components whose destruction was requested this frame.
+    void CollectDestroyed();
+    // Tears everything down at once (scene unload).
+    void DestroyAll();
+
+private:
+    friend class SceneManager;
+    friend class GameObject;
+    friend class Transform;
+    friend void Destroy(GameObject*);
+    friend void Destroy(Component*);
+    void DestroyNow(GameObject* obj);
+    std::unique_ptr<GameObject> Detach(GameObject* obj);
+    void Adopt(std::unique_ptr<GameObject> obj);
+    void MoveTreeTo(GameObject* root, Scene& target);
+
+    int buildIndex_;
+    std::string name_;
+    bool unloading_ = false;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+// A fade to a colour, then the scene load, then the fade back. Unscaled time.
+struct FadeTransition {
+    bool active = false;
+    int targetScene = -1;
+    float duration = 0.3f;
+    float elapsed = 0.0f;
+    bool loaded = false;
+    glm::vec4 color{0, 0, 0, 1};
+    // 0..1 cover of the screen, for the frontend to draw.
+    float alpha = 0.0f;
+};
+
+class SceneManager {
+public:
+    SceneManager();
+    ~SceneManager();
+    void Register(int buildIndex, std::string name, SceneBuilder builder);
+    int sceneCountInBuildSettings() const;
+    // Takes effect at the end of the frame; the last request in a frame wins.
+    void LoadScene(int buildIndex);
+    // Fade to colour over duration, load, fade back.
+    void FadeAndLoad(int buildIndex, float duration, glm::vec4 color);
+    const FadeTransition& fade() const { return fade_; }
+
+    Scene* activeScene() const { return active_.get(); }
+    Scene& persistentScene() { return *persistent_; }
+    int activeBuildIndex() const { return active_ ? active_->buildIndex() : -1; }
+    // Moves a root object (with its subtree) to the persistent scene.
+    void MarkKeepAlive(GameObject* obj);
+
+    Event<Scene&> sceneLoaded;
+    Event<Scene&> sceneUnloading;
+
+    void UpdatePass();
+    void LateUpdatePass();
+    void EndOfFrame(float unscaledDt);
+    // Unloads the active scene now (tests and shutdown).
+    void UnloadActive();
+    bool hasPendingLoad() const { return pendingLoad_ >= 0; }
+
+private:
+    void DoLoad(int buildIndex);
+    struct Entry {
+        int index;
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::vector<Entry> registry_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    int pendingLoad_ = -1;
+    FadeTransition fade_;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// The frame clock: a fixed 60 Hz logic step, scaled and unscaled time.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    static constexpr double kFixedStep = 1.0 / 60.0;
+
+    float deltaTime() const { return static_cast<float>(delta_); }
+    float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+    uint64_t frameCount() const { return frame_; }
+
+    // Plain settings for the frontend; logic always steps at kFixedStep.
+    int targetFrameRate = -1;
+    int vSyncCount = 1;
+
+    void Advance(double unscaledDt) {
+        unscaledDelta_ = unscaledDt;
+        delta_ = unscaledDt * timeScale_;
+        time_ += delta_;
+        unscaledTime_ += unscaledDt;
+        ++frame_;
+    }
+    void Reset() { *this = Time(); }
+
+private:
+    double delta_ = 0.0;
+    double unscaledDelta_ = 0.0;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    float timeScale_ = 1.0f;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace engine
