@@ -13,7 +13,7 @@ using EventToken = uint64_t;
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     EventToken Subscribe(Handler h) {
@@ -42,17 +42,19 @@ public:
     void operator()(Args... args) { Invoke(args...); }
 
     void Clear() {
-        for (auto& e : handlers_) e.alive = false;
+        for (auto& e : handlers_)
+            e.alive = false;
         if (depth_ == 0) Compact();
     }
     size_t Count() const {
         size_t n = 0;
-        for (auto& e : handlers_) n += e.alive;
+        for (auto& e : handlers_)
+            n += e.alive;
         return n;
     }
     bool Empty() const { return Count() == 0; }
 
-private:
+  private:
     struct Entry {
         EventToken token;
         Handler fn;

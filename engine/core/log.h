@@ -17,13 +17,15 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogLine&)>;
 
     static void Info(std::string_view msg) { Write(LogLevel::Info, {}, msg); }
     static void Warn(std::string_view msg) { Write(LogLevel::Warning, {}, msg); }
     static void Error(std::string_view msg) { Write(LogLevel::Error, {}, msg); }
-    static void Info(std::string_view tag, std::string_view msg) { Write(LogLevel::Info, tag, msg); }
+    static void Info(std::string_view tag, std::string_view msg) {
+        Write(LogLevel::Info, tag, msg);
+    }
     static void Warn(std::string_view tag, std::string_view msg) {
         Write(LogLevel::Warning, tag, msg);
     }
@@ -42,7 +44,7 @@ public:
 
 // Collects every line written while it lives; the usual way tests check messages.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool silenceStderr = true);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -54,7 +56,7 @@ public:
     int Count(LogLevel level) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     int sinkId_ = -1;
     bool restoreStderr_ = false;

@@ -68,11 +68,14 @@ glm::mat4 Transform::LocalMatrix() const {
 
 glm::mat4 Transform::LocalToWorld() const {
     glm::mat4 m = LocalMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        m = p->LocalMatrix() * m;
     return m;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition;
@@ -89,7 +92,8 @@ void Transform::SetPosition(const glm::vec3& world) {
 
 glm::quat Transform::rotation() const {
     glm::quat q = localRotation;
-    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation * q;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        q = p->localRotation * q;
     return q;
 }
 
@@ -104,7 +108,8 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
 
 glm::vec3 Transform::lossyScale() const {
     glm::vec3 s = localScale;
-    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        s *= p->localScale;
     return s;
 }
 
@@ -116,7 +121,9 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation = glm::quat(glm::radians(degrees));
 }
 
-glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+glm::vec3 Transform::eulerAngles() const {
+    return glm::degrees(glm::eulerAngles(rotation()));
+}
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
     SetRotation(glm::quat(glm::radians(degrees)));
@@ -156,7 +163,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        for (int i = 0; i < 3; ++i) localScale[i] = ps[i] != 0.0f ? ws[i] / ps[i] : ws[i];
+        for (int i = 0; i < 3; ++i)
+            localScale[i] = ps[i] != 0.0f ? ws[i] / ps[i] : ws[i];
     }
     owner_->RefreshActive(parent_ ? parent_->owner_->activeInHierarchy_ : true);
 }
@@ -198,7 +206,8 @@ Transform* Transform::Find(std::string_view childName) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
@@ -206,7 +215,9 @@ Transform* Transform::root() {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
@@ -240,7 +251,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Runtime::Get().routines.Start(std::move(routine), this, gameObject_->scene());
 }
 
-void Component::StopRoutine(RoutineHandle h) { Runtime::Get().routines.Stop(h); }
+void Component::StopRoutine(RoutineHandle h) {
+    Runtime::Get().routines.Stop(h);
+}
 
 void Component::StopAllRoutines() {
     if (routineCount_ > 0)
@@ -332,7 +345,8 @@ void Destroy(GameObject* obj) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyPending_ = true;
-        for (auto* c : o->transform_.children()) stack.push_back(&c->gameObject());
+        for (auto* c : o->transform_.children())
+            stack.push_back(&c->gameObject());
     }
 }
 

@@ -33,7 +33,7 @@ struct Handle {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -44,14 +44,14 @@ public:
 
     static Object* Lookup(Handle h);
 
-private:
+  private:
     Handle handle_;
 };
 
 // A weak reference that reads as null once the target is destroyed.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) {
@@ -72,12 +72,12 @@ public:
     void Reset() { handle_ = {}; }
     Handle handle() const { return handle_; }
 
-private:
+  private:
     Handle handle_;
 };
 
 class Transform final : public Object {
-public:
+  public:
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
@@ -118,11 +118,11 @@ public:
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
-    bool IsChildOf(const Transform* other) const;  // true for itself too
+    bool IsChildOf(const Transform* other) const;       // true for itself too
     Transform* Find(std::string_view childName) const;  // direct children only
     Transform* root();
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -132,7 +132,7 @@ private:
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -164,7 +164,7 @@ public:
     void StopAllRoutines();
     RoutineHandle Invoke(float delay, std::function<void()> fn);
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend void Destroy(Component*);
@@ -177,12 +177,12 @@ private:
     bool enableNotified_ = false;  // OnEnable delivered and OnDisable still owed
     bool destroyed_ = false;
 
-public:
+  public:
     int routineCount_ = 0;  // owned live routines; lets StopAllRoutines skip the scan
 };
 
 class GameObject final : public Object {
-public:
+  public:
     std::string name;
     std::string tag;
     int layer = 0;
@@ -248,7 +248,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Component;

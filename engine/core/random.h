@@ -10,7 +10,7 @@
 namespace engine {
 
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
     uint64_t NextU64();
@@ -22,13 +22,13 @@ public:
     glm::vec2 InsideUnitCircle();
     glm::vec3 OnUnitSphere();
 
-private:
+  private:
     uint64_t s_[4];
 };
 
 // Process-wide source used by game code; seeded once per run (--seed) or per test.
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed) { Source().Seed(seed); }
     static int Range(int a, int b) { return Source().Range(a, b); }
     static float Range(float a, float b) { return Source().Range(a, b); }

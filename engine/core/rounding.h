@@ -16,7 +16,9 @@ inline int RoundToInt(double v) {
     return static_cast<int>(r);
 }
 
-inline float RoundHalfEven(float v) { return static_cast<float>(std::nearbyint(v)); }
+inline float RoundHalfEven(float v) {
+    return static_cast<float>(std::nearbyint(v));
+}
 
 inline int TruncToInt(double v) {
     if (!std::isfinite(v)) return 0;

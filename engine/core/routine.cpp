@@ -21,7 +21,9 @@ namespace {
 constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner, Scene* scene) {
     auto h = routine.Release();
@@ -117,7 +119,9 @@ bool RoutineScheduler::IsRunning(RoutineHandle h) const {
     return false;
 }
 
-size_t RoutineScheduler::Count() const { return live_; }
+size_t RoutineScheduler::Count() const {
+    return live_;
+}
 
 void RoutineScheduler::Tick(uint64_t frame) {
     frame_ = frame;
@@ -131,10 +135,18 @@ void RoutineScheduler::Tick(uint64_t frame) {
         bool ready = false;
         switch (p.wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Seconds: ready = now + kTimeEpsilon >= p.wakeAt; break;
-            case WaitKind::Realtime: ready = real + kTimeEpsilon >= p.wakeAt; break;
-            case WaitKind::Until: ready = !p.until || p.until(); break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Seconds:
+                ready = now + kTimeEpsilon >= p.wakeAt;
+                break;
+            case WaitKind::Realtime:
+                ready = real + kTimeEpsilon >= p.wakeAt;
+                break;
+            case WaitKind::Until:
+                ready = !p.until || p.until();
+                break;
         }
         if (!ready || e.dead) continue;
         // Routines started meanwhile land in pending_, so e stays valid.

@@ -106,7 +106,7 @@ struct WaitUntil {
 // Runs every live routine. Each routine has an owner: a component, a scene (the scene's
 // runner) or nothing (process-wide: survives scene changes).
 class RoutineScheduler {
-public:
+  public:
     RoutineHandle Start(Routine routine, Component* owner, Scene* scene);
     void Stop(RoutineHandle h);
     void StopOwnedBy(const Component* owner);
@@ -118,7 +118,7 @@ public:
     void Clear();
     ~RoutineScheduler();
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         std::coroutine_handle<Routine::promise_type> handle;

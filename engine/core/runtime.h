@@ -19,7 +19,7 @@ class Runtime;
 enum class SystemStage { PreUpdate, AfterRoutines, Late };
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void Tick(Runtime& rt, SystemStage stage) = 0;
     // Called before a scene's objects are torn down.
@@ -27,7 +27,7 @@ public:
 };
 
 class Runtime {
-public:
+  public:
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -45,7 +45,8 @@ public:
     void Step() { Step(Time::kFixedStep); }
     void Step(double unscaledDt);
     void StepFrames(int n) {
-        for (int i = 0; i < n; ++i) Step();
+        for (int i = 0; i < n; ++i)
+            Step();
     }
     void StepSeconds(double s);
 
@@ -66,7 +67,7 @@ public:
     void NotifySceneUnloading(Scene& scene);
     bool inStep() const { return inStep_; }
 
-private:
+  private:
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<System> system;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     auto obj = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
@@ -84,7 +86,8 @@ void Scene::DestroyNow(GameObject* root) {
         GameObject* o = stack.back();
         stack.pop_back();
         order.push_back(o);
-        for (auto* c : o->transform_.children_) stack.push_back(c->owner_);
+        for (auto* c : o->transform_.children_)
+            stack.push_back(c->owner_);
     }
     Runtime* rt = Runtime::Current();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -98,7 +101,8 @@ void Scene::DestroyNow(GameObject* root) {
             c->destroyed_ = true;
         }
     }
-    if (root->transform_.parent_) std::erase(root->transform_.parent_->children_, &root->transform_);
+    if (root->transform_.parent_)
+        std::erase(root->transform_.parent_->children_, &root->transform_);
     root->transform_.parent_ = nullptr;
     for (GameObject* o : order) {
         o->transform_.children_.clear();
@@ -107,7 +111,8 @@ void Scene::DestroyNow(GameObject* root) {
     // Drop ownership of every object in the subtree.
     std::vector<std::unique_ptr<GameObject>> doomed;
     for (auto& up : objects_)
-        if (up && up->destroyPending_ && std::find(order.begin(), order.end(), up.get()) != order.end())
+        if (up && up->destroyPending_ &&
+            std::find(order.begin(), order.end(), up.get()) != order.end())
             doomed.push_back(std::move(up));
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
     doomed.clear();
@@ -186,7 +191,8 @@ void Scene::MoveTreeTo(GameObject* root, Scene& target) {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        for (auto* c : o->transform_.children_) stack.push_back(c->owner_);
+        for (auto* c : o->transform_.children_)
+            stack.push_back(c->owner_);
         if (auto up = Detach(o)) target.Adopt(std::move(up));
     }
 }
@@ -206,9 +212,13 @@ void SceneManager::Register(int buildIndex, std::string name, SceneBuilder build
     registry_.push_back({buildIndex, std::move(name), std::move(builder)});
 }
 
-int SceneManager::sceneCountInBuildSettings() const { return static_cast<int>(registry_.size()); }
+int SceneManager::sceneCountInBuildSettings() const {
+    return static_cast<int>(registry_.size());
+}
 
-void SceneManager::LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+void SceneManager::LoadScene(int buildIndex) {
+    pendingLoad_ = buildIndex;
+}
 
 void SceneManager::FadeAndLoad(int buildIndex, float duration, glm::vec4 color) {
     fade_.active = true;
@@ -268,7 +278,8 @@ void SceneManager::EndOfFrame(float unscaledDt) {
     if (fade_.active) {
         fade_.elapsed += unscaledDt;
         if (!fade_.loaded) {
-            fade_.alpha = fade_.duration > 0 ? std::min(1.0f, fade_.elapsed / fade_.duration) : 1.0f;
+            fade_.alpha =
+                fade_.duration > 0 ? std::min(1.0f, fade_.elapsed / fade_.duration) : 1.0f;
             if (fade_.elapsed >= fade_.duration) {
                 fade_.loaded = true;
                 fade_.elapsed = 0.0f;
@@ -296,7 +307,9 @@ namespace {
 thread_local Runtime* gCurrent = nullptr;
 }
 
-Runtime::Runtime() : previous_(gCurrent) { gCurrent = this; }
+Runtime::Runtime() : previous_(gCurrent) {
+    gCurrent = this;
+}
 
 Runtime::~Runtime() {
     // Scenes go while the runtime is still current: their components may stop routines.
@@ -307,28 +320,37 @@ Runtime::~Runtime() {
     gCurrent = previous_;
 }
 
-Runtime& Runtime::Get() { return *gCurrent; }
-Runtime* Runtime::Current() { return gCurrent; }
+Runtime& Runtime::Get() {
+    return *gCurrent;
+}
+Runtime* Runtime::Current() {
+    return gCurrent;
+}
 
 void Runtime::NotifySceneUnloading(Scene& scene) {
     routines.StopInScene(&scene);
-    for (auto& s : systems_) s.system->OnSceneUnloading(scene);
+    for (auto& s : systems_)
+        s.system->OnSceneUnloading(scene);
 }
 
 void Runtime::StepSeconds(double s) {
     long n = std::lround(s / Time::kFixedStep);
-    for (long i = 0; i < n; ++i) Step();
+    for (long i = 0; i < n; ++i)
+        Step();
 }
 
 void Runtime::Step(double unscaledDt) {
     inStep_ = true;
     time.Advance(unscaledDt);
-    for (auto& s : systems_) s.system->Tick(*this, SystemStage::PreUpdate);
+    for (auto& s : systems_)
+        s.system->Tick(*this, SystemStage::PreUpdate);
     scenes.UpdatePass();
     routines.Tick(time.frameCount());
-    for (auto& s : systems_) s.system->Tick(*this, SystemStage::AfterRoutines);
+    for (auto& s : systems_)
+        s.system->Tick(*this, SystemStage::AfterRoutines);
     scenes.LateUpdatePass();
-    for (auto& s : systems_) s.system->Tick(*this, SystemStage::Late);
+    for (auto& s : systems_)
+        s.system->Tick(*this, SystemStage::Late);
     scenes.EndOfFrame(static_cast<float>(unscaledDt));
     inStep_ = false;
 }

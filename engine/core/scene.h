@@ -16,7 +16,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -60,7 +60,7 @@ public:
     // Tears everything down at once (scene unload).
     void DestroyAll();
 
-private:
+  private:
     friend class SceneManager;
     friend class GameObject;
     friend class Transform;
@@ -94,7 +94,7 @@ struct FadeTransition {
 };
 
 class SceneManager {
-public:
+  public:
     SceneManager();
     ~SceneManager();
     void Register(int buildIndex, std::string name, SceneBuilder builder);
@@ -121,7 +121,7 @@ public:
     void UnloadActive();
     bool hasPendingLoad() const { return pendingLoad_ >= 0; }
 
-private:
+  private:
     void DoLoad(int buildIndex);
     struct Entry {
         int index;

@@ -10,11 +10,11 @@ namespace engine {
 // (a manager that survives scene changes), that older duplicate is destroyed so only one runs.
 template <typename T>
 class Singleton : public Component {
-public:
+  public:
     static T* Instance() { return instance_.Get(); }
     static bool HasInstance() { return static_cast<bool>(instance_); }
 
-protected:
+  protected:
     Singleton() = default;
     void Awake() override {
         T* previous = instance_.Get();
@@ -30,7 +30,7 @@ protected:
         if (instance_.Get() == static_cast<T*>(this)) instance_.Reset();
     }
 
-private:
+  private:
     static inline thread_local Ref<T> instance_;
 };
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static constexpr double kFixedStep = 1.0 / 60.0;
 
     float deltaTime() const { return static_cast<float>(delta_); }
@@ -30,7 +30,7 @@ public:
     }
     void Reset() { *this = Time(); }
 
-private:
+  private:
     double delta_ = 0.0;
     double unscaledDelta_ = 0.0;
     double time_ = 0.0;
