@@ -1,0 +1,159 @@
+#include "engine/data/data_loader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Problem(std::string_view relative, std::string_view problem) {
+    return DataError::Format(relative, {}, problem);
+}
+
+bool IsWithin(const fs::path& path, const fs::path& root) {
+    auto p = path.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+        if (r->empty()) continue;  // trailing separator of the root
+        if (p == path.end() || *p != *r) return false;
+    }
+    return true;
+}
+
+// nlohmann words parse errors as "[json.exception.parse_error.101] parse error at line 3,
+// column 7: <detail>"; reshape that into our "FILE: line N: parse error: <detail>".
+std::string ParseErrorMessage(std::string_view file, const nlohmann::json::parse_error& e,
+                              std::string_view text) {
+    std::string what = e.what();
+    std::size_t line = 0, column = 0;
+    std::string detail = what;
+    auto at = what.find("at line ");
+    if (at != std::string::npos &&
+        std::sscanf(what.c_str() + at, "at line %zu, column %zu", &line, &column) == 2) {
+        auto colon = what.find(": ", at);
+        if (colon != std::string::npos) detail = what.substr(colon + 2);
+    } else {
+        std::size_t end = std::min<std::size_t>(e.byte, text.size());
+        line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + end, '\n'));
+    }
+    // The detail quotes the text last read; whatever it holds, the message stays one line.
+    std::string clean;
+    for (char c : detail) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            clean += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+        else
+            clean += c;
+    }
+    if (column > 0)
+        return fmt::format("{}: line {}: parse error at column {}: {}", file, line, column, clean);
+    return fmt::format("{}: line {}: parse error: {}", file, line, clean);
+}
+
+}  // namespace
+
+DataDir::DataDir(const fs::path& root) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(root, ec);
+    if (ec) absolute = root;
+    root_ = fs::weakly_canonical(absolute, ec);
+    if (ec) root_ = absolute.lexically_normal();
+    if (root_.has_relative_path() && root_.filename().empty()) root_ = root_.parent_path();
+}
+
+DataResult<fs::path> DataDir::ResolvePath(std::string_view relative) const {
+    using Result = DataResult<fs::path>;
+    if (relative.find('\0') != std::string_view::npos)
+        return Result::Fail(Problem(relative, "path contains a NUL byte"));
+    fs::path rel{std::string(relative)};
+    if (rel.is_absolute() || rel.has_root_directory())
+        return Result::Fail(Problem(relative, "absolute paths are not allowed for data files"));
+    for (const auto& part : rel)
+        if (part == "..")
+            return Result::Fail(Problem(relative, "'..' is not allowed in data paths"));
+    std::error_code ec;
+    // Resolves every symlink along the existing part of the path.
+    fs::path resolved = fs::weakly_canonical(root_ / rel, ec);
+    if (ec) return Result::Fail(Problem(relative, "cannot resolve path: " + ec.message()));
+    if (!IsWithin(resolved, root_))
+        return Result::Fail(Problem(relative, "path leads outside the data directory"));
+    // A broken link is left unresolved above, so where it points was never checked.
+    if (fs::is_symlink(fs::symlink_status(resolved, ec)))
+        return Result::Fail(Problem(relative, "broken symbolic link"));
+    return resolved;
+}
+
+std::string DataDir::JsonFileName(std::string_view relative) const {
+    std::string name(relative);
+    if (fs::path(name).has_extension()) return name;
+    auto exact = ResolvePath(name);
+    std::error_code ec;
+    if (!exact || fs::exists(*exact, ec)) return name;  // refusals report the path as given
+    return name + ".json";
+}
+
+bool DataDir::Exists(std::string_view relative) const {
+    auto path = ResolvePath(JsonFileName(relative));
+    std::error_code ec;
+    return path && fs::exists(*path, ec);
+}
+
+DataResult<std::string> DataDir::ReadFile(std::string_view relative) const {
+    using Result = DataResult<std::string>;
+    auto path = ResolvePath(relative);
+    if (!path) return Result::Fail(path.Error());
+    std::error_code ec;
+    if (!fs::exists(*path, ec)) return Result::Fail(Problem(relative, "file not found"));
+    if (!fs::is_regular_file(*path, ec)) return Result::Fail(Problem(relative, "not a file"));
+    auto size = fs::file_size(*path, ec);
+    if (ec) return Result::Fail(Problem(relative, "cannot read file: " + ec.message()));
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::ifstream in(*path, std::ios::binary);
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
+        return Result::Fail(Problem(relative, "cannot read file"));
+    return text;
+}
+
+DataResult<nlohmann::json> DataDir::LoadJson(std::string_view relative) const {
+    using Result = DataResult<nlohmann::json>;
+    std::string file = JsonFileName(relative);
+    auto text = ReadFile(file);
+    if (!text) return Result::Fail(text.Error());
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        return Result::Fail(ParseErrorMessage(file, e, *text));
+    } catch (const nlohmann::json::exception& e) {
+        return Result::Fail(Problem(file, std::string("parse error: ") + e.what()));
+    }
+}
+
+DataResult<std::vector<std::string>> DataDir::ListFiles(std::string_view relativeDir,
+                                                        std::string_view extension) const {
+    using Result = DataResult<std::vector<std::string>>;
+    auto dir = ResolvePath(relativeDir);
+    if (!dir) return Result::Fail(dir.Error());
+    std::error_code ec;
+    if (!fs::is_directory(*dir, ec)) return Result::Fail(Problem(relativeDir, "no such directory"));
+
+    std::string ext(extension);
+    if (!ext.empty() && ext.front() != '.') ext.insert(ext.begin(), '.');
+    std::string prefix(relativeDir);
+    while (!prefix.empty() && prefix.back() == '/')
+        prefix.pop_back();
+    if (!prefix.empty()) prefix += '/';
+
+    std::vector<std::string> out;
+    for (fs::directory_iterator it(*dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc)) continue;
+        if (!ext.empty() && it->path().extension() != ext) continue;
+        out.push_back(prefix + it->path().filename().string());
+    }
+    if (ec) return Result::Fail(Problem(relativeDir, "cannot list directory: " + ec.message()));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace engine
