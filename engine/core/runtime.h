@@ -22,6 +22,9 @@ class System {
   public:
     virtual ~System() = default;
     virtual void Tick(Runtime& rt, SystemStage stage) = 0;
+    // Systems tick in ascending order (input before UI events before physics); ties keep the
+    // order they were added in.
+    virtual int Order() const { return 0; }
     // Called before a scene's objects are torn down.
     virtual void OnSceneUnloading(Scene& /*scene*/) {}
 };
@@ -53,7 +56,10 @@ class Runtime {
     template <typename T>
     T* AddSystem(std::unique_ptr<T> sys) {
         T* raw = sys.get();
-        systems_.push_back({std::type_index(typeid(T)), std::move(sys)});
+        const int order = raw->Order();
+        auto it = systems_.begin();
+        while (it != systems_.end() && it->system->Order() <= order) ++it;
+        systems_.insert(it, SystemEntry{std::type_index(typeid(T)), std::move(sys)});
         return raw;
     }
     template <typename T>
