@@ -1,0 +1,148 @@
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform().parent();
+    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::canvas() const {
+    for (Transform* t = &transform(); t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+Rect RectTransform::rect() const {
+    glm::vec2 size = sizeDelta;
+    if (RectTransform* parent = parentRect()) {
+        size = parent->rect().size() * (anchorMax - anchorMin) + sizeDelta;
+    } else if (auto* c = gameObject().GetComponent<Canvas>();
+               c && c->renderMode == CanvasRenderMode::ScreenSpace) {
+        size = c->referenceResolution;
+    }
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+glm::vec2 RectTransform::AnchorReference(const RectTransform* parent) const {
+    if (!parent) return glm::vec2(0.0f);
+    const Rect pr = parent->rect();
+    const glm::vec2 lo = pr.min() + anchorMin * pr.size();
+    const glm::vec2 hi = pr.min() + anchorMax * pr.size();
+    return lo + (hi - lo) * pivot;
+}
+
+void RectTransform::Sync() const {
+    const glm::vec2 ref = AnchorReference(parentRect());
+    glm::vec3& lp = transform().localPosition;
+    const glm::vec2 current(lp.x, lp.y);
+    const Transform* parent = transform().parent();
+    if (!synced_) {
+        synced_ = true;
+        if (current != glm::vec2(0.0f)) anchored_ = current - ref;
+    } else if (current != written_ || adoptNext_) {
+        anchored_ = current - ref;  // moved through the Transform
+    }
+    // A parent change with the local position untouched reads as SetParent(p, false): the
+    // anchored position is kept and the local position follows the new anchors.
+    adoptNext_ = false;
+    syncedParent_ = parent;
+    const glm::vec2 want = anchored_ + ref;
+    lp.x = want.x;
+    lp.y = want.y;
+    written_ = want;
+}
+
+void RectTransform::Awake() {
+    Sync();
+}
+
+void RectTransform::SetParent(Transform* parent, bool worldPositionStays) {
+    Sync();
+    transform().SetParent(parent, worldPositionStays);
+    adoptNext_ = worldPositionStays;
+    Sync();
+}
+
+glm::vec2 RectTransform::anchoredPosition() const {
+    Sync();
+    return anchored_;
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 p) {
+    Sync();
+    anchored_ = p;
+    Sync();
+}
+
+glm::vec3 RectTransform::anchoredPosition3D() const {
+    Sync();
+    return {anchored_, transform().localPosition.z};
+}
+
+void RectTransform::SetAnchoredPosition3D(const glm::vec3& p) {
+    SetAnchoredPosition(glm::vec2(p));
+    transform().localPosition.z = p.z;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
+    const int a = axis == RectAxis::Horizontal ? 0 : 1;
+    glm::vec2 parentSize(0.0f);
+    if (RectTransform* parent = parentRect()) parentSize = parent->rect().size();
+    sizeDelta[a] = size - parentSize[a] * (anchorMax[a] - anchorMin[a]);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {
+    const int a = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
+    const bool atEnd = edge == RectEdge::Top || edge == RectEdge::Right;
+    glm::vec2 pos = anchoredPosition();
+    anchorMin[a] = anchorMax[a] = atEnd ? 1.0f : 0.0f;
+    sizeDelta[a] = size;
+    pos[a] = atEnd ? -inset - size * (1.0f - pivot[a]) : inset + size * pivot[a];
+    SetAnchoredPosition(pos);
+}
+
+void RectTransform::Stretch(const glm::vec4& m) {
+    Sync();
+    anchorMin = glm::vec2(0.0f);
+    anchorMax = glm::vec2(1.0f);
+    const glm::vec2 offsetMin(m.x, m.y), offsetMax(-m.z, -m.w);
+    sizeDelta = offsetMax - offsetMin;
+    SetAnchoredPosition(offsetMin + sizeDelta * pivot);
+}
+
+void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
+    // Placement of every rect up the chain must be current before the matrices are read.
+    if (Canvas* c = canvas()) c->SyncRoot();
+    for (const RectTransform* r = this; r; r = r->parentRect())
+        r->Sync();
+    const Rect r = rect();
+    const glm::mat4 m = transform().LocalToWorld();
+    const glm::vec2 local[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    for (int i = 0; i < 4; ++i)
+        out[i] = glm::vec3(m * glm::vec4(local[i], 0.0f, 1.0f));
+}
+
+void RectTransform::GetScreenCorners(glm::vec2 out[4]) const {
+    glm::vec3 w[4];
+    GetWorldCorners(w);
+    Canvas* c = canvas();
+    for (int i = 0; i < 4; ++i)
+        out[i] = c ? c->UiWorldToScreen(w[i]) : ReferenceToScreen(w[i]);
+}
+
+GameObject* CreateUiObject(std::string name, Transform* parent) {
+    GameObject* go = CreateObject(std::move(name), parent);
+    go->AddComponent<RectTransform>();
+    return go;
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include "engine/ui/rect_transform.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/rect_transform_utility.h"
+#include "ui_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::UiFixture;
+
+struct RectTransformTest : UiFixture {};
+
+void ExpectNear(glm::vec2 a, glm::vec2 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+}
+
+// A 200 x 100 button anchored to the bottom-right corner, 20 units in from both edges.
+RectTransform* CornerButton(UiFixture& f, Canvas* c) {
+    return f.Rect("Corner", &c->transform(), {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {200, 100});
+}
+
+TEST_F(RectTransformTest, AnchorsKeepAButtonInTheBottomRightCorner) {
+    Canvas* c = MakeCanvas();
+    RectTransform* b = CornerButton(*this, c);
+    struct Case {
+        int w, h;
+        glm::vec2 bottomRight, topLeft;  // expected screen pixels
+    } cases[] = {
+        {1080, 1920, {1060, 1900}, {860, 1800}},
+        {540, 960, {530, 950}, {430, 900}},
+        // Wider than 9:16: the canvas is centred with bars left and right.
+        {1920,
+         1080,
+         {0.5f * (1920 - 607.5f) + 607.5f - 20 * 0.5625f, 1080 - 20 * 0.5625f},
+         {0.5f * (1920 - 607.5f) + 607.5f - 220 * 0.5625f, 1080 - 120 * 0.5625f}},
+        // Taller: bars top and bottom.
+        {1080, 2400, {1060, 240 + 1900}, {860, 240 + 1800}},
+    };
+    for (const Case& k : cases) {
+        input->SetScreenSize(k.w, k.h);
+        glm::vec2 s[4];
+        b->GetScreenCorners(s);
+        ExpectNear(s[3], k.bottomRight);
+        ExpectNear(s[1], k.topLeft);
+    }
+}
+
+TEST_F(RectTransformTest, UiWorldPositionsAreCanvasUnitsFromTheBottomLeft) {
+    Canvas* c = MakeCanvas();
+    RectTransform* b = CornerButton(*this, c);
+    // Pivot at the rect's bottom-right corner.
+    glm::vec3 p = b->transform().position();
+    ExpectNear(glm::vec2(p), {1060, 20});
+    EXPECT_EQ(b->rect().width, 200);
+    EXPECT_EQ(c->rectTransform()->rect().width, 1080);
+}
+
+TEST_F(RectTransformTest, TransformWritesAreAdoptedAndParentResizesKeepTheAnchoredPosition) {
+    Canvas* c = MakeCanvas();
+    RectTransform* panel = Rect("Panel", &c->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                {0, 0}, {400, 400});
+    RectTransform* badge =
+        Rect("Badge", &panel->transform(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {20, 20});
+    ExpectNear(glm::vec2(badge->transform().position()), {540 + 190, 960 + 190});
+    // Widening the panel moves the badge with the right edge.
+    panel->sizeDelta = {600, 400};
+    ExpectNear(badge->anchoredPosition(), {-10, -10});
+    ExpectNear(glm::vec2(badge->transform().position()), {540 + 290, 960 + 190});
+    // A tween that moves the Transform directly shows up as the anchored position.
+    badge->transform().localPosition.x -= 50.0f;
+    ExpectNear(badge->anchoredPosition(), {-60, -10});
+    // Re-parenting keeps the world place and re-expresses it under the new parent.
+    badge->SetParent(&c->transform(), true);
+    ExpectNear(glm::vec2(badge->transform().position()), {540 + 240, 960 + 190});
+    // Anchors (1, 1) of the canvas: the reference point is its top-right corner.
+    ExpectNear(badge->anchoredPosition(), {540 + 240 - 1080, 960 + 190 - 1920});
+    // Keeping local placement keeps the anchored position: the badge takes the panel's corner.
+    badge->transform().SetParent(&panel->transform(), false);
+    ExpectNear(badge->anchoredPosition(), {540 + 240 - 1080, 960 + 190 - 1920});
+    ExpectNear(glm::vec2(badge->transform().position()), {540 + 300 - 300, 960 + 200 - 770});
+}
+
+TEST_F(RectTransformTest, StretchAndEdgeHelpers) {
+    Canvas* c = MakeCanvas();
+    RectTransform* r =
+        Rect("R", &c->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {10, 10});
+    r->Stretch({10, 20, 30, 40});
+    glm::vec3 w[4];
+    r->GetWorldCorners(w);
+    ExpectNear(glm::vec2(w[0]), {10, 20});
+    ExpectNear(glm::vec2(w[2]), {1080 - 30, 1920 - 40});
+    r->SetInsetAndSizeFromParentEdge(RectEdge::Top, 5, 100);
+    r->GetWorldCorners(w);
+    EXPECT_NEAR(w[1].y, 1915, 1e-3);
+    EXPECT_NEAR(w[0].y, 1815, 1e-3);
+    r->SetSizeWithCurrentAnchors(RectAxis::Horizontal, 300);
+    EXPECT_NEAR(r->rect().width, 300, 1e-3);
+}
+
+TEST_F(RectTransformTest, ScreenPointConversions) {
+    input->SetScreenSize(540, 960);
+    Canvas* c = MakeCanvas();
+    RectTransform* r = Rect("R", &c->transform(), {0, 0}, {0, 0}, {0, 0}, {100, 200}, {300, 400});
+    glm::vec2 local;
+    // Screen (50, 960 - 100) is canvas (100, 200): the rect's pivot corner.
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(*r, {50, 860}, nullptr, local));
+    ExpectNear(local, {0, 0});
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*r, {100, 800}));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*r, {10, 800}));
+    glm::vec3 world;
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToWorldPointInRectangle(*r, {270, 480}, nullptr, world));
+    ExpectNear(glm::vec2(world), {540, 960});
+    engine::Rect sr = RectTransformUtility::ScreenRect(*r);
+    ExpectNear({sr.x, sr.y}, {50, 960 - 300});
+    ExpectNear(sr.size(), {150, 200});
+    // Scaled and rotated rects still hit-test in their own space.
+    r->transform().localScale = {2, 2, 1};
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*r, {50 + 290, 860 - 10}));
+}
+
+TEST_F(RectTransformTest, WorldSpaceCanvasMapsThroughTheCamera) {
+    GameObject* camGo = CreateObject("Main Camera");
+    camGo->tag = Camera::kMainCameraTag;
+    camGo->transform().localPosition = {0, 0, -10};
+    camGo->AddComponent<Camera>()->orthographicSize = 10.0f;  // 96 px per unit on 1080x1920
+
+    GameObject* unit = CreateObject("Unit");
+    unit->transform().localPosition = {2, 1, 0};
+    GameObject* bar = CreateObject("Bar", &unit->transform());
+    bar->transform().localPosition = {0, 0, 0};
+    Canvas* c = bar->AddComponent<Canvas>();
+    c->SetRenderMode(CanvasRenderMode::WorldSpace);
+    EXPECT_FALSE(c->raycasterEnabled);
+    // Created as a screen canvas first: switching gives the object its own placement back.
+    EXPECT_EQ(bar->transform().localPosition, glm::vec3(0.0f));
+    auto* other = CreateObject("Other", &unit->transform())
+                      ->AddComponent<Canvas>(CanvasRenderMode::WorldSpace);
+    EXPECT_EQ(other->transform().localPosition, glm::vec3(0.0f));
+    c->rectTransform()->sizeDelta = {2, 0.5f};
+    glm::vec2 s[4];
+    c->rectTransform()->GetScreenCorners(s);
+    ExpectNear(s[0], {540 + 96 * 1, 960 - 96 * 0.75f});
+    ExpectNear(s[2], {540 + 96 * 3, 960 - 96 * 1.25f});
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*c->rectTransform(),
+                                                                   {540 + 192, 960 - 96}));
+    glm::vec3 w = c->ScreenToUiWorld({540, 960});
+    ExpectNear(glm::vec2(w), {0, 0});
+}
+
+}  // namespace
+}  // namespace engine
