@@ -220,7 +220,8 @@ Transform& Component::transform() const {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+    return enabled_ && !destroyed_ && !destroyPending_ && gameObject_ &&
+           gameObject_->activeInHierarchy() && !gameObject_->IsDestroyed();
 }
 
 void Component::RunAwakeIfNeeded() {
@@ -338,7 +339,7 @@ void GameObject::NotifyActivation(bool nowActive) {
 
 void Destroy(GameObject* obj) {
     if (!obj || obj->destroyPending_) return;
-    obj->scene_->pendingDestroy_.push_back(obj);
+    obj->scene_->pendingDestroy_.push_back(Ref<GameObject>(obj));
     // Mark the whole subtree so lookups skip it from now on.
     std::vector<GameObject*> stack{obj};
     while (!stack.empty()) {
@@ -351,8 +352,9 @@ void Destroy(GameObject* obj) {
 }
 
 void Destroy(Component* c) {
-    if (!c || c->destroyed_ || !c->gameObject_) return;
-    c->gameObject_->scene_->pendingComponentDestroy_.push_back(c);
+    if (!c || c->destroyed_ || c->destroyPending_ || !c->gameObject_) return;
+    c->destroyPending_ = true;
+    c->gameObject_->scene_->pendingComponentDestroy_.push_back(Ref<Component>(c));
 }
 
 GameObject* CreateObject(std::string name, Transform* parent) {

@@ -176,6 +176,7 @@ class Component : public Object {
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable delivered and OnDisable still owed
     bool destroyed_ = false;
+    bool destroyPending_ = false;
 
   public:
     int routineCount_ = 0;  // owned live routines; lets StopAllRoutines skip the scan
@@ -265,6 +266,7 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool doomed_ = false;  // torn down, memory freed at the end of teardown
 };
 
 // Creation and deferred destruction. Destroy takes effect at the end of the frame.

@@ -58,7 +58,8 @@ class Runtime {
         T* raw = sys.get();
         const int order = raw->Order();
         auto it = systems_.begin();
-        while (it != systems_.end() && it->system->Order() <= order) ++it;
+        while (it != systems_.end() && it->system->Order() <= order)
+            ++it;
         systems_.insert(it, SystemEntry{std::type_index(typeid(T)), std::move(sys)});
         return raw;
     }

@@ -72,8 +72,8 @@ void Scene::LateUpdatePass() {
     }
 }
 
-void Scene::DestroyNow(GameObject* root) {
-    // Deactivate the subtree (OnDisable runs), then OnDestroy children first, then delete.
+void Scene::TearDown(GameObject* root) {
+    // Deactivate the subtree (OnDisable runs), then OnDestroy children first.
     root->destroyPending_ = true;
     if (root->activeInHierarchy_) {
         bool wasSelf = root->activeSelf_;
@@ -92,8 +92,10 @@ void Scene::DestroyNow(GameObject* root) {
     Runtime* rt = Runtime::Current();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* o = *it;
-        for (auto& c : o->components_) {
-            if (rt && c->routineCount_ > 0) rt->routines.StopOwnedBy(c.get());
+        o->destroyPending_ = true;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (rt && c->routineCount_ > 0) rt->routines.StopOwnedBy(c);
             if (c->awoken_ && !c->destroyed_) {
                 c->destroyed_ = true;
                 c->OnDestroy();
@@ -107,28 +109,33 @@ void Scene::DestroyNow(GameObject* root) {
     for (GameObject* o : order) {
         o->transform_.children_.clear();
         o->transform_.parent_ = nullptr;
+        o->doomed_ = true;
     }
-    // Drop ownership of every object in the subtree.
+}
+
+void Scene::EraseDoomed() {
+    // Move out first: destructors of components must not see a half-erased vector.
     std::vector<std::unique_ptr<GameObject>> doomed;
     for (auto& up : objects_)
-        if (up && up->destroyPending_ &&
-            std::find(order.begin(), order.end(), up.get()) != order.end())
-            doomed.push_back(std::move(up));
+        if (up && up->doomed_) doomed.push_back(std::move(up));
+    if (doomed.empty()) return;
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
     doomed.clear();
+}
+
+void Scene::DestroyNow(GameObject* root) {
+    TearDown(root);
+    EraseDoomed();
 }
 
 void Scene::CollectDestroyed() {
     while (!pendingComponentDestroy_.empty()) {
         auto list = std::move(pendingComponentDestroy_);
         pendingComponentDestroy_.clear();
-        for (Component* c : list) {
+        for (auto& ref : list) {
+            Component* c = ref.Get();
+            if (!c || c->destroyed_) continue;  // gone with its object already
             GameObject* o = c->gameObject_;
-            // The whole object may already be gone with its own pending destroy.
-            bool found = false;
-            for (auto& up : objects_)
-                if (up.get() == o) found = true;
-            if (!found || c->destroyed_) continue;
             if (auto* rt = Runtime::Current(); rt && c->routineCount_ > 0)
                 rt->routines.StopOwnedBy(c);
             if (c->enableNotified_) {
@@ -144,26 +151,32 @@ void Scene::CollectDestroyed() {
     while (!pendingDestroy_.empty()) {
         auto list = std::move(pendingDestroy_);
         pendingDestroy_.clear();
-        for (GameObject* o : list) {
-            bool alive = false;
-            for (auto& up : objects_)
-                if (up.get() == o) alive = true;
-            if (alive) DestroyNow(o);
+        bool any = false;
+        for (auto& ref : list) {
+            GameObject* o = ref.Get();
+            if (!o || o->doomed_) continue;
+            if (o->scene_ != this) {
+                o->scene_->DestroyNow(o);  // moved to another scene since the request
+                continue;
+            }
+            TearDown(o);
+            any = true;
         }
+        if (any) EraseDoomed();
     }
 }
 
 void Scene::DestroyAll() {
     unloading_ = true;
-    for (;;) {
-        GameObject* root = nullptr;
+    // Hooks may create objects; repeat until nothing is left.
+    while (!objects_.empty()) {
+        std::vector<Ref<GameObject>> roots;
         for (auto& o : objects_)
-            if (!o->transform().parent()) {
-                root = o.get();
-                break;
-            }
-        if (!root) break;
-        DestroyNow(root);
+            if (!o->transform().parent() && !o->doomed_) roots.push_back(Ref<GameObject>(o.get()));
+        for (auto& r : roots)
+            if (GameObject* o = r.Get(); o && !o->doomed_) TearDown(o);
+        EraseDoomed();
+        if (roots.empty()) break;
     }
     objects_.clear();
     pendingDestroy_.clear();

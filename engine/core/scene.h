@@ -67,6 +67,9 @@ class Scene {
     friend void Destroy(GameObject*);
     friend void Destroy(Component*);
     void DestroyNow(GameObject* obj);
+    // Runs teardown hooks for a subtree and marks it doomed; EraseDoomed frees the memory.
+    void TearDown(GameObject* root);
+    void EraseDoomed();
     std::unique_ptr<GameObject> Detach(GameObject* obj);
     void Adopt(std::unique_ptr<GameObject> obj);
     void MoveTreeTo(GameObject* root, Scene& target);
@@ -75,8 +78,8 @@ class Scene {
     std::string name_;
     bool unloading_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<GameObject*> pendingDestroy_;
-    std::vector<Component*> pendingComponentDestroy_;
+    std::vector<Ref<GameObject>> pendingDestroy_;
+    std::vector<Ref<Component>> pendingComponentDestroy_;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
