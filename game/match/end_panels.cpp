@@ -1,0 +1,38 @@
+#include "game/match/end_panels.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "game/match/game_manager.h"
+#include "game/match/init.h"
+
+namespace game {
+
+namespace {
+void Rebind(engine::Ref<engine::Button>& bound, engine::EventToken& token,
+            const engine::Ref<engine::Button>& target, std::function<void()> fn) {
+    if (auto* old = bound.Get(); old && token) old->onClick.RemoveListener(token);
+    bound = target;
+    token = 0;
+    if (auto* b = target.Get()) token = b->onClick.AddListener(std::move(fn));
+}
+}  // namespace
+
+void WinPanel::initializeThis(int coins) {
+    Rebind(boundButton_, token_, Button, [] {
+        glm::vec4 color = Init::instance() ? Init::instance()->fadeColor : glm::vec4(0, 0, 0, 1);
+        engine::Runtime::Get().scenes.FadeAndLoad(kHomeSceneIndex, kSceneFadeDuration, color);
+    });
+    if (auto* t = CoinsText.Get()) t->SetText("+" + std::to_string(coins));
+}
+
+void FailPanel::InitializeThis(int coins) {
+    if (auto* t = coinsWon.Get()) t->SetText(std::to_string(coins));
+    Rebind(boundButton_, token_, button, [] {
+        if (auto* gm = GameManager::Instance()) gm->HomeScreen(nullptr);
+    });
+    gameObject().SetActive(true);
+}
+
+}  // namespace game

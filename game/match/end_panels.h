@@ -1,0 +1,40 @@
+// The end-of-match panels. The win panel's continue button fades to the home screen itself;
+// the fail panel's asks the match controller to go home. However often a panel is initialised,
+// one click makes one transition.
+#pragma once
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+
+namespace game {
+
+class WinPanel : public engine::Component {
+  public:
+    engine::Ref<engine::Text> CoinsText;
+    engine::Ref<engine::Button> Button;
+
+    // Binds the continue button and shows "+coins".
+    void initializeThis(int coins);
+
+  private:
+    engine::Ref<engine::Button> boundButton_;
+    engine::EventToken token_ = 0;
+};
+
+class FailPanel : public engine::Component {
+  public:
+    engine::Ref<engine::Text> WaveText;  // set in the scene
+    engine::Ref<engine::Text> coinsWon;
+    engine::Ref<engine::Button> button;
+
+    // Shows coins without a sign, binds the continue button and shows the panel.
+    void InitializeThis(int coins);
+
+  private:
+    engine::Ref<engine::Button> boundButton_;
+    engine::EventToken token_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+// The match configuration record: start coins, build rate, reroll cost, team fill colours and a
+// few carried values. One per game, read from data/game/game_data.json.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/data/json_reader.h"
+
+namespace game {
+
+struct GameData {
+    int waveCount = 3;  // carried
+    int defaultCoins = 0;
+    int waveReward = 10;  // carried
+    int rerollCost = 10;
+    int coinsPerKill = 1;  // carried
+    float BuildingRate = 1.0f;
+    glm::vec4 playerFillColor{0, 1, 0, 1};
+    glm::vec4 enemyFillColor{1, 0, 0, 1};
+    std::vector<std::string> InitialShopCatalogue;  // weapon type names; carried
+
+    // Missing members keep the defaults above; wrong types and negative amounts are errors.
+    static GameData Parse(const engine::JsonReader& r);
+};
+
+}  // namespace game

@@ -1,0 +1,48 @@
+// Finding level records by path. Every record is read from data/ once at start-up (LevelRecords)
+// and shared read-only; Load then serves it by level index without touching the disk.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/data/data_loader.h"
+#include "game/meta/level_records.h"
+
+namespace game {
+
+inline constexpr const char* kMapRecordPath = "LevelData/Map";
+
+struct LevelRecords {
+    std::optional<Map> map;  // absent when LevelData/Map is missing
+    // The consecutive map arrays from level index 0; the first missing file ends the list and
+    // records after that gap are never used.
+    std::vector<std::shared_ptr<const MapArrayData>> mapArrays;
+
+    // A missing file is no error (the boot controller reports it); a bad one is, with
+    // "FILE: FIELD: problem".
+    static engine::DataResult<LevelRecords> Load(const engine::DataDir& dir);
+};
+
+class MapArrayLoader {
+  public:
+    // "LevelData/MapArrays/Level_{0:000}_MapArray" with {0} = levelIndex + 1 (at least three
+    // digits); empty for a negative index.
+    static std::string PathFor(int levelIndex);
+
+    explicit MapArrayLoader(std::shared_ptr<const LevelRecords> records = nullptr)
+        : records_(std::move(records)) {}
+
+    // The record of a level, or null: only 0 <= levelIndex < the number of loaded records.
+    std::shared_ptr<const MapArrayData> Load(int levelIndex) const;
+    // Load(0), Load(1), ... up to the first absent record; returns its index.
+    int Count() const;
+
+    const std::shared_ptr<const LevelRecords>& records() const { return records_; }
+
+  private:
+    std::shared_ptr<const LevelRecords> records_;
+};
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/scenes/game_content.h"
+
+#include <limits>
+
+namespace game {
+
+BootConfig BootConfig::Parse(const engine::JsonReader& r) {
+    if (!r.IsObject()) r.Fail("must be an object");
+    BootConfig b;
+    b.fadeColor = r.Optional("fadeColor", b.fadeColor);
+    // 0 and 1 are the boot and home scenes.
+    b.sceneMargin = r.OptionalRange("sceneMargin", b.sceneMargin, 2, 1000);
+    b.mapSkins = r.Optional("mapSkins", b.mapSkins);
+    b.useDeterministicSkins = r.Optional("useDeterministicSkins", b.useDeterministicSkins);
+    b.deterministicSkinSeed = r.Optional("deterministicSkinSeed", b.deterministicSkinSeed);
+    b.overwriteWithinRange = r.Optional("overwriteWithinRange", b.overwriteWithinRange);
+    if (r.Has("playerData")) {
+        auto p = r.Object("playerData");
+        b.playerNetHealth = p.RequireNonNegative<float>("netHealth");
+        b.playerNetAttack = p.RequireNonNegative<float>("netAttack");
+    }
+    return b;
+}
+
+engine::DataResult<std::shared_ptr<const GameContent>> LoadGameContent(const engine::DataDir& dir) {
+    using Result = engine::DataResult<std::shared_ptr<const GameContent>>;
+    auto content = std::make_shared<GameContent>();
+
+    auto boot = dir.Load(kBootConfigPath, &BootConfig::Parse);
+    if (!boot) return Result::Fail(boot.Error());
+    content->boot = std::move(*boot);
+
+    auto gameData = dir.Load(kGameDataPath, &GameData::Parse);
+    if (!gameData) return Result::Fail(gameData.Error());
+    content->gameData = std::move(*gameData);
+
+    auto levels = LevelRecords::Load(dir);
+    if (!levels) return Result::Fail(levels.Error());
+    content->levels = std::make_shared<const LevelRecords>(std::move(*levels));
+
+    auto sounds = dir.Load(kSoundsPath, &SoundTable::Parse);
+    if (!sounds) return Result::Fail(sounds.Error());
+    content->sounds = std::move(*sounds);
+
+    auto bootLayout = dir.Load(kBootLayoutPath, &ParseBootLayout);
+    if (!bootLayout) return Result::Fail(bootLayout.Error());
+    content->bootLayout = std::move(*bootLayout);
+
+    auto homeLayout = dir.Load(kHomeLayoutPath, &ParseHomeLayout);
+    if (!homeLayout) return Result::Fail(homeLayout.Error());
+    content->homeLayout = std::move(*homeLayout);
+
+    auto matchLayout = dir.Load(kMatchLayoutPath, &ParseMatchLayout);
+    if (!matchLayout) return Result::Fail(matchLayout.Error());
+    content->matchLayout = std::move(*matchLayout);
+
+    return std::shared_ptr<const GameContent>(std::move(content));
+}
+
+}  // namespace game

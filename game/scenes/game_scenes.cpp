@@ -1,0 +1,265 @@
+#include "game/scenes/game_scenes.h"
+
+#include "engine/core/log.h"
+#include "engine/ui/canvas_group.h"
+#include "game/match/character_handler_pool.h"
+#include "game/match/data_handler.h"
+#include "game/match/end_panels.h"
+#include "game/match/game_initializer.h"
+#include "game/match/game_manager.h"
+#include "game/match/init.h"
+#include "game/match/pool_manager.h"
+#include "game/match/save_store.h"
+#include "game/match/troop_manager.h"
+#include "game/meta/progression_tracker.h"
+#include "game/presentation/audio_manager.h"
+#include "game/presentation/camera_controller.h"
+#include "game/presentation/canvas_data.h"
+#include "game/scenes/stand_ins.h"
+#include "game/scenes/ui_factory.h"
+
+namespace game {
+
+namespace {
+
+engine::GameObject* KeepAliveObject(engine::Scene& scene, const char* name) {
+    engine::GameObject* go = scene.CreateObject(name);
+    engine::Runtime::Get().scenes.MarkKeepAlive(go);
+    return go;
+}
+
+template <typename Panel>
+Panel* CreatePanel(engine::Scene& scene, const char* name, engine::Transform& parent,
+                   const PanelLayout& layout, engine::Text*& title, engine::Text*& amount,
+                   engine::Button*& button) {
+    engine::Image* bg = ui::CreateImage(scene, name, parent, layout.rect, layout.color);
+    engine::GameObject& go = bg->gameObject();
+    title = ui::CreateText(scene, std::string(name) + " Title", go.transform(), layout.title);
+    amount = ui::CreateText(scene, std::string(name) + " Amount", go.transform(), layout.amount);
+    button = ui::CreateButton(scene, std::string(name) + " Button", go.transform(), layout.button);
+    auto* panel = go.AddComponent<Panel>();
+    go.SetActive(false);
+    return panel;
+}
+
+void AddDresserRenderers(engine::Scene& scene, engine::Transform& parent, const char* kind,
+                         const std::vector<SpriteLayout>& layouts, int sortingLayer,
+                         GameInitializer::Renderers& out) {
+    int i = 0;
+    for (const auto& l : layouts)
+        out.emplace_back(ui::CreateSprite(scene, std::string(kind) + " " + std::to_string(i++),
+                                          &parent, l, sortingLayer));
+}
+
+}  // namespace
+
+void BuildBootScene(engine::Scene& scene, const std::shared_ptr<const GameContent>& content,
+                    const SceneHooks& hooks) {
+    const BootLayout& layout = content->bootLayout;
+    ui::CreateMainCamera(scene, {0, 0, -10}, layout.backgroundColor);
+    engine::Canvas* canvas = ui::CreateScreenCanvas(scene, "Boot Canvas");
+    ui::CreateBackground(scene, canvas->transform(), layout.backgroundColor);
+    ui::CreateText(scene, "Title", canvas->transform(), layout.title);
+    engine::GameObject* world = scene.CreateObject("World");
+
+    // The run-long managers leave the boot scene at once, so nothing depends on when the
+    // boot scene goes.
+    auto* audio = KeepAliveObject(scene, "AudioManager")->AddComponent<AudioManager>();
+    audio->Configure(content->sounds);
+    KeepAliveObject(scene, "ProgressionTracker")->AddComponent<ProgressionTracker>();
+    auto* data = KeepAliveObject(scene, "DataHandler")->AddComponent<DataHandler>();
+    const float health = content->boot.playerNetHealth;
+    const float attack = content->boot.playerNetAttack;
+    data->playerData = {[health] { return health; }, [attack] { return attack; }};
+
+    SceneBuildContext ctx{scene, *content, canvas->transform(), world->transform()};
+    for (const auto& hook : hooks.boot)
+        hook(ctx);
+
+    auto* init = KeepAliveObject(scene, "Init")->AddComponent<Init>();
+    const BootConfig& boot = content->boot;
+    init->fadeColor = boot.fadeColor;
+    init->sceneMargin = boot.sceneMargin;
+    init->mapSkins = boot.mapSkins;
+    init->useDeterministicSkins = boot.useDeterministicSkins;
+    init->deterministicSkinSeed = boot.deterministicSkinSeed;
+    init->overwriteWithinRange = boot.overwriteWithinRange;
+    init->mapArrayLoader = MapArrayLoader(content->levels);
+}
+
+void BuildHomeScene(engine::Scene& scene, const std::shared_ptr<const GameContent>& content,
+                    const SceneHooks& hooks) {
+    const HomeLayout& layout = content->homeLayout;
+    ui::CreateMainCamera(scene, {0, 0, -10}, layout.backgroundColor);
+    engine::Canvas* canvas = ui::CreateScreenCanvas(scene, "Home Canvas");
+    ui::CreateBackground(scene, canvas->transform(), layout.backgroundColor);
+    engine::Text* name = ui::CreateText(scene, "Level Name", canvas->transform(), layout.levelName);
+    engine::Button* play = ui::CreateButton(scene, "Play", canvas->transform(), layout.playButton);
+    auto* home = canvas->gameObject().AddComponent<HomePlaceholder>();
+    home->levelNameText = name;
+    home->playButton = play;
+    home->levelNameFormat = layout.levelName.text;
+    engine::GameObject* world = scene.CreateObject("World");
+    SceneBuildContext ctx{scene, *content, canvas->transform(), world->transform()};
+    for (const auto& hook : hooks.home)
+        hook(ctx);
+}
+
+void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameContent>& content,
+                     const SceneHooks& hooks) {
+    const MatchLayout& layout = content->matchLayout;
+
+    // Camera and its phase presets.
+    glm::vec2 arrange = layout.cameraPresets[static_cast<size_t>(GameState::CardsArrange)].position;
+    engine::Camera* cam =
+        ui::CreateMainCamera(scene, {arrange, layout.cameraZ}, layout.cameraBackground);
+    auto* camera = scene.CreateObject("CameraController")->AddComponent<CameraController>();
+    camera->cam = cam;
+    camera->cameraTransform = &cam->transform();
+    camera->referenceAspect = layout.referenceAspect;
+    camera->transitionTime = layout.cameraTransitionTime;
+    camera->cameraDatas = layout.cameraPresets;
+    cam->orthographicSize = camera->AspectCorrectedSize(
+        layout.cameraPresets[static_cast<size_t>(GameState::CardsArrange)]
+            .baseOrthoSizeAtReferenceAspect);
+
+    // Registries and pools. The pool manager makes its pools when activated, after the hooks
+    // had their chance to give it templates.
+    auto* troops = scene.CreateObject("TroopManager")->AddComponent<TroopManager>();
+    engine::GameObject* poolObject = scene.CreateObject("PoolManager");
+    poolObject->SetActive(false);
+    auto* pools = poolObject->AddComponent<PoolManager>();
+    auto* unitPool =
+        scene.CreateObject("CharacterHandlerPool")->AddComponent<CharacterHandlerPool>();
+    unitPool->initialSize = layout.unitPoolSize;
+    unitPool->UnifiedCH = [](engine::Transform* parent) {
+        engine::GameObject* go = engine::CreateObject("Unit", parent);
+        go->AddComponent<PooledUnit>();
+        go->AddComponent<engine::SpriteRenderer>();
+        return go;
+    };
+
+    // The battlefield and its dresser.
+    engine::GameObject* world = scene.CreateObject("World");
+    engine::GameObject* field = scene.CreateObject("Battlefield", &world->transform());
+    auto* dresser = field->AddComponent<GameInitializer>();
+    const MapDresserLayout& d = layout.mapDresser;
+    dresser->initialize = d.initialize;
+    AddDresserRenderers(scene, field->transform(), "Ground", d.ground, d.sortingLayer,
+                        dresser->BaseImageRenderers);
+    AddDresserRenderers(scene, field->transform(), "Tree", d.trees, d.sortingLayer,
+                        dresser->TreeRenderers);
+    AddDresserRenderers(scene, field->transform(), "Small Tree", d.smallTrees, d.sortingLayer,
+                        dresser->SmallTreeRenderers);
+    AddDresserRenderers(scene, field->transform(), "Tree Var2", d.treesVar2, d.sortingLayer,
+                        dresser->TreeVar2Renderers);
+    AddDresserRenderers(scene, field->transform(), "Bush", d.bushes, d.sortingLayer,
+                        dresser->BushRenderers);
+    AddDresserRenderers(scene, field->transform(), "Stone", d.stones, d.sortingLayer,
+                        dresser->StoneRenderers);
+
+    // The hero stands in until the real one exists.
+    engine::SpriteRenderer* heroSprite =
+        ui::CreateSprite(scene, "Hero", &world->transform(), layout.hero, 2);
+    auto* hero = heroSprite->gameObject().AddComponent<StandInCombatant>();
+    hero->characterTeam = CharacterTeam::Player;
+
+    // HUD: turn banner, fight button, end panels.
+    engine::Canvas* canvas = ui::CreateScreenCanvas(scene, "HUD Canvas", 10);
+    engine::Text* turnTitle =
+        ui::CreateText(scene, "Turn Title", canvas->transform(), layout.turnTitle);
+    engine::GameObject* moves =
+        ui::CreateRectObject(scene, "Moves", canvas->transform(), layout.turnAmount.rect);
+    auto* movesGroup = moves->AddComponent<engine::CanvasGroup>();
+    TextLayout amountLayout = layout.turnAmount;
+    amountLayout.rect = UiRectLayout{};
+    amountLayout.rect.anchorMin = {0, 0};
+    amountLayout.rect.anchorMax = {1, 1};
+    amountLayout.rect.size = {0, 0};
+    engine::Text* turnAmount =
+        ui::CreateText(scene, "Turn Amount", moves->transform(), amountLayout);
+
+    engine::Button* fight =
+        ui::CreateButton(scene, "Fight Button", canvas->transform(), layout.fightButton);
+    fight->gameObject().SetActive(false);
+    auto* fightStandIn = canvas->gameObject().AddComponent<FightButtonStandIn>();
+    fightStandIn->button = fight;
+
+    engine::Text *winTitle = nullptr, *winAmount = nullptr, *failTitle = nullptr,
+                 *failAmount = nullptr;
+    engine::Button *winButton = nullptr, *failButton = nullptr;
+    auto* win = CreatePanel<WinPanel>(scene, "Win Panel", canvas->transform(), layout.winPanel,
+                                      winTitle, winAmount, winButton);
+    win->CoinsText = winAmount;
+    win->Button = winButton;
+    auto* fail = CreatePanel<FailPanel>(scene, "Fail Panel", canvas->transform(), layout.failPanel,
+                                        failTitle, failAmount, failButton);
+    fail->WaveText = failTitle;
+    fail->coinsWon = failAmount;
+    fail->button = failButton;
+
+    scene.CreateObject("CanvasData")->AddComponent<CanvasData>();
+
+    MatchBuildContext ctx{{scene, *content, canvas->transform(), world->transform()},
+                          *pools,
+                          *unitPool,
+                          *troops,
+                          engine::Ref<Combatant>(hero)};
+    for (const auto& hook : hooks.match)
+        hook(ctx);
+    poolObject->SetActive(true);
+
+    // The controller comes last: everything above starts before it opens the first phase.
+    auto* gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+    gm->gamedata = &content->gameData;
+    gm->playerCH = ctx.hero;
+    gm->winPanel = win;
+    gm->failPanel = fail;
+    gm->mainCam = cam;
+    gm->gameInitializer = dresser;
+    gm->characterHandlerPool = unitPool;
+    gm->turnTypeText = turnTitle;
+    gm->turnAmountText = turnAmount;
+    gm->turnAmountCanvasGroup = movesGroup;
+    gm->movesUIObject = moves;
+    gm->turnTextPlayer = layout.turnTextPlayer;
+    gm->turnTextEnemy = layout.turnTextEnemy;
+    gm->turnColorPlayer = layout.turnColorPlayer;
+    gm->turnColorEnemy = layout.turnColorEnemy;
+    gm->turnFadeDuration = layout.turnFadeDuration;
+    gm->displayPopups = layout.displayPopups;
+    gm->gridLockedColor = layout.gridLockedColor;
+    gm->gridOccupiedColor = layout.gridOccupiedColor;
+    gm->gridDefaultColor = layout.gridDefaultColor;
+    gm->gridMergeableColor = layout.gridMergeableColor;
+    gm->gridAssumeColor = layout.gridAssumeColor;
+}
+
+void RegisterScenes(engine::Runtime& rt, std::shared_ptr<const GameContent> content,
+                    engine::KeyValueStore& store, SceneHooks hooks,
+                    std::shared_ptr<void> keepAlive) {
+    BindSaveStore(&store);
+    auto shared = std::make_shared<const SceneHooks>(std::move(hooks));
+    // keepAlive rides along in the boot builder only to share its lifetime.
+    rt.scenes.Register(kBootSceneIndex, "Boot", [content, shared, keepAlive](engine::Scene& s) {
+        BuildBootScene(s, content, *shared);
+    });
+    rt.scenes.Register(kHomeSceneIndex, "Home", [content, shared](engine::Scene& s) {
+        BuildHomeScene(s, content, *shared);
+    });
+    rt.scenes.Register(content->boot.sceneMargin, "Match", [content, shared](engine::Scene& s) {
+        BuildMatchScene(s, content, *shared);
+    });
+}
+
+engine::DataResult<std::shared_ptr<const GameContent>> RegisterScenes(engine::Runtime& rt,
+                                                                      const std::string& dataDir,
+                                                                      engine::KeyValueStore& store,
+                                                                      SceneHooks hooks) {
+    auto content = LoadGameContent(engine::DataDir(dataDir));
+    if (!content) return content;
+    RegisterScenes(rt, *content, store, std::move(hooks));
+    return content;
+}
+
+}  // namespace game

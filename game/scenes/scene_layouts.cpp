@@ -1,0 +1,147 @@
+#include "game/scenes/scene_layouts.h"
+
+#include <fmt/format.h>
+
+#include "game/match/game_state.h"
+
+namespace game {
+
+namespace {
+
+UiRectLayout ParseRect(const engine::JsonReader& r) {
+    UiRectLayout l;
+    l.anchorMin = r.Optional("anchorMin", l.anchorMin);
+    l.anchorMax = r.Optional("anchorMax", l.anchorMax);
+    if (r.Has("anchor")) l.anchorMin = l.anchorMax = r.Require<glm::vec2>("anchor");
+    l.pivot = r.Optional("pivot", l.pivot);
+    l.position = r.Optional("position", l.position);
+    l.size = r.Require<glm::vec2>("size");
+    if (l.size.x < 0 || l.size.y < 0) r.Fail("size", "must not be negative");
+    return l;
+}
+
+TextLayout ParseText(const engine::JsonReader& r) {
+    TextLayout t;
+    t.rect = ParseRect(r);
+    t.fontSize = r.OptionalRange("fontSize", t.fontSize, 1.0f, 1000.0f);
+    t.color = r.Optional("color", t.color);
+    t.bold = r.Optional("bold", t.bold);
+    t.text = r.Optional<std::string>("text", {});
+    return t;
+}
+
+ButtonLayout ParseButton(const engine::JsonReader& r) {
+    ButtonLayout b;
+    b.rect = ParseRect(r);
+    b.color = r.Optional("color", b.color);
+    b.sprite = r.Optional<std::string>("sprite", {});
+    b.label = ParseText(r.Object("label"));
+    return b;
+}
+
+PanelLayout ParsePanel(const engine::JsonReader& r) {
+    PanelLayout p;
+    p.rect = ParseRect(r);
+    p.color = r.Optional("color", p.color);
+    p.title = ParseText(r.Object("title"));
+    p.amount = ParseText(r.Object("amount"));
+    p.button = ParseButton(r.Object("button"));
+    return p;
+}
+
+SpriteLayout ParseSprite(const engine::JsonReader& r) {
+    SpriteLayout s;
+    s.position = r.Require<glm::vec3>("position");
+    s.size = r.Optional("size", s.size);
+    s.sprite = r.Optional<std::string>("sprite", {});
+    s.color = r.Optional("color", s.color);
+    s.sortingOrder = r.Optional("sortingOrder", s.sortingOrder);
+    return s;
+}
+
+std::vector<SpriteLayout> ParseSprites(const engine::JsonReader& r, std::string_view field) {
+    std::vector<SpriteLayout> out;
+    if (!r.Has(field)) return out;
+    for (const auto& e : r.Array(field).Elements())
+        out.push_back(ParseSprite(e));
+    return out;
+}
+
+}  // namespace
+
+BootLayout ParseBootLayout(const engine::JsonReader& r) {
+    BootLayout b;
+    b.backgroundColor = r.Optional("backgroundColor", b.backgroundColor);
+    b.title = ParseText(r.Object("title"));
+    return b;
+}
+
+HomeLayout ParseHomeLayout(const engine::JsonReader& r) {
+    HomeLayout h;
+    h.backgroundColor = r.Optional("backgroundColor", h.backgroundColor);
+    h.levelName = ParseText(r.Object("levelName"));
+    try {
+        (void)fmt::format(fmt::runtime(h.levelName.text), "name", 1);
+    } catch (const fmt::format_error& e) {
+        r.Object("levelName").Fail("text", std::string("bad format: ") + e.what());
+    }
+    h.playButton = ParseButton(r.Object("playButton"));
+    return h;
+}
+
+MatchLayout ParseMatchLayout(const engine::JsonReader& r) {
+    MatchLayout m;
+    auto cam = r.Object("camera");
+    m.referenceAspect = cam.OptionalRange("referenceAspect", m.referenceAspect, 0.01f, 100.0f);
+    m.cameraTransitionTime =
+        cam.OptionalRange("transitionTime", m.cameraTransitionTime, 0.0f, 60.0f);
+    m.cameraZ = cam.Optional("z", m.cameraZ);
+    m.cameraBackground = cam.Optional("background", m.cameraBackground);
+    auto presets = cam.Array("presets");
+    if (presets.Size() != static_cast<size_t>(kGameStateCount))
+        presets.Fail(
+            "needs one preset per match phase (Combat, CardsArrange, Powerups, "
+            "Transitioning)");
+    for (size_t i = 0; i < presets.Size(); ++i) {
+        auto p = presets.At(i);
+        CameraController::CameraData d;
+        d._label = CameraController::LabelFor(static_cast<int>(i));
+        d.position = p.Require<glm::vec2>("position");
+        d.baseOrthoSizeAtReferenceAspect = p.RequirePositive<float>("size");
+        m.cameraPresets.push_back(d);
+    }
+    auto banner = r.Object("turnBanner");
+    m.turnTitle = ParseText(banner.Object("title"));
+    m.turnAmount = ParseText(banner.Object("amount"));
+    m.turnFadeDuration = banner.OptionalRange("fadeDuration", m.turnFadeDuration, 0.0f, 60.0f);
+    m.turnTextPlayer = banner.Optional("textPlayer", m.turnTextPlayer);
+    m.turnTextEnemy = banner.Optional("textEnemy", m.turnTextEnemy);
+    m.turnColorPlayer = banner.Optional("colorPlayer", m.turnColorPlayer);
+    m.turnColorEnemy = banner.Optional("colorEnemy", m.turnColorEnemy);
+    m.fightButton = ParseButton(r.Object("fightButton"));
+    m.winPanel = ParsePanel(r.Object("winPanel"));
+    m.failPanel = ParsePanel(r.Object("failPanel"));
+    auto dresser = r.Object("mapDresser");
+    m.mapDresser.initialize = dresser.Optional("initialize", m.mapDresser.initialize);
+    m.mapDresser.sortingLayer = dresser.Optional("sortingLayer", m.mapDresser.sortingLayer);
+    m.mapDresser.ground = ParseSprites(dresser, "ground");
+    m.mapDresser.trees = ParseSprites(dresser, "trees");
+    m.mapDresser.smallTrees = ParseSprites(dresser, "smallTrees");
+    m.mapDresser.treesVar2 = ParseSprites(dresser, "treesVar2");
+    m.mapDresser.bushes = ParseSprites(dresser, "bushes");
+    m.mapDresser.stones = ParseSprites(dresser, "stones");
+    m.hero = ParseSprite(r.Object("hero"));
+    m.unitPoolSize = r.OptionalRange("unitPoolSize", m.unitPoolSize, 0, 1000);
+    m.displayPopups = r.Optional("displayPopups", m.displayPopups);
+    if (r.Has("gridColors")) {
+        auto g = r.Object("gridColors");
+        m.gridLockedColor = g.Optional("locked", m.gridLockedColor);
+        m.gridOccupiedColor = g.Optional("occupied", m.gridOccupiedColor);
+        m.gridDefaultColor = g.Optional("default", m.gridDefaultColor);
+        m.gridMergeableColor = g.Optional("mergeable", m.gridMergeableColor);
+        m.gridAssumeColor = g.Optional("assume", m.gridAssumeColor);
+    }
+    return m;
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+// Layout values of the three scenes (positions, sizes, colours, durations, texts), read from
+// data/layouts/*.json. UI rectangles are in canvas units of the 1080 x 1920 reference, y up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/data/json_reader.h"
+#include "game/presentation/camera_controller.h"
+
+namespace game {
+
+struct UiRectLayout {
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 position{0.0f};  // anchored position
+    glm::vec2 size{100.0f, 100.0f};
+};
+
+struct TextLayout {
+    UiRectLayout rect;
+    float fontSize = 48.0f;
+    glm::vec4 color{1.0f};
+    bool bold = false;
+    std::string text;
+};
+
+struct ButtonLayout {
+    UiRectLayout rect;
+    glm::vec4 color{1.0f};
+    std::string sprite;
+    TextLayout label;
+};
+
+struct PanelLayout {
+    UiRectLayout rect;
+    glm::vec4 color{0, 0, 0, 0.8f};
+    TextLayout title;
+    TextLayout amount;
+    ButtonLayout button;
+};
+
+struct SpriteLayout {
+    glm::vec3 position{0.0f};
+    glm::vec2 size{1.0f, 1.0f};
+    std::string sprite;
+    glm::vec4 color{1.0f};
+    int sortingOrder = 0;
+};
+
+struct BootLayout {
+    glm::vec4 backgroundColor{0, 0, 0, 1};
+    TextLayout title;
+};
+
+struct HomeLayout {
+    glm::vec4 backgroundColor{0, 0, 0, 1};
+    TextLayout levelName;  // text: a format with {0} = the level's display name
+    ButtonLayout playButton;
+};
+
+struct MapDresserLayout {
+    bool initialize = true;
+    int sortingLayer = 0;
+    std::vector<SpriteLayout> ground, trees, smallTrees, treesVar2, bushes, stones;
+};
+
+struct MatchLayout {
+    float referenceAspect = 1.7777f;
+    float cameraTransitionTime = 1.0f;
+    float cameraZ = -10.0f;
+    glm::vec4 cameraBackground{0.2f, 0.3f, 0.2f, 1};
+    std::vector<CameraController::CameraData> cameraPresets;  // one per match phase
+    TextLayout turnTitle;
+    TextLayout turnAmount;
+    float turnFadeDuration = 0.5f;
+    std::string turnTextPlayer = "Your Turn";
+    std::string turnTextEnemy = "Enemy's Turn";
+    glm::vec4 turnColorPlayer{0, 1, 0, 1};
+    glm::vec4 turnColorEnemy{1, 0, 0, 1};
+    ButtonLayout fightButton;
+    PanelLayout winPanel;
+    PanelLayout failPanel;
+    MapDresserLayout mapDresser;
+    SpriteLayout hero;
+    int unitPoolSize = 4;
+    bool displayPopups = true;
+    glm::vec4 gridLockedColor{0.5f, 0.5f, 0.5f, 1}, gridOccupiedColor{1, 1, 1, 1},
+        gridDefaultColor{1, 1, 1, 1}, gridMergeableColor{0.6f, 1, 0.6f, 1},
+        gridAssumeColor{1, 1, 0.6f, 1};
+};
+
+BootLayout ParseBootLayout(const engine::JsonReader& r);
+HomeLayout ParseHomeLayout(const engine::JsonReader& r);
+MatchLayout ParseMatchLayout(const engine::JsonReader& r);
+
+}  // namespace game
