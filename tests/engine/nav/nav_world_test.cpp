@@ -1,0 +1,483 @@
+#include "engine/nav/nav_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+namespace engine {
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+NavMesh OpenField() {
+    return NavMesh::Rectangle({-20.f, -20.f}, {20.f, 20.f});
+}
+
+struct Trip {
+    glm::vec2 from, to;
+};
+
+// Sends one agent per trip, runs until all arrive (or time runs out) and records the closest
+// any two positive-radius agents came to each other, relative to the sum of their radii.
+struct CrowdRun {
+    std::vector<AgentId> ids;
+    float worstOverlapRatio = std::numeric_limits<float>::infinity();
+    int stepsTaken = 0;
+    bool allArrived = false;
+};
+
+CrowdRun RunTrips(NavWorld& world, const std::vector<Trip>& trips, float radius, int maxSteps,
+                  float arriveWithin = 0.05f) {
+    CrowdRun run;
+    NavAgentParams params;
+    params.radius = radius;
+    for (const Trip& t : trips) {
+        run.ids.push_back(world.AddAgent(t.from, params));
+        EXPECT_TRUE(world.SetDestination(run.ids.back(), t.to));
+    }
+    for (int s = 0; s < maxSteps; ++s) {
+        world.Step(kDt);
+        ++run.stepsTaken;
+        for (std::size_t i = 0; i < run.ids.size(); ++i) {
+            EXPECT_TRUE(world.Mesh().IsOnWalkable(world.Position(run.ids[i])));
+            for (std::size_t j = i + 1; j < run.ids.size(); ++j) {
+                const float d =
+                    glm::distance(world.Position(run.ids[i]), world.Position(run.ids[j]));
+                run.worstOverlapRatio = std::min(run.worstOverlapRatio, d / (2.f * radius));
+            }
+        }
+        run.allArrived = true;
+        for (std::size_t i = 0; i < run.ids.size(); ++i)
+            run.allArrived &=
+                glm::distance(world.Position(run.ids[i]), trips[i].to) <= arriveWithin &&
+                glm::length(world.Velocity(run.ids[i])) < 1e-3f;
+        if (run.allArrived) break;
+    }
+    return run;
+}
+
+TEST(NavWorld, AgentAcceleratesCruisesAndBrakesToItsDestination) {
+    NavWorld world(OpenField());
+    NavAgentParams params;
+    params.speed = 4.f;
+    params.acceleration = 10.f;
+    const AgentId id = world.AddAgent({-10.f, 0.f}, params);
+    ASSERT_TRUE(world.SetDestination(id, {10.f, 5.f}));
+    EXPECT_TRUE(world.HasPath(id));
+    EXPECT_NEAR(world.RemainingDistance(id), std::sqrt(425.f), 1e-4f);
+
+    glm::vec2 prevVel(0.f);
+    float topSpeed = 0.f;
+    int steps = 0;
+    while (steps < 600 &&
+           (world.RemainingDistance(id) > 1e-3f || glm::length(world.Velocity(id)) > 0.f)) {
+        world.Step(kDt);
+        ++steps;
+        const glm::vec2 v = world.Velocity(id);
+        ASSERT_LE(glm::length(v - prevVel), params.acceleration * kDt * 1.001f);
+        ASSERT_LE(glm::length(v), params.speed * 1.0001f);
+        topSpeed = std::max(topSpeed, glm::length(v));
+        prevVel = v;
+    }
+    EXPECT_NEAR(topSpeed, params.speed, 1e-3f);
+    EXPECT_LT(glm::distance(world.Position(id), glm::vec2(10.f, 5.f)), 0.02f);
+    EXPECT_EQ(world.Velocity(id), glm::vec2(0.f));
+    // 20.6 units at 4 per second plus the speed-up and braking ramps.
+    EXPECT_NEAR(steps * kDt, std::sqrt(425.f) / 4.f + 0.4f, 0.25f);
+    EXPECT_TRUE(world.HasPath(id));
+}
+
+TEST(NavWorld, StopsAtTheStoppingDistance) {
+    for (float stopAt : {0.f, 1.5f, 4.f}) {
+        for (bool braking : {true, false}) {
+            NavWorld world(OpenField());
+            NavAgentParams params;
+            params.stoppingDistance = stopAt;
+            params.autoBraking = braking;
+            const AgentId id = world.AddAgent({-15.f, 0.f}, params);
+            world.SetDestination(id, {10.f, 0.f});
+            for (int s = 0; s < 900; ++s)
+                world.Step(kDt);
+            EXPECT_EQ(world.Velocity(id), glm::vec2(0.f));
+            const float left = 10.f - world.Position(id).x;
+            // With braking it stops at the edge of the zone; without, it coasts in a little.
+            if (braking)
+                EXPECT_NEAR(left, stopAt, 0.05f) << stopAt;
+            else
+                EXPECT_TRUE(left <= stopAt && left > stopAt - 1.f) << stopAt << " " << left;
+        }
+    }
+}
+
+TEST(NavWorld, StoppedAgentHoldsStillAndResumes) {
+    NavWorld world(OpenField());
+    const AgentId id = world.AddAgent({-10.f, 0.f});
+    world.SetDestination(id, {10.f, 0.f});
+    for (int s = 0; s < 60; ++s)
+        world.Step(kDt);
+    const glm::vec2 held = world.Position(id);
+    ASSERT_GT(held.x, -9.f);
+    world.SetStopped(id, true);
+    EXPECT_TRUE(world.IsStopped(id));
+    EXPECT_EQ(world.Velocity(id), glm::vec2(0.f));
+    for (int s = 0; s < 120; ++s) {
+        world.Step(kDt);
+        ASSERT_EQ(world.Position(id), held);
+        ASSERT_EQ(world.Velocity(id), glm::vec2(0.f));
+    }
+    EXPECT_TRUE(world.HasPath(id));  // the order is kept while stopped
+    world.SetStopped(id, false);
+    for (int s = 0; s < 600; ++s)
+        world.Step(kDt);
+    EXPECT_LT(glm::distance(world.Position(id), glm::vec2(10.f, 0.f)), 0.02f);
+}
+
+TEST(NavWorld, CrossingAgentsAvoidEachOtherAndArrive) {
+    struct Case {
+        const char* name;
+        std::vector<Trip> trips;
+    } cases[] = {
+        {"head-on", {{{-8, 0}, {8, 0}}, {{8, 0}, {-8, 0}}}},
+        {"slightly off", {{{-8, 0.1f}, {8, 0.1f}}, {{8, -0.1f}, {-8, -0.1f}}}},
+        {"crossing", {{{-8, 0}, {8, 0}}, {{0, -8}, {0, 8}}}},
+        {"four ways", {{{-8, 0}, {8, 0}}, {{8, 0}, {-8, 0}}, {{0, -8}, {0, 8}}, {{0, 8}, {0, -8}}}},
+        {"same lane", {{{-8, 0}, {8, 0}}, {{-6, 0}, {6, 0}}}},
+        {"swap places", {{{-1, 0}, {1, 0}}, {{1, 0}, {-1, 0}}}},
+    };
+    for (const Case& c : cases) {
+        NavWorld world(OpenField());
+        const CrowdRun run = RunTrips(world, c.trips, 0.5f, 60 * 30);
+        EXPECT_TRUE(run.allArrived) << c.name;
+        EXPECT_GT(run.worstOverlapRatio, 0.5f) << c.name;
+    }
+}
+
+TEST(NavWorld, AgentWalksAroundAWallToTheFarSide) {
+    // A wall splits the field except for a gap at the top.
+    NavWorld world(
+        NavMesh::Rectangle({0, 0}, {40, 20}, {{{19, -1}, {21, -1}, {21, 16}, {19, 16}}}));
+    const AgentId id = world.AddAgent({5, 5});
+    ASSERT_TRUE(world.SetDestination(id, {35, 5}));
+    EXPECT_EQ(world.GetPathStatus(id), PathStatus::Complete);
+    EXPECT_EQ(world.PathCorners(id).size(), 3u);
+    EXPECT_GT(world.RemainingDistance(id), 30.f);
+    float lastRemaining = world.RemainingDistance(id);
+    for (int s = 0; s < 60 * 20; ++s) {
+        world.Step(kDt);
+        ASSERT_TRUE(world.Mesh().IsOnWalkable(world.Position(id)));
+        ASSERT_LE(world.RemainingDistance(id), lastRemaining + 1e-3f);
+        lastRemaining = world.RemainingDistance(id);
+    }
+    EXPECT_LT(glm::distance(world.Position(id), glm::vec2(35, 5)), 0.02f);
+    EXPECT_NEAR(world.RemainingDistance(id), 0.f, 0.02f);
+}
+
+TEST(NavWorld, DestinationOffTheAreaGoesToItsNearestPoint) {
+    NavWorld world(OpenField());
+    const AgentId id = world.AddAgent({0, 0});
+    ASSERT_TRUE(world.SetDestination(id, {50, 0}));
+    EXPECT_NEAR(world.Destination(id).x, 20.f, 0.01f);
+    for (int s = 0; s < 60 * 10; ++s)
+        world.Step(kDt);
+    EXPECT_NEAR(world.Position(id).x, 20.f, 0.01f);
+    EXPECT_TRUE(world.Mesh().IsOnWalkable(world.Position(id)));
+}
+
+TEST(NavWorld, ChasingAMovingTargetEndsWithinStoppingDistance) {
+    NavWorld world(OpenField());
+    NavAgentParams params;
+    params.stoppingDistance = 1.f;
+    const AgentId id = world.AddAgent({-15, -15}, params);
+    glm::vec2 target(10, 10);
+    for (int s = 0; s < 60 * 12; ++s) {
+        if (s < 60 * 6) target += glm::vec2(-0.5f, 0.2f) * kDt;  // drifts, then stands
+        ASSERT_TRUE(world.SetDestination(id, target));
+        world.Step(kDt);
+    }
+    const float d = glm::distance(world.Position(id), target);
+    EXPECT_LE(d, 1.f + 1e-3f);
+    EXPECT_GT(d, 0.9f);
+    EXPECT_EQ(world.Velocity(id), glm::vec2(0.f));
+}
+
+TEST(NavWorld, ChasingAroundAPillarTakesTheShortWayAsTheTargetMoves) {
+    NavWorld world(
+        NavMesh::Rectangle({0, 0}, {40, 40}, {{{15, 15}, {25, 15}, {25, 25}, {15, 25}}}));
+    NavAgentParams params;
+    params.stoppingDistance = 0.5f;
+    const AgentId hunter = world.AddAgent({5, 20}, params);
+    // The target circles the pillar, always on the far side at first.
+    float angle = 0.f;
+    glm::vec2 target(0.f);
+    float worstDetour = 0.f;
+    for (int s = 0; s < 60 * 20; ++s) {
+        angle = std::min(angle + 0.25f * kDt, 3.1415926f);
+        target = glm::vec2(20, 20) + 12.f * glm::vec2(std::cos(angle), std::sin(angle));
+        ASSERT_TRUE(world.SetDestination(hunter, target));
+        // Once the target is in plain sight the path is a straight line to it.
+        if (world.Mesh().IsSegmentWalkable(world.Position(hunter), target))
+            worstDetour = std::max(worstDetour, world.RemainingDistance(hunter) -
+                                                    glm::distance(world.Position(hunter), target));
+        world.Step(kDt);
+        ASSERT_TRUE(world.Mesh().IsOnWalkable(world.Position(hunter)));
+    }
+    EXPECT_LT(worstDetour, 1e-3f);
+    EXPECT_LE(glm::distance(world.Position(hunter), target), 0.5f + 1e-3f);
+}
+
+TEST(NavWorld, ReplacingTheMeshPlacesAgentsAgain) {
+    NavWorld world(OpenField());
+    const AgentId inside = world.AddAgent({0, 0});
+    const AgentId nearEdge = world.AddAgent({15, 0});
+    world.SetDestination(inside, {10, 10});
+    world.SetMesh(NavMesh::Rectangle({-5, -5}, {14.5f, 5}));
+    EXPECT_FALSE(world.HasPath(inside));
+    EXPECT_TRUE(world.IsOnNavMesh(inside));
+    EXPECT_TRUE(world.IsOnNavMesh(nearEdge));  // within placeDistance: moved onto the edge
+    EXPECT_NEAR(world.Position(nearEdge).x, 14.5f, 1e-3f);
+    world.SetMesh(NavMesh());
+    EXPECT_FALSE(world.IsOnNavMesh(inside));
+    EXPECT_FALSE(world.SetDestination(inside, {1, 1}));
+    world.Step(kDt);
+    EXPECT_EQ(world.Position(inside), glm::vec2(0, 0));
+}
+
+TEST(NavWorld, RadiusZeroPressesThroughAndIsNotAvoided) {
+    NavWorld world(OpenField());
+    NavAgentParams standing;
+    const AgentId wall = world.AddAgent({0, 0}, standing);
+    world.SetStopped(wall, true);
+    NavAgentParams ghost;
+    ghost.radius = 0.f;
+    const AgentId through = world.AddAgent({-5, 0}, ghost);
+    world.SetDestination(through, {0, 0});
+    NavAgentParams normal;
+    const AgentId passer = world.AddAgent({-5, 3}, normal);
+    world.SetDestination(passer, {5, 3});
+    float passerMaxDrift = 0.f;
+    for (int s = 0; s < 60 * 5; ++s) {
+        world.Step(kDt);
+        // The passer crosses the ghost's path without bending its own.
+        passerMaxDrift = std::max(passerMaxDrift, std::fabs(world.Position(passer).y - 3.f));
+        ASSERT_EQ(world.Position(wall), glm::vec2(0, 0));
+    }
+    EXPECT_LT(glm::distance(world.Position(through), glm::vec2(0, 0)), 0.02f);
+    EXPECT_EQ(passerMaxDrift, 0.f);
+}
+
+TEST(NavWorld, StoppedAgentIsNotPushedAndOthersGoAroundIt) {
+    NavWorld world(OpenField());
+    const AgentId rock = world.AddAgent({0, 0});
+    world.SetStopped(rock, true);
+    const AgentId walker = world.AddAgent({-6, 0});
+    world.SetDestination(walker, {6, 0});
+    float closest = 1e9f;
+    for (int s = 0; s < 60 * 8; ++s) {
+        world.Step(kDt);
+        closest = std::min(closest, glm::distance(world.Position(walker), glm::vec2(0, 0)));
+        ASSERT_EQ(world.Position(rock), glm::vec2(0, 0));
+    }
+    EXPECT_GT(closest, 0.5f);
+    EXPECT_LT(glm::distance(world.Position(walker), glm::vec2(6, 0)), 0.05f);
+
+    // An agent that is merely idle (not stopped) does give way when someone pushes into it.
+    NavWorld w2(OpenField());
+    const AgentId idle = w2.AddAgent({0, 0});
+    const AgentId pusher = w2.AddAgent({-0.6f, 0});
+    w2.Step(kDt);
+    EXPECT_GT(w2.Position(idle).x, 0.1f);
+    EXPECT_LT(w2.Position(pusher).x, -0.7f);
+}
+
+TEST(NavWorld, SamePlaceSpawnsSeparate) {
+    NavWorld world(OpenField());
+    std::vector<AgentId> ids;
+    for (int i = 0; i < 6; ++i)
+        ids.push_back(world.AddAgent({3, 3}));
+    for (int s = 0; s < 120; ++s)
+        world.Step(kDt);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        for (std::size_t j = i + 1; j < ids.size(); ++j)
+            EXPECT_GT(glm::distance(world.Position(ids[i]), world.Position(ids[j])), 0.5f);
+}
+
+TEST(NavWorld, DisabledAgentIsOutOfTheWorldUntilPlacedAgain) {
+    NavWorld world(OpenField());
+    const AgentId id = world.AddAgent({0, 0});
+    world.SetDestination(id, {10, 0});
+    for (int s = 0; s < 30; ++s)
+        world.Step(kDt);
+    world.SetEnabled(id, false);
+    EXPECT_FALSE(world.IsEnabled(id));
+    EXPECT_FALSE(world.IsOnNavMesh(id));
+    EXPECT_FALSE(world.HasPath(id));
+    EXPECT_EQ(world.Velocity(id), glm::vec2(0.f));
+    EXPECT_FALSE(world.SetDestination(id, {10, 0}));
+    const glm::vec2 at = world.Position(id);
+    // Others walk through its spot as if it were not there.
+    const AgentId other = world.AddAgent(at + glm::vec2(-3, 0));
+    world.SetDestination(other, at + glm::vec2(3, 0));
+    for (int s = 0; s < 60 * 3; ++s) {
+        world.Step(kDt);
+        ASSERT_EQ(world.Position(other).y, at.y);
+    }
+    EXPECT_EQ(world.Position(id), at);
+
+    // Owner moves it while disabled (say, a knockback tween), then it comes back.
+    world.SetPosition(id, {30, 0});  // off the field
+    EXPECT_EQ(world.Position(id), glm::vec2(30, 0));
+    world.SetEnabled(id, true);
+    EXPECT_FALSE(world.IsOnNavMesh(id));  // too far from the area to be placed
+    world.Step(kDt);
+    EXPECT_EQ(world.Position(id), glm::vec2(30, 0));
+    const auto spot = world.SamplePosition(world.Position(id), 50.f);
+    ASSERT_TRUE(spot);
+    EXPECT_TRUE(world.Warp(id, *spot));
+    EXPECT_TRUE(world.IsOnNavMesh(id));
+    EXPECT_TRUE(world.SetDestination(id, {0, 5}));
+    for (int s = 0; s < 60 * 10; ++s)
+        world.Step(kDt);
+    EXPECT_LT(glm::distance(world.Position(id), glm::vec2(0, 5)), 0.05f);
+}
+
+TEST(NavWorld, WarpResetsMotionWhileSetPositionKeepsIt) {
+    NavWorld world(OpenField());
+    const AgentId id = world.AddAgent({-10, 0});
+    world.SetDestination(id, {10, 0});
+    for (int s = 0; s < 60; ++s)
+        world.Step(kDt);
+    const glm::vec2 vel = world.Velocity(id);
+    ASSERT_GT(vel.x, 1.f);
+
+    world.SetPosition(id, {-5, -5});
+    EXPECT_EQ(world.Position(id), glm::vec2(-5, -5));
+    EXPECT_EQ(world.Velocity(id), vel);
+    EXPECT_TRUE(world.HasPath(id));
+    world.SetPosition(id, {-5, -25});  // outside: held on the area
+    EXPECT_NEAR(world.Position(id).y, -20.f, 0.01f);
+    for (int s = 0; s < 60 * 10; ++s)
+        world.Step(kDt);
+    EXPECT_LT(glm::distance(world.Position(id), glm::vec2(10, 0)), 0.05f);
+
+    world.SetDestination(id, {-10, 0});
+    world.Step(kDt);
+    EXPECT_TRUE(world.Warp(id, {0, 10}));
+    EXPECT_EQ(world.Position(id), glm::vec2(0, 10));
+    EXPECT_EQ(world.Velocity(id), glm::vec2(0.f));
+    EXPECT_FALSE(world.HasPath(id));
+    EXPECT_FALSE(world.Warp(id, {0, 40}));  // beyond placeDistance
+    EXPECT_FALSE(world.IsOnNavMesh(id));
+}
+
+TEST(NavWorld, StaleIdsAreIgnoredAndSlotsReused) {
+    NavWorld world(OpenField());
+    NavAgentParams params;
+    params.speed = 2.f;
+    const AgentId a = world.AddAgent({0, 0}, params);
+    const AgentId b = world.AddAgent({5, 0});
+    EXPECT_TRUE(world.RemoveAgent(a));
+    EXPECT_FALSE(world.RemoveAgent(a));
+    EXPECT_FALSE(world.IsValid(a));
+    EXPECT_EQ(world.AgentCount(), 1);
+    const AgentId c = world.AddAgent({1, 1});
+    EXPECT_EQ(c.index, a.index);
+    EXPECT_NE(c, a);
+    // The stale handle reads defaults and writes nothing.
+    world.SetSpeed(a, 9.f);
+    world.SetPosition(a, {7, 7});
+    EXPECT_EQ(world.Speed(a), NavAgentParams{}.speed);
+    EXPECT_EQ(world.Position(c), glm::vec2(1, 1));
+    EXPECT_EQ(world.Speed(c), NavAgentParams{}.speed);
+    EXPECT_FALSE(world.SetDestination(a, {3, 3}));
+    EXPECT_TRUE(world.IsValid(b));
+    EXPECT_FALSE(world.IsValid(AgentId{}));
+    // Bad values are cleaned rather than poisoning the step.
+    world.SetSpeed(c, std::numeric_limits<float>::quiet_NaN());
+    world.SetRadius(c, -1.f);
+    EXPECT_EQ(world.Speed(c), 0.f);
+    EXPECT_EQ(world.Radius(c), 0.f);
+    world.Step(std::numeric_limits<float>::quiet_NaN());
+    world.Step(-1.f);
+    EXPECT_EQ(world.Position(c), glm::vec2(1, 1));
+}
+
+std::vector<glm::vec2> RunCrowd(NavWorldSettings settings, int steps, bool shuffleOrders) {
+    NavWorld world(NavMesh::Rectangle({0, 0}, {30, 30}, {{{12, 12}, {18, 12}, {18, 18}, {12, 18}}}),
+                   settings);
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> coord(0.5f, 29.5f);
+    std::uniform_real_distribution<float> radius(0.2f, 0.6f);
+    std::vector<AgentId> ids;
+    for (int i = 0; i < 150; ++i) {
+        NavAgentParams p;
+        p.radius = i % 10 == 0 ? 0.f : radius(rng);
+        p.speed = 2.f + static_cast<float>(i % 3);
+        ids.push_back(world.AddAgent({coord(rng), coord(rng)}, p));
+        world.SetDestination(ids.back(), {coord(rng), coord(rng)});
+        if (i % 17 == 0) world.SetStopped(ids.back(), true);
+    }
+    for (int s = 0; s < steps; ++s) {
+        if (shuffleOrders && s % 40 == 0) {
+            const AgentId id = ids[static_cast<std::size_t>(s / 40) % ids.size()];
+            world.SetDestination(id, {coord(rng), coord(rng)});
+        }
+        world.Step(kDt);
+    }
+    std::vector<glm::vec2> out;
+    for (AgentId id : ids) {
+        const glm::vec2 p = world.Position(id);
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        // Some spawn deep inside the pillar and are never placed; the rest stay on the area.
+        if (world.IsOnNavMesh(id)) {
+            EXPECT_TRUE(world.Mesh().IsOnWalkable(p)) << p.x << "," << p.y;
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+TEST(NavWorld, CrowdRunsAreDeterministicAndIndexMatchesPairScan) {
+    NavWorldSettings grid;
+    NavWorldSettings brute;
+    brute.bruteForceNeighbours = true;
+    const auto a = RunCrowd(grid, 400, true);
+    EXPECT_EQ(a, RunCrowd(grid, 400, true));
+    // Same neighbours in the same order, so bit-identical results.
+    EXPECT_EQ(a, RunCrowd(brute, 400, true));
+}
+
+TEST(NavWorld, CrowdKeepsItsDistanceAndMostlyArrives) {
+    NavWorld world(OpenField());
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> coord(-18.f, 18.f);
+    std::vector<AgentId> ids;
+    std::vector<glm::vec2> goals;
+    for (int i = 0; i < 120; ++i) {
+        // Starts on a lattice so nobody begins overlapped.
+        ids.push_back(world.AddAgent({-16.5f + 1.5f * (i % 12), -16.5f + 1.5f * (i / 12)}));
+        goals.push_back({coord(rng), coord(rng)});
+        world.SetDestination(ids.back(), goals.back());
+    }
+    float worst = 1e9f;
+    for (int s = 0; s < 60 * 30; ++s) {
+        world.Step(kDt);
+        if (s % 10 != 0) continue;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            for (std::size_t j = i + 1; j < ids.size(); ++j)
+                worst =
+                    std::min(worst, glm::distance(world.Position(ids[i]), world.Position(ids[j])));
+    }
+    EXPECT_GT(worst, 0.5f);  // half the sum of radii
+    int arrived = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        arrived += glm::distance(world.Position(ids[i]), goals[i]) < 1.f;
+    EXPECT_GE(arrived, 110);
+}
+
+}  // namespace
+}  // namespace engine
