@@ -1,0 +1,164 @@
+#include "engine/nav/nav_agent.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Live agents of this thread, in enable order; the system walks them around the step.
+std::vector<NavAgent*>& Agents() {
+    thread_local std::vector<NavAgent*> agents;
+    return agents;
+}
+
+}  // namespace
+
+NavSystem* NavSystem::Get() {
+    Runtime* rt = Runtime::Current();
+    if (!rt) return nullptr;
+    if (auto* s = rt->GetSystem<NavSystem>()) return s;
+    return &Install(*rt);
+}
+
+NavSystem& NavSystem::Install(Runtime& rt) {
+    if (auto* s = rt.GetSystem<NavSystem>()) return *s;
+    return *rt.AddSystem(std::make_unique<NavSystem>());
+}
+
+void NavSystem::Tick(Runtime& rt, SystemStage stage) {
+    if (stage != SystemStage::PreUpdate) return;
+    const float dt = rt.time.deltaTime();
+    auto& agents = Agents();
+    for (size_t i = 0; i < agents.size(); ++i)
+        agents[i]->PushTransform(world_);
+    if (dt > 0.0f) world_.Step(dt);
+    for (size_t i = 0; i < agents.size(); ++i)
+        agents[i]->PullTransform(world_);
+}
+
+void NavAgent::ApplyParams(NavWorld& world) {
+    NavAgentParams p;
+    p.speed = speed;
+    p.acceleration = acceleration;
+    p.angularSpeed = angularSpeed;
+    p.stoppingDistance = stoppingDistance;
+    p.radius = radius;
+    p.autoBraking = autoBraking;
+    world.SetParams(id_, p);
+}
+
+void NavAgent::OnEnable() {
+    NavSystem* sys = NavSystem::Get();
+    if (!sys) return;
+    glm::vec3 p = transform().position();
+    id_ = sys->world().AddAgent({p.x, p.y});
+    ApplyParams(sys->world());
+    sys->world().SetEnabled(id_, true);
+    sys->world().SetStopped(id_, stoppedWhileAway_);
+    lastWritten_ = sys->world().Position(id_);
+    Agents().push_back(this);
+}
+
+void NavAgent::OnDisable() {
+    std::erase(Agents(), this);
+    if (NavSystem* sys = Runtime::Current() ? Runtime::Get().GetSystem<NavSystem>() : nullptr) {
+        stoppedWhileAway_ = sys->world().IsStopped(id_);
+        sys->world().RemoveAgent(id_);
+    }
+    id_ = {};
+}
+
+void NavAgent::PushTransform(NavWorld& world) {
+    ApplyParams(world);
+    glm::vec3 p = transform().position();
+    // Game code moved the object (knockback, pull): the agent follows and plans again.
+    if (p.x != lastWritten_.x || p.y != lastWritten_.y) world.SetPosition(id_, {p.x, p.y});
+}
+
+void NavAgent::PullTransform(NavWorld& world) {
+    glm::vec2 np = world.Position(id_);
+    glm::vec3 p = transform().position();
+    transform().SetPosition({np.x, np.y, p.z});
+    glm::vec3 written = transform().position();
+    lastWritten_ = {written.x, written.y};
+}
+
+namespace {
+NavWorld* WorldOf(const NavAgent& a) {
+    if (a.id().IsNull()) return nullptr;
+    Runtime* rt = Runtime::Current();
+    NavSystem* sys = rt ? rt->GetSystem<NavSystem>() : nullptr;
+    return sys ? &sys->world() : nullptr;
+}
+glm::vec3 To3(glm::vec2 v) {
+    return {v.x, v.y, 0.0f};
+}
+}  // namespace
+
+bool NavAgent::SetDestination(const glm::vec3& d) {
+    NavWorld* w = WorldOf(*this);
+    return w && w->SetDestination(id_, {d.x, d.y});
+}
+
+void NavAgent::ResetPath() {
+    if (NavWorld* w = WorldOf(*this)) w->ResetPath(id_);
+}
+
+bool NavAgent::Warp(const glm::vec3& p) {
+    NavWorld* w = WorldOf(*this);
+    if (!w) {
+        transform().SetPosition(p);
+        return false;
+    }
+    bool ok = w->Warp(id_, {p.x, p.y});
+    glm::vec2 np = w->Position(id_);
+    transform().SetPosition({np.x, np.y, transform().position().z});
+    glm::vec3 written = transform().position();
+    lastWritten_ = {written.x, written.y};
+    return ok;
+}
+
+bool NavAgent::isStopped() const {
+    NavWorld* w = WorldOf(*this);
+    return w ? w->IsStopped(id_) : stoppedWhileAway_;
+}
+
+void NavAgent::SetStopped(bool stopped) {
+    if (NavWorld* w = WorldOf(*this))
+        w->SetStopped(id_, stopped);
+    else
+        stoppedWhileAway_ = stopped;
+}
+
+glm::vec3 NavAgent::velocity() const {
+    NavWorld* w = WorldOf(*this);
+    return w ? To3(w->Velocity(id_)) : glm::vec3(0.0f);
+}
+
+glm::vec3 NavAgent::desiredVelocity() const {
+    NavWorld* w = WorldOf(*this);
+    return w ? To3(w->DesiredVelocity(id_)) : glm::vec3(0.0f);
+}
+
+glm::vec3 NavAgent::destination() const {
+    NavWorld* w = WorldOf(*this);
+    return w ? To3(w->Destination(id_)) : glm::vec3(0.0f);
+}
+
+float NavAgent::remainingDistance() const {
+    NavWorld* w = WorldOf(*this);
+    return w ? w->RemainingDistance(id_) : 0.0f;
+}
+
+bool NavAgent::hasPath() const {
+    NavWorld* w = WorldOf(*this);
+    return w && w->HasPath(id_);
+}
+
+bool NavAgent::isOnNavMesh() const {
+    NavWorld* w = WorldOf(*this);
+    return w && w->IsOnNavMesh(id_);
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+// Navigation as components: NavSystem owns the walkable area and steps every agent; NavAgent
+// moves its object's transform along paths, with local avoidance between agents.
+#pragma once
+
+#include <optional>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/nav/nav_world.h"
+
+namespace engine {
+
+class NavSystem : public System {
+  public:
+    NavSystem() = default;
+    // Ticked after physics so a knocked-back transform is read before the agents move.
+    int Order() const override { return 20; }
+    void Tick(Runtime& rt, SystemStage stage) override;
+
+    // The system of the current runtime; created on demand so game code never finds none.
+    static NavSystem* Get();
+    static NavSystem& Install(Runtime& rt);
+
+    void SetWalkableArea(NavMesh mesh) { world_.SetMesh(std::move(mesh)); }
+    NavWorld& world() { return world_; }
+    const NavWorld& world() const { return world_; }
+    std::optional<glm::vec2> SamplePosition(glm::vec2 p, float maxDistance) const {
+        return world_.SamplePosition(p, maxDistance);
+    }
+
+  private:
+    NavWorld world_;
+};
+
+class NavAgent : public Component {
+  public:
+    // Settings, applied whenever they change.
+    float speed = 3.5f;
+    float acceleration = 8.0f;
+    float angularSpeed = 120.0f;
+    float stoppingDistance = 0.0f;
+    float radius = 0.5f;  // 0: presses through others and is not avoided
+    bool autoBraking = true;
+
+    bool SetDestination(const glm::vec3& destination);
+    void ResetPath();
+    bool Warp(const glm::vec3& position);
+    bool isStopped() const;
+    void SetStopped(bool stopped);
+    glm::vec3 velocity() const;
+    glm::vec3 desiredVelocity() const;
+    glm::vec3 destination() const;
+    float remainingDistance() const;
+    bool hasPath() const;
+    bool isOnNavMesh() const;
+    AgentId id() const { return id_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Called by the system around each navigation step.
+    void PushTransform(NavWorld& world);
+    void PullTransform(NavWorld& world);
+
+  private:
+    void ApplyParams(NavWorld& world);
+    AgentId id_;
+    glm::vec2 lastWritten_{0.0f};
+    bool stoppedWhileAway_ = false;
+};
+
+}  // namespace engine
