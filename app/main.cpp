@@ -1,23 +1,14 @@
 // fortmerge: the game executable.
 #include <cstdio>
-#include <cstring>
-#include <string>
 
-#include "engine/core/log.h"
-#include "engine/core/runtime.h"
+#include "app/app.h"
+#include "app/options.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("fortmerge %s\n", FORTMERGE_VERSION);
-            return 0;
-        }
+    app::ParseResult parsed = app::ParseOptions(argc, argv);
+    if (!parsed) {
+        std::fprintf(stderr, "fortmerge: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
+        return app::kExitUsage;
     }
-    engine::Runtime rt;
-    engine::Log::Info("fortmerge: no window yet; running the headless smoke scene");
-    rt.scenes.Register(0, "Smoke", [](engine::Scene& s) { s.CreateObject("Smoke"); });
-    rt.scenes.LoadScene(0);
-    rt.StepFrames(60);
-    engine::Log::Info("fortmerge: smoke scene ran 60 steps");
-    return 0;
+    return app::Run(*parsed.options);
 }

@@ -1,0 +1,130 @@
+#include "app/app.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "app/demo_scene.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/render_world.h"
+#include "engine/save/key_value_store.h"
+#include "engine/sdl/frontend.h"
+#include "engine/sdl/window.h"
+#include "engine/setup/standard_systems.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/event_system.h"
+
+namespace app {
+namespace {
+
+constexpr int kDefaultScreenshotFrames = 60;
+constexpr int kDefaultHeadlessFrames = 60;
+
+void Fail(const std::string& line) {
+    std::fprintf(stderr, "fortmerge: %s\n", line.c_str());
+}
+
+}  // namespace
+
+void InstallEngineSystems(engine::Runtime& rt) {
+    engine::InstallStandardSystems(rt);
+}
+
+AppContext MakeContext(const Options& o) {
+    AppContext ctx;
+    ctx.dataDir = o.dataDir.empty() ? std::string(FORTMERGE_DEFAULT_DATA_DIR) : o.dataDir;
+    ctx.savePath = o.savePath.empty() ? engine::KeyValueStore::DefaultSavePath() : o.savePath;
+    ctx.headless = o.headless;
+    ctx.mute = o.mute;
+    if (o.seed) {
+        ctx.seed = *o.seed;
+    } else if (o.headless || !o.screenshotPath.empty()) {
+        ctx.seed = 1;  // reproducible unless asked otherwise
+    } else {
+        ctx.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    }
+    return ctx;
+}
+
+bool InstallScenes(engine::Runtime& rt, const AppContext& ctx) {
+    return game::RegisterScenes(rt, ctx);
+}
+
+int Run(const Options& o) {
+    if (o.help) {
+        std::fputs(Usage().c_str(), stdout);
+        return kExitOk;
+    }
+    if (o.version) {
+        std::printf("fortmerge %s\n", FORTMERGE_VERSION);
+        return kExitOk;
+    }
+    const std::string dataDir =
+        o.dataDir.empty() ? std::string(FORTMERGE_DEFAULT_DATA_DIR) : o.dataDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+        Fail("--data: '" + dataDir + "' is not a directory");
+        return kExitUsage;
+    }
+    const bool screenshot = !o.screenshotPath.empty();
+    if (!o.headless && !screenshot) {
+        if (std::string problem = engine::sdl::Window::DisplayProblem(); !problem.empty()) {
+            Fail(problem + "; use --headless, or --screenshot FILE --frames N to render offscreen");
+            return kExitRuntimeError;
+        }
+    }
+    // Resolved only now: the default save location is created on demand.
+    const AppContext ctx = MakeContext(o);
+
+    engine::Random::Seed(ctx.seed);
+    engine::Runtime rt;
+    InstallEngineSystems(rt);
+
+    if (o.headless) {
+        if (!InstallScenes(rt, ctx)) return kExitRuntimeError;
+        rt.scenes.LoadScene(0);
+        rt.StepFrames(o.frames.value_or(kDefaultHeadlessFrames));
+        return kExitOk;
+    }
+
+    engine::sdl::FrontendConfig fc;
+    fc.window.width = o.windowWidth;
+    fc.window.height = o.windowHeight;
+    fc.window.fullscreen = o.fullscreen;
+    fc.window.offscreen = screenshot;
+    fc.dataDir = ctx.dataDir;
+    fc.audio = !screenshot;
+    fc.mute = o.mute;
+    fc.speed = o.speed;
+    engine::sdl::Frontend frontend;
+    std::string error;
+    if (!frontend.Open(fc, &error)) {
+        Fail(error);
+        return kExitRuntimeError;
+    }
+    // The frontend is attached before the scenes are built so they see the real screen size.
+    frontend.Attach(rt);
+    if (!InstallScenes(rt, ctx)) return kExitRuntimeError;
+    rt.scenes.LoadScene(0);
+
+    if (screenshot) {
+        rt.StepFrames(o.frames.value_or(kDefaultScreenshotFrames));
+        frontend.Render();
+        if (!frontend.SaveScreenshot(o.screenshotPath, &error)) {
+            Fail(o.screenshotPath + ": cannot write the screenshot: " + error);
+            return kExitRuntimeError;
+        }
+        engine::Log::Info("wrote " + o.screenshotPath);
+        return kExitOk;
+    }
+    engine::Log::Info("seed " + std::to_string(ctx.seed));
+    frontend.Run(rt);
+    return kExitOk;
+}
+
+}  // namespace app

@@ -1,0 +1,174 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+namespace app {
+namespace {
+
+using Setter = std::function<std::string(Options&, std::string_view value)>;
+
+struct Flag {
+    const char* name;
+    const char* valueHint;  // nullptr: the flag takes no value
+    const char* help;
+    Setter set;
+};
+
+template <typename T>
+bool ParseInteger(std::string_view s, T& out) {
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseNumber(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+std::string Bad(std::string_view flag, std::string_view value, std::string_view want) {
+    return std::string(flag) + ": '" + std::string(value) + "' is not " + std::string(want);
+}
+
+Setter Switch(bool Options::*field) {
+    return [field](Options& o, std::string_view) {
+        o.*field = true;
+        return std::string();
+    };
+}
+
+Setter Text(std::string Options::*field, const char* flag) {
+    return [field, flag](Options& o, std::string_view v) {
+        if (v.empty()) return std::string(flag) + ": needs a non-empty value";
+        o.*field = std::string(v);
+        return std::string();
+    };
+}
+
+constexpr int kMinWindow = 64;
+constexpr int kMaxWindow = 16384;
+constexpr double kMaxSpeed = 100.0;
+constexpr int kMaxFrames = 100'000'000;
+
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--window", "WxH", "window size in pixels (default 540x960)",
+         [](Options& o, std::string_view v) {
+             auto x = v.find('x');
+             int w = 0, h = 0;
+             if (x == std::string_view::npos || !ParseInteger(v.substr(0, x), w) ||
+                 !ParseInteger(v.substr(x + 1), h))
+                 return Bad("--window", v, "a size like 540x960");
+             if (w < kMinWindow || h < kMinWindow || w > kMaxWindow || h > kMaxWindow)
+                 return Bad("--window", v, "a size between 64x64 and 16384x16384");
+             o.windowWidth = w;
+             o.windowHeight = h;
+             return std::string();
+         }},
+        {"--fullscreen", nullptr, "start fullscreen", Switch(&Options::fullscreen)},
+        {"--mute", nullptr, "start with sound off", Switch(&Options::mute)},
+        {"--save", "PATH", "save file (default: the user data directory)",
+         Text(&Options::savePath, "--save")},
+        {"--data", "DIR", "game data directory", Text(&Options::dataDir, "--data")},
+        {"--seed", "N", "random seed, a non-negative integer",
+         [](Options& o, std::string_view v) {
+             uint64_t s = 0;
+             if (!ParseInteger(v, s)) return Bad("--seed", v, "a non-negative integer");
+             o.seed = s;
+             return std::string();
+         }},
+        {"--speed", "X", "game speed multiplier, more steps per frame (0 < X <= 100)",
+         [](Options& o, std::string_view v) {
+             double s = 0;
+             if (!ParseNumber(v, s) || s <= 0.0 || s > kMaxSpeed)
+                 return Bad("--speed", v, "a number above 0 and at most 100");
+             o.speed = s;
+             return std::string();
+         }},
+        {"--screenshot", "FILE", "render offscreen after --frames steps, write a PNG, exit",
+         Text(&Options::screenshotPath, "--screenshot")},
+        {"--frames", "N", "steps to run before the screenshot (or the headless exit)",
+         [](Options& o, std::string_view v) {
+             int n = 0;
+             if (!ParseInteger(v, n) || n < 0 || n > kMaxFrames)
+                 return Bad("--frames", v, "a step count from 0 to 100000000");
+             o.frames = n;
+             return std::string();
+         }},
+        {"--headless", nullptr, "no window: run the game steps only", Switch(&Options::headless)},
+        {"--help", nullptr, "show this help", Switch(&Options::help)},
+        {"--version", nullptr, "show the version", Switch(&Options::version)},
+    };
+    return flags;
+}
+
+std::string Validate(const Options& o) {
+    if (o.frames && o.screenshotPath.empty() && !o.headless)
+        return "--frames: needs --screenshot FILE or --headless";
+    if (!o.screenshotPath.empty() && o.headless)
+        return "--screenshot: cannot be combined with --headless";
+    return {};
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& f : Flags())
+            if (name == f.name) flag = &f;
+        if (!flag) return {std::nullopt, "unknown option '" + std::string(arg) + "'"};
+        std::string_view value;
+        if (flag->valueHint) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return {std::nullopt,
+                        std::string(flag->name) + ": missing value " + flag->valueHint};
+            }
+        } else if (inlineValue) {
+            return {std::nullopt, std::string(flag->name) + ": takes no value"};
+        }
+        if (std::string err = flag->set(o, value); !err.empty()) return {std::nullopt, err};
+    }
+    if (o.help || o.version) return {o, {}};
+    if (std::string err = Validate(o); !err.empty()) return {std::nullopt, err};
+    return {o, {}};
+}
+
+ParseResult ParseOptions(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return ParseOptions(args);
+}
+
+std::string Usage() {
+    std::string out = "usage: fortmerge [options]\n";
+    for (const Flag& f : Flags()) {
+        std::string left = std::string("  ") + f.name;
+        if (f.valueHint) left += std::string(" ") + f.valueHint;
+        if (left.size() < 22)
+            left.resize(22, ' ');
+        else
+            left += "  ";
+        out += left + f.help + "\n";
+    }
+    return out;
+}
+
+}  // namespace app

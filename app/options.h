@@ -1,0 +1,39 @@
+// Command-line options of the fortmerge executable. Each flag is one row of a table in
+// options.cpp (name, value hint, help, parse function), so adding a flag is one row plus a
+// field here; cross-flag rules live in one validation step after parsing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    bool mute = false;
+    std::string savePath;  // empty: the default save location
+    std::string dataDir;   // empty: the data directory the executable was built with
+    std::optional<uint64_t> seed;
+    double speed = 1.0;  // logic steps per real-time step; never a larger step
+    std::string screenshotPath;
+    std::optional<int> frames;  // steps to run before the screenshot / headless exit
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // absent on error
+    std::string error;               // one line, no trailing newline
+    explicit operator bool() const { return options.has_value(); }
+};
+
+ParseResult ParseOptions(int argc, const char* const* argv);
+ParseResult ParseOptions(const std::vector<std::string>& args);  // args without the program name
+std::string Usage();
+
+}  // namespace app

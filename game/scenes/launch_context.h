@@ -1,0 +1,26 @@
+// What the executable hands the game when it starts, and the entry point that installs the
+// game's scenes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+struct LaunchContext {
+    std::string dataDir;    // contains sprites/, sounds/, LevelData/, ...
+    std::string savePath;   // the save store to open (":memory:" for throwaway runs)
+    uint64_t seed = 1;      // engine::Random is already seeded with it
+    bool headless = false;  // no frames are drawn (headless runs)
+    bool mute = false;      // sound starts off
+};
+
+// Registers every scene by build index (0 = boot); the caller then loads scene 0. False, with
+// one error line logged, when the data set or the save store cannot be used.
+bool RegisterScenes(engine::Runtime& rt, const LaunchContext& ctx);
+
+}  // namespace game
