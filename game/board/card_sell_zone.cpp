@@ -1,0 +1,49 @@
+#include "game/board/card_sell_zone.h"
+
+#include "engine/tween/tween_system.h"
+#include "engine/ui/canvas_group.h"
+#include "game/board/drag_manager.h"
+#include "game/match/game_manager.h"
+
+namespace game {
+
+void CardSellZone::Start() {
+    if (!dragManager)
+        if (GameManager* gm = GameManager::Instance()) dragManager = gm->DragManager;
+    if (DragManager* dm = dragManager.Get()) {
+        token_ = dm->OnDragStart.Subscribe([this] { Show(); });
+        subscribedTo_ = dm;
+    }
+    Hide();
+}
+
+void CardSellZone::OnDestroy() {
+    if (DragManager* dm = subscribedTo_.Get()) dm->OnDragStart.Unsubscribe(token_);
+    subscribedTo_.Reset();
+}
+
+void CardSellZone::Show() {
+    FadeTo(1.0f, true);
+}
+
+void CardSellZone::Hide() {
+    FadeTo(0.0f, false);
+}
+
+void CardSellZone::FadeTo(float alpha, bool takesInput) {
+    engine::CanvasGroup* cg = sellZoneCanvasGroup.Get();
+    if (!cg) return;
+    engine::Tweens().KillTweens(cg);
+    engine::Ref<engine::CanvasGroup> ref(cg);
+    engine::Tweens()
+        .Fade([ref] { return ref ? ref->alpha : 0.0f; },
+              [ref](float a) {
+                  if (ref) ref->alpha = a;
+              },
+              alpha, kFadeDuration)
+        .SetTarget(cg);
+    cg->interactable = takesInput;
+    cg->blocksRaycasts = takesInput;
+}
+
+}  // namespace game

@@ -1,0 +1,161 @@
+#include "game/board/drag_manager.h"
+
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/render/camera.h"
+#include "game/board/draggable_item.h"
+#include "game/board/fort_instance.h"
+#include "game/match/game_manager.h"
+
+namespace game {
+
+namespace {
+
+// The component behind an IDraggable (every draggable is one), for a handle that goes null.
+engine::Component* AsComponent(IDraggable* d) {
+    return dynamic_cast<engine::Component*>(d);
+}
+
+IDraggable* DraggableOn(engine::GameObject& go) {
+    for (const auto& c : go.components())
+        if (auto* d = dynamic_cast<IDraggable*>(c.get())) return d;
+    return nullptr;
+}
+
+}  // namespace
+
+IDraggable* DragManager::draggableObject() const {
+    return dynamic_cast<IDraggable*>(draggable_.Get());
+}
+
+IDraggable* DragManager::allowedDraggable() const {
+    return dynamic_cast<IDraggable*>(allowed_.Get());
+}
+
+engine::Camera* DragManager::Cam() const {
+    if (engine::Camera* c = pickCamera.Get()) return c;
+    if (GameManager* gm = GameManager::Instance())
+        if (engine::Camera* c = gm->mainCam.Get()) return c;
+    return engine::Camera::main();
+}
+
+void DragManager::Start() {
+    GameStateListener::Start();
+    if (GameManager* gm = GameManager::Instance()) {
+        if (!gm->DragManager) gm->DragManager = this;
+        OnGameStateChanged(gm->state);
+    }
+}
+
+void DragManager::OnGameStateChanged(GameState state) {
+    shouldDrag = state == GameState::Combat || state == GameState::CardsArrange;
+    // A drag that can no longer be finished ends as a failed drop instead of following the
+    // pointer with its release lost.
+    if (!shouldDrag && isDragging) EndHeldDrag(true);
+}
+
+void DragManager::Update() {
+    if (!shouldDrag) return;
+    const glm::vec2 screen = engine::Input::mousePosition();
+    if (engine::Input::pointerPressed()) {
+        TryPick(screen);
+        OnDragStart.Invoke();
+    }
+    if (isDragging)
+        if (IDraggable* d = draggableObject()) {
+            const glm::vec3 p = GetMouseWorldPosition(screen);
+            d->OnDrag({p.x, p.y});
+        }
+    if (engine::Input::pointerReleased()) {
+        if (draggableObject()) EndHeldDrag(false);
+        OnDragEnd.Invoke();
+    }
+}
+
+void DragManager::EndHeldDrag(bool cancelled) {
+    IDraggable* d = draggableObject();
+    if (d && !CardDeleted) {
+        if (cancelled)
+            d->CancelDrag();
+        else
+            d->OnEndDrag();
+    }
+    isDragging = false;
+    CardDeleted = false;
+    draggable_.Reset();
+}
+
+bool DragManager::MayPick(IDraggable* d) const {
+    if (!d) return false;
+    if (tutorialMode && d != allowedDraggable()) return false;
+    if (auto* item = dynamic_cast<DraggableItem*>(d)) {
+        const FortInstance* card = item->card.Get();
+        if (!card || card->characterTeam != CharacterTeam::Player) return false;
+    }
+    return true;
+}
+
+void DragManager::Begin(IDraggable* d, glm::vec3 point) {
+    draggable_ = AsComponent(d);
+    isDragging = true;
+    d->OnStartDrag({point.x, point.y});
+    if (auto* item = dynamic_cast<DraggableItem*>(d))
+        if (item->isPurchased)
+            if (FortInstance* card = item->card.Get()) OnPurchasedCardDragged.Invoke(card);
+}
+
+void DragManager::TryPick(glm::vec2 screen) {
+    const glm::vec3 point = GetMouseWorldPosition(screen);
+    engine::Camera* cam = Cam();
+    if (!cam) return;
+    const engine::Ray ray = cam->ScreenPointToRay(screen);
+    engine::RaycastHit2D hit =
+        engine::Physics2D::RaycastScreenPoint(ray.origin, ray.direction, 0.0f, DraggableLayerMask);
+    if (!hit) return;
+    IDraggable* d = DraggableOn(hit.collider->gameObject());
+    if (!MayPick(d)) return;
+    Begin(d, point);
+}
+
+bool DragManager::StartDragCharacter(IDraggable* draggable) {
+    if (!draggable || isDragging) return false;
+    if (!MayPick(draggable)) return false;
+    Begin(draggable, GetMouseWorldPosition());
+    return true;
+}
+
+void DragManager::StopDrag() {
+    isDragging = false;
+    shouldDrag = false;
+}
+
+void DragManager::EnableTutorialMode(IDraggable* allowed, bool allowMerge) {
+    allowed_ = AsComponent(allowed);
+    tutorialMode = true;
+    mergeAllowed = allowMerge;
+}
+
+void DragManager::DisableTutorialMode() {
+    allowed_.Reset();
+    tutorialMode = false;
+    mergeAllowed = true;
+}
+
+glm::vec3 DragManager::GetMouseWorldPosition() const {
+    return GetMouseWorldPosition(engine::Input::mousePosition());
+}
+
+glm::vec3 DragManager::GetMouseWorldPosition(glm::vec2 screen) const {
+    engine::Camera* cam = Cam();
+    if (!cam) return {screen, 0.0f};
+    const engine::Ray ray = cam->ScreenPointToRay(screen);
+    glm::vec3 hit;
+    if (std::fabs(ray.direction.z) > 1e-6f && ray.IntersectPlaneZ(0.0f, hit)) return hit;
+    const float depth = std::fabs(cam->transform().position().z);
+    return cam->ScreenToWorldPoint({screen, depth});
+}
+
+}  // namespace game

@@ -1,0 +1,74 @@
+// The match's drag controller: reads the primary pointer, picks the player card under it by a
+// camera ray, forwards the drag to it and ends it on release. Dragging is allowed only while
+// fighting and arranging; the mission tutorial can restrict it to one card and forbid merges.
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/event.h"
+#include "engine/physics/layers.h"
+#include "game/match/game_state_listener.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class IDraggable;
+class FortInstance;
+class CardSellZone;
+
+class DragManager : public GameStateListener {
+  public:
+    int DraggableLayerMask = engine::LayerMask::Of(engine::Layers::kCard);
+    bool isDragging = false;
+    bool shouldDrag = false;
+    bool tutorialMode = false;
+    bool mergeAllowed = true;
+    engine::Ref<engine::GameObject> deletegrid;                   // carried
+    std::vector<engine::Ref<engine::GameObject>> fixedDragItems;  // carried
+    // Every press of the primary pointer while input is read.
+    engine::Event<> OnDragStart;
+    // Every release of the primary pointer while input is read (the sell zone hides on it).
+    engine::Event<> OnDragEnd;
+    engine::Event<FortInstance*> OnPurchasedCardDragged;
+    bool CardDeleted = false;
+    engine::Ref<game::CardSellZone> CardSellZone;
+    // The camera that picks; the match controller's main camera when unset.
+    engine::Ref<engine::Camera> pickCamera;
+
+    void Start() override;
+    void Update() override;
+    void OnGameStateChanged(GameState state) override;
+
+    IDraggable* draggableObject() const;
+    IDraggable* allowedDraggable() const;
+
+    bool StartDragCharacter(IDraggable* draggable);
+    void StopDrag();
+    void EnableTutorialMode(IDraggable* allowed, bool allowMerge);
+    void DisableTutorialMode();
+    void MarkCardDeleted() { CardDeleted = true; }
+    void EnableFixedDragging(bool /*enable*/) {}
+
+    // The pointer's point on the board plane z = 0.
+    glm::vec3 GetMouseWorldPosition() const;
+    glm::vec3 GetMouseWorldPosition(glm::vec2 screen) const;
+
+  private:
+    engine::Camera* Cam() const;
+    // Whether the item may be picked now (tutorial restriction, player cards only).
+    bool MayPick(IDraggable* d) const;
+    void Begin(IDraggable* d, glm::vec3 point);
+    void TryPick(glm::vec2 screen);
+    void EndHeldDrag(bool cancelled);
+
+    engine::Ref<engine::Component> draggable_;
+    engine::Ref<engine::Component> allowed_;
+};
+
+}  // namespace game

@@ -1,0 +1,192 @@
+#include "game/board/draggable_item.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/tween/smooth_damp.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/canvas.h"
+#include "game/board/drag_manager.h"
+#include "game/board/fort_instance.h"
+#include "game/board/grid_holder.h"
+#include "game/board/raycast_pointers.h"
+#include "game/match/game_manager.h"
+#include "game/meta/coins_manager.h"
+
+namespace game {
+
+namespace {
+
+DragManager* CurrentDragManager() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->DragManager.Get() : nullptr;
+}
+
+}  // namespace
+
+void DraggableItem::Awake() {
+    InitPoints();
+}
+
+void DraggableItem::InitPoints() {
+    for (const auto& p : RaycastPoints)
+        if (RaycastPointers* probe = p.Get()) probe->InitThisPoint(this);
+}
+
+void DraggableItem::RaiseSorting(bool raised) {
+    engine::Canvas* c = sortingCanvas.Get();
+    if (!c) return;
+    if (raised) {
+        restingSortingOrder_ = c->sortingOrder;
+        c->sortingOrder = dragSortingOrder;
+    } else {
+        c->sortingOrder = restingSortingOrder_;
+    }
+}
+
+void DraggableItem::OnStartDrag(glm::vec2 p) {
+    if (isLocked) return;
+    InitPoints();
+    isBeingDragged = true;
+    // A card picked while it still settles (seat scale, move to its cell) settles at once, so it
+    // neither stays small nor gets pulled back while it follows the pointer.
+    engine::Tweens().KillTweens(&gameObject(), true);
+    originalScale = transform().localScale;
+    RaiseSorting(true);
+    engine::Tweens().Scale(transform(), originalScale * 1.1f, 0.1f);
+    const glm::vec3 pos = transform().position();
+    dragOffset = glm::vec3(pos.x - p.x, pos.y - p.y, pos.z);
+    for (const auto& probe : RaycastPoints)
+        if (RaycastPointers* r = probe.Get()) r->OnStartDrag();
+    OnStartDragAction.Invoke();
+}
+
+void DraggableItem::OnDrag(glm::vec2 p) {
+    if (isLocked) return;
+    engine::Runtime* rt = engine::Runtime::Current();
+    const float dt = rt ? rt->time.deltaTime() : 0.0f;
+    const glm::vec3 target(p.x + dragOffset.x, p.y + dragOffset.y, dragOffset.z);
+    transform().SetPosition(
+        engine::SmoothDamp(transform().position(), target, dragVelocity, kFollowSmoothTime, dt));
+    IsPlacedRight();
+    OnDragAction.Invoke();
+}
+
+bool DraggableItem::IsPlacedRight() {
+    allHit = true;
+    upgradable = false;
+    for (const auto& p : RaycastPoints) {
+        RaycastPointers* probe = p.Get();
+        if (!probe) continue;
+        const auto [hit, merge] = probe->CheckHit();
+        if (merge) {
+            allHit = true;
+            upgradable = true;
+            assumedGrid = probe->AssumedGrid;
+            break;
+        }
+        if (!hit) {
+            allHit = false;
+            upgradable = false;
+            break;
+        }
+    }
+    return allHit;
+}
+
+void DraggableItem::OnEndDrag() {
+    if (isLocked || !isBeingDragged) return;
+    isBeingDragged = false;
+    RaiseSorting(false);
+    engine::Tweens().Scale(transform(), originalScale, 0.1f);
+    IsPlacedRight();
+    DragManager* dm = CurrentDragManager();
+    if (dm && !dm->mergeAllowed && upgradable) allHit = upgradable = false;
+    // A merge target must still take the card before anything is paid for.
+    FortInstance* self = card.Get();
+    GridHolder* target = upgradable ? assumedGrid.Get() : nullptr;
+    FortInstance* survivor = target ? target->AttachedCard.Get() : nullptr;
+    if (upgradable && !(survivor && survivor->CanBeMergeTarget() && survivor->IsSameLevel(self)))
+        allHit = upgradable = false;
+    if (!isPurchased && allHit && !Purchase()) allHit = upgradable = false;
+
+    if (!upgradable) {
+        FinishPlacement();
+        return;
+    }
+    for (const auto& p : RaycastPoints)
+        if (RaycastPointers* probe = p.Get()) probe->ClearPreviewState();
+    survivor->UpgradeLevel(self);
+    OnPlaced.Invoke();
+    OnEndDragAction.Invoke();
+}
+
+void DraggableItem::FinishPlacement() {
+    if (allHit) OnPlaced.Invoke();
+    for (const auto& p : RaycastPoints)
+        if (RaycastPointers* probe = p.Get()) probe->OnEndDrag(allHit);
+    OnEndDragAction.Invoke();
+    MoveToGrid();
+}
+
+void DraggableItem::CancelDrag() {
+    if (!isBeingDragged) return;
+    isBeingDragged = false;
+    RaiseSorting(false);
+    engine::Tweens().Scale(transform(), originalScale, 0.1f);
+    allHit = upgradable = false;
+    FinishPlacement();
+}
+
+bool DraggableItem::Purchase() {
+    if (isPurchased) return true;
+    FortInstance* c = card.Get();
+    if (!c) {
+        engine::Log::Error("[DraggableItem] Purchase called but FortInstance is null.");
+        return false;
+    }
+    const int price = c->cardPrice;
+    if (CoinsManager* coins = CoinsManager::Instance()) {
+        if (coins->coins < static_cast<float>(std::max(price, 0))) return false;
+        if (price > 0) coins->RemoveCoins(price);
+    } else if (price > 0) {
+        engine::Log::Warn("[DraggableItem] CoinsManager missing, cannot purchase paid card.");
+        return false;
+    }
+    isPurchased = true;
+    return true;
+}
+
+glm::vec3 DraggableItem::GridCenter() const {
+    glm::vec3 sum(0.0f);
+    int n = 0;
+    for (const auto& p : RaycastPoints) {
+        const RaycastPointers* probe = p.Get();
+        const GridHolder* cell = probe ? probe->CurrentGrid.Get() : nullptr;
+        if (!cell) continue;
+        sum += cell->transform().position();
+        ++n;
+    }
+    if (n == 0) {
+        const glm::vec3 pos = transform().position();
+        return {pos.x, pos.y, 0.0f};
+    }
+    return {sum.x / static_cast<float>(n), sum.y / static_cast<float>(n), 0.0f};
+}
+
+void DraggableItem::MoveToGrid() {
+    engine::Tweens().Move(transform(), GridCenter(), 0.4f);
+}
+
+void DraggableItem::SimulateDrag() {
+    for (const auto& p : RaycastPoints)
+        if (RaycastPointers* probe = p.Get())
+            if (GridHolder* cell = probe->CurrentGrid.Get()) cell->DetachCard();
+    engine::Log::Info("Simulating Drag...");
+    const glm::vec3 pos = transform().position();
+    OnStartDrag({pos.x, pos.y});
+    OnEndDrag();
+}
+
+}  // namespace game

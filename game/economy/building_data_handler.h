@@ -1,0 +1,45 @@
+// The match's building lookup tables, one per team, rebuilt from the match controller's
+// catalogue when the component starts (and on demand by the enemy builder).
+#pragma once
+
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/singleton.h"
+#include "game/economy/building_info.h"
+
+namespace game {
+
+class BuildingDataHandler : public engine::Singleton<BuildingDataHandler> {
+  public:
+    std::vector<BuildingInfo> playerBuildings;
+    std::vector<BuildingInfo> enemyBuildings;
+    const std::vector<BuildingInfo>& allTroopsData() const { return playerBuildings; }
+
+    // Raised after every load; the card tray rebuilds its cards on it.
+    engine::Event<> OnLoaded;
+
+    void Start() override;
+
+    void LoadFromGameManager();
+    // Loads straight from a catalogue (LoadFromGameManager passes the controller's).
+    void LoadFrom(const BuildingsDataAll* catalogue);
+
+    const std::vector<BuildingInfo>& GetBuildings(CharacterTeam team) const;
+    const BuildingInfo* GetBuildingInfo(BuildingType type, CharacterTeam team) const;
+    int GetBuildingCost(BuildingType type, CharacterTeam team) const;
+    static int GetBuildingCost(const BuildingInfo* info);
+
+    static BuildingInfo CreateBuildingInfo(BuildingType type, const BuildingData* buildingData,
+                                           const std::vector<BuildingInfo>* previousInfos);
+    static const BuildingInfo* FindBuildingInfo(BuildingType type,
+                                                const std::vector<BuildingInfo>* infos);
+    static std::string ResolveBuildingIcon(const BuildingData* buildingData);
+    static int ResolveBuildingPoints(const BuildingData* buildingData,
+                                     const BuildingInfo* previousInfo);
+};
+
+// A scene may use either name.
+class TroopsDataHandler : public BuildingDataHandler {};
+
+}  // namespace game

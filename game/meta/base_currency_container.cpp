@@ -1,0 +1,43 @@
+#include "game/meta/base_currency_container.h"
+
+#include "engine/ui/graphic.h"
+#include "game/match/save_store.h"
+#include "game/meta/extension_class.h"
+
+namespace game {
+
+void BaseCurrencyContainer::Awake() {
+    AddValue(0);
+    CheckVal();
+}
+
+void BaseCurrencyContainer::CheckVal() {
+    if (!inheritdefaultvalue) return;
+    currentValue = prefs::GetFloat("StartingBalls", 50.0f);
+    UpdateText();
+}
+
+void BaseCurrencyContainer::AddValue(float amount) {
+    currentValue += amount;
+    OnValueChanged.Invoke(currentValue);
+    UpdateText();
+}
+
+void BaseCurrencyContainer::RemoveValue(float amount) {
+    if (!(amount <= currentValue)) return;
+    currentValue -= amount;
+    OnValueChanged.Invoke(currentValue);
+    UpdateText();
+}
+
+void BaseCurrencyContainer::NullifyValue(float DefaultValue) {
+    currentValue = DefaultValue;
+    OnValueChanged.Invoke(DefaultValue);
+    UpdateText();
+}
+
+void BaseCurrencyContainer::UpdateText() {
+    if (engine::Text* t = valueText.Get()) t->SetText(ExtensionClass::ToKMB(currentValue));
+}
+
+}  // namespace game
