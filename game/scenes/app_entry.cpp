@@ -8,6 +8,7 @@
 #include "game/match/save_store.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/launch_context.h"
+#include "game/scenes/standard_hooks.h"
 
 namespace game {
 
@@ -25,8 +26,13 @@ bool RegisterScenes(engine::Runtime& rt, const LaunchContext& ctx) {
         engine::Log::Error(content.Error());
         return false;
     }
+    auto hooks = MakeStandardHooks(engine::DataDir(ctx.dataDir));
+    if (!hooks) {
+        engine::Log::Error(hooks.Error());
+        return false;
+    }
     engine::KeyValueStore& ref = *store;
-    RegisterScenes(rt, *content, ref, {}, std::move(store));
+    RegisterScenes(rt, *content, ref, std::move(*hooks), std::move(store));
     return true;
 }
 
