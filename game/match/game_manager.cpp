@@ -105,8 +105,14 @@ void GameManager::CheckWinCondition() {
     tm->PruneDestroyed();
     if (tm->allPlayerTroops.empty())
         OnFail(nullptr);
-    else if (tm->allEnemyTroops.empty())
+    else if (tm->allEnemyTroops.empty() && !WinBlocked())
         OnWin();
+}
+
+bool GameManager::WinBlocked() const {
+    for (auto& blocker : winBlockers)
+        if (blocker && blocker()) return true;
+    return false;
 }
 
 void GameManager::OnWin() {

@@ -3,6 +3,7 @@
 // also the match scene's hub of shared references.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ class GameManager : public engine::Singleton<GameManager> {
     GameState state = GameState::Combat;
     // Raised on every phase switch, in subscription order, before the switch's own effects.
     engine::Event<GameState> onGameStateChanged;
+    // While any of these answers true, an empty enemy side does not win (a wave schedule with
+    // waves left ends the match itself). The player-side fail is unaffected.
+    std::vector<std::function<bool()>> winBlockers;
+    bool WinBlocked() const;
     engine::Ref<GameInitializer> gameInitializer;                // carried
     engine::Ref<engine::GameObject> shopPanel;                   // carried
     CharacterTeam currentAttackingTeam = CharacterTeam::Player;  // carried

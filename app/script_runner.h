@@ -1,0 +1,14 @@
+// `fortmerge --headless --script FILE`: runs a scenario script (JSON Lines, "-" for standard
+// input) against the game and writes one JSON answer per command to standard output, each
+// flushed at once so a driver can talk to it line by line over a pipe.
+#pragma once
+
+#include "app/headless_util.h"
+
+namespace app {
+
+// 0 when every command succeeded, 1 when one answered an error or a failed expectation (or the
+// script or store could not be opened).
+int RunScriptMode(const HeadlessOptions& o);
+
+}  // namespace app

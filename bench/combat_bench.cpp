@@ -1,0 +1,165 @@
+// Cost of one logic step of a battle against the number of live units: two armies of melee
+// troops and shooters (arrows, stones, ice balls) closing in and fighting, projectiles in
+// flight, health bars and damage numbers, on the walkable area with navigation. Units do not
+// die here (their health is huge), so the count stays what the name says. The baseline runs the
+// same battle with every nearest-combatant query answered by the registry's linear scan; the
+// query benchmarks compare the two on their own. The field grows with the count (constant
+// density), so a linear step shows as time proportional to the count.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/data/data_loader.h"
+#include "engine/physics/physics_system.h"
+#include "engine/tween/tween_system.h"
+#include "game/combat/combat_content.h"
+#include "game/combat/combat_templates.h"
+#include "game/combat/guns_handler.h"
+#include "game/combat/item_data.h"
+#include "game/combat/nav_agent.h"
+#include "game/combat/nearest_combatant_index.h"
+#include "game/combat/unified_character_handler.h"
+#include "game/match/game_manager.h"
+#include "game/match/pool_manager.h"
+#include "game/match/troop_manager.h"
+
+namespace {
+
+using namespace game;
+
+std::shared_ptr<const CombatContent> Content() {
+    static std::shared_ptr<const CombatContent> content = [] {
+        auto c = CombatContent::Load(engine::DataDir(FORTMERGE_DATA_DIR));
+        return c ? *c : nullptr;
+    }();
+    return content;
+}
+
+struct Battle {
+    engine::Runtime rt;
+    engine::Scene* scene = nullptr;
+    TroopManager* troops = nullptr;
+    std::deque<ItemData> defs;
+    std::vector<UnifiedCharacterHandler*> units;
+
+    explicit Battle(int count) {
+        engine::Random::Seed(3);
+        engine::PhysicsSystem::Install(rt);
+        engine::TweenSystem::Get();
+        rt.scenes.Register(0, "Battle", [](engine::Scene&) {});
+        rt.scenes.LoadScene(0);
+        rt.Step();
+        scene = rt.scenes.activeScene();
+        CombatContent::SetCurrent(Content());
+
+        // About one unit per 6 square units, armies facing each other across the middle.
+        const float half = std::sqrt(6.0f * static_cast<float>(count)) * 0.5f;
+        troops = scene->CreateObject("Troops")->AddComponent<TroopManager>();
+        auto* nav = scene->CreateObject("Nav")->AddComponent<NavigationArea>();
+        nav->SetMesh(engine::NavMesh::Rectangle({-half - 2, -half - 2}, {half + 2, half + 2}));
+        engine::GameObject* poolGo = scene->CreateObject("Pools");
+        poolGo->SetActive(false);
+        auto* pools = poolGo->AddComponent<PoolManager>();
+        pools->Bullet = BulletTemplate();
+        pools->ExplosionParticle = ExplosionTemplate();
+        BindProjectilePool(*pools, Content());
+        poolGo->SetActive(true);
+        auto* gm = scene->CreateObject("GameManager")->AddComponent<GameManager>();
+        gm->AllWeaponData = Content()->weapons.get();
+        rt.Step();
+        gm->fight = true;  // fighting, while the phase stays arranging (no win or fail)
+
+        const WeaponType shots[] = {WeaponType::Arrow, WeaponType::Stone, WeaponType::IceBall};
+        const ItemData* kinds[2][4];
+        for (int t = 0; t < 2; ++t)
+            for (int k = 0; k < 4; ++k) {
+                ItemData& d = defs.emplace_back();
+                d.CharacterTeam = t == 0 ? CharacterTeam::Player : CharacterTeam::Enemy;
+                d.combatType = k == 0 ? CombatType::Melee : CombatType::Shooter;
+                d.ShootableType = k == 0 ? WeaponType::Melee : shots[k - 1];
+                BuffsAndParams& b = d.buffsAndParams;
+                b.TotalHealth = b.Health = 1e9f;
+                b.AttacksDamage = 5;
+                b.TimeBetweenAttacks = k == 0 ? 0.8f : 1.5f;
+                b.DetectionRadius = k == 0 ? 2.0f : 10.0f;
+                b.WalkSpeed = 3;
+                const std::string s = t == 0 ? "unit_knight" : "unit_orc";
+                d.SkinDatas.push_back(SkinData{s + "_head", s + "_hand", s + "_body",
+                                               s + "_behindhand", s + "_headarmor",
+                                               s + "_bodyarmor", "", "weapon_sword", ""});
+                kinds[t][k] = &d;
+            }
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> x(-half, half), y(0.1f * half, half);
+        units.reserve(static_cast<size_t>(count));
+        const engine::Template unit = UnitTemplate();
+        for (int i = 0; i < count; ++i) {
+            const int t = i % 2;
+            engine::GameObject* go = engine::Instantiate(unit, nullptr);
+            go->transform().SetPosition({x(rng), t == 0 ? -y(rng) : y(rng), 0.0f});
+            auto* u = go->GetComponent<UnifiedCharacterHandler>();
+            u->InitializeState(kinds[t][(i / 2) % 4], 0);
+            units.push_back(u);
+        }
+        for (int s = 0; s < 120; ++s)
+            rt.Step();  // march until the lines meet
+    }
+    ~Battle() { CombatContent::SetCurrent(nullptr); }
+};
+
+void RunBattle(benchmark::State& state, bool linear) {
+    Battle battle(static_cast<int>(state.range(0)));
+    CombatQueries::SetLinearScan(linear);
+    for (auto _ : state)
+        battle.rt.Step();
+    CombatQueries::SetLinearScan(false);
+    state.counters["units"] = static_cast<double>(battle.units.size());
+    state.counters["ns/unit"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_BattleStep(benchmark::State& state) {
+    RunBattle(state, false);
+}
+void BM_BattleStepLinearScanBaseline(benchmark::State& state) {
+    RunBattle(state, true);
+}
+BENCHMARK(BM_BattleStep)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleStepLinearScanBaseline)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+// The queries alone: every unit asks for its nearest opponent once.
+void RunQueries(benchmark::State& state, bool linear) {
+    Battle battle(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CombatQueries::MarkPositionsStale();
+        for (UnifiedCharacterHandler* u : battle.units) {
+            const glm::vec3 p = u->transform().position();
+            const CharacterTeam other = u->characterTeam == CharacterTeam::Player
+                                            ? CharacterTeam::Enemy
+                                            : CharacterTeam::Player;
+            benchmark::DoNotOptimize(linear ? battle.troops->GetClosestEntity(p, other)
+                                            : CombatQueries::GetClosestEntity(p, other));
+        }
+    }
+}
+void BM_NearestForEveryUnitIndexed(benchmark::State& state) {
+    RunQueries(state, false);
+}
+void BM_NearestForEveryUnitLinearScan(benchmark::State& state) {
+    RunQueries(state, true);
+}
+BENCHMARK(BM_NearestForEveryUnitIndexed)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NearestForEveryUnitLinearScan)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

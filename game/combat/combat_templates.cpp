@@ -1,0 +1,524 @@
+#include "game/combat/combat_templates.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "game/board/ux_manager.h"
+#include "game/combat/bullet_base_class.h"
+#include "game/combat/character_canvas.h"
+#include "game/combat/floating_text_manager.h"
+#include "game/combat/guns_handler.h"
+#include "game/combat/item_data.h"
+#include "game/combat/nav_agent.h"
+#include "game/combat/unified_character_handler.h"
+#include "game/combat/unit_animator.h"
+#include "game/combat/unit_poser.h"
+#include "game/match/character_handler_pool.h"
+#include "game/match/data_handler.h"
+#include "game/match/game_manager.h"
+#include "game/match/init.h"
+#include "game/match/pool_manager.h"
+#include "game/meta/skin_manager.h"
+#include "game/powerups/parameters_manager.h"
+#include "game/powerups/perks_visualizer.h"
+
+namespace game {
+
+namespace {
+
+engine::GameObject* Child(const char* name, engine::Transform& parent,
+                          glm::vec3 at = glm::vec3(0.0f)) {
+    engine::GameObject* go = engine::CreateObject(name, &parent);
+    go->transform().localPosition = at;
+    return go;
+}
+
+engine::SpriteRenderer* Sprite(const char* name, engine::Transform& parent, glm::vec3 at,
+                               glm::vec2 size, int layer = engine::SortingLayer::Units) {
+    engine::GameObject* go = Child(name, parent, at);
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->size = size;
+    sr->sortingLayer = layer;
+    return sr;
+}
+
+// A one-shot burst of sprite particles that waits to be played (several may share an object).
+engine::ParticleSystem* Burst(engine::GameObject* go, const char* sprite, glm::vec4 color,
+                              int count, float speed, float size, float lifetime = 0.5f) {
+    auto* p = go->AddComponent<engine::ParticleSystem>();
+    p->playOnAwake = false;
+    p->loop = false;
+    p->duration = lifetime;
+    p->rateOverTime = 0;
+    p->bursts = {engine::ParticleBurst{0.0f, count, 1, 0.01f}};
+    p->shape = engine::ParticleShape::Circle;
+    p->shapeRadius = 0.2f;
+    p->startSpeedMin = speed * 0.5f;
+    p->startSpeedMax = speed;
+    p->startSizeMin = size * 0.6f;
+    p->startSizeMax = size;
+    p->startLifetimeMin = lifetime * 0.6f;
+    p->startLifetimeMax = lifetime;
+    p->startColor = p->startColorAlt = color;
+    p->colorOverLifetime = true;
+    p->sprite = sprite;
+    p->maxParticles = count * 2;
+    p->sortingLayer = engine::SortingLayer::Effects;
+    return p;
+}
+
+// A looping emitter (trails, poison, stun) that waits to be played.
+engine::ParticleSystem* Stream(engine::GameObject* go, const char* sprite, glm::vec4 color,
+                               float rate, float size) {
+    engine::ParticleSystem* p = Burst(go, sprite, color, 0, 1.0f, size, 0.6f);
+    p->bursts.clear();
+    p->loop = true;
+    p->rateOverTime = rate;
+    p->maxParticles = 32;
+    return p;
+}
+
+engine::RectTransform* Rect(engine::GameObject* go, glm::vec2 anchor, glm::vec2 pivot,
+                            glm::vec2 pos, glm::vec2 size) {
+    auto* r = go->GetComponent<engine::RectTransform>();
+    if (!r) r = go->AddComponent<engine::RectTransform>();
+    r->anchorMin = r->anchorMax = anchor;
+    r->pivot = pivot;
+    r->sizeDelta = size;
+    r->SetAnchoredPosition(pos);
+    return r;
+}
+
+engine::Text* Label(const char* name, engine::Transform& parent, glm::vec2 pos, glm::vec2 size,
+                    float fontSize, glm::vec4 color) {
+    engine::GameObject* go = Child(name, parent);
+    Rect(go, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+    auto* t = go->AddComponent<engine::Text>();
+    t->fontSize = fontSize;
+    t->color = color;
+    t->bold = true;
+    t->outline = true;
+    t->wrap = false;
+    t->raycastTarget = false;
+    return t;
+}
+
+// The overhead canvas: bar (background, fill, value), armour badge, boss marker, perk texts.
+CharacterCanvas* BuildCanvasTree(engine::Transform& parent, float height, float scale) {
+    engine::GameObject* root = Child("Canvas", parent, {0.0f, height, 0.0f});
+    root->transform().localScale = glm::vec3(scale);
+    Rect(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, height}, {120.0f, 60.0f});
+    root->transform().localPosition = {0.0f, height, 0.0f};
+    auto* canvas = root->AddComponent<engine::Canvas>(engine::CanvasRenderMode::WorldSpace);
+    canvas->sortingLayer = engine::SortingLayer::Effects;
+
+    engine::GameObject* bar = Child("Slider", root->transform());
+    Rect(bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 14.0f});
+    auto* bg = bar->AddComponent<engine::Image>();
+    bg->sprite = "bar_bg";
+    bg->raycastTarget = false;
+    engine::GameObject* fillGo = Child("Fill", bar->transform());
+    Rect(fillGo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {96.0f, 10.0f});
+    auto* fill = fillGo->AddComponent<engine::Image>();
+    fill->sprite = "bar_health_player";
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->fillOrigin = engine::FillOrigin::Left;
+    fill->raycastTarget = false;
+    engine::Text* value =
+        Label("Value", bar->transform(), {0.0f, 0.0f}, {100.0f, 14.0f}, 11.0f, glm::vec4(1.0f));
+
+    engine::GameObject* badge = Child("Armour", bar->transform());
+    Rect(badge, {0.0f, 0.5f}, {1.0f, 0.5f}, {-2.0f, 0.0f}, {18.0f, 18.0f});
+    auto* badgeImage = badge->AddComponent<engine::Image>();
+    badgeImage->sprite = "bar_armor";
+    badgeImage->raycastTarget = false;
+    engine::Text* armourText =
+        Label("Text", badge->transform(), {0.0f, 0.0f}, {18.0f, 18.0f}, 10.0f, glm::vec4(1.0f));
+    badge->SetActive(false);
+
+    engine::GameObject* boss = Child("Boss", root->transform());
+    Rect(boss, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 16.0f}, {16.0f, 16.0f});
+    auto* bossImage = boss->AddComponent<engine::Image>();
+    bossImage->sprite = "ui_star";
+    bossImage->raycastTarget = false;
+    boss->SetActive(false);
+
+    auto* perks = root->AddComponent<PerksVisualizer>();
+    for (int i = 0; i < 3; ++i) {
+        engine::Text* t =
+            Label("PerkText", root->transform(), {0.0f, 26.0f + 13.0f * static_cast<float>(i)},
+                  {100.0f, 16.0f}, 14.0f, glm::vec4(1.0f));
+        perks->TextsArray.emplace_back(t);
+        t->gameObject().SetActive(false);
+    }
+    perks->styles = {
+        {glm::vec4(1.0f, 0.2f, 0.2f, 1.0f), "Critical!"},
+        {glm::vec4(0.8f, 0.8f, 0.8f, 1.0f), "Miss"},
+        {glm::vec4(0.3f, 0.7f, 1.0f, 1.0f), "Double!"},
+        {glm::vec4(0.3f, 1.0f, 0.4f, 1.0f), "+HP"},
+    };
+
+    auto* cc = root->AddComponent<CharacterCanvas>();
+    cc->healthPanel = bar;
+    cc->fillBarImage = fill;
+    cc->HealthText = value;
+    cc->armourPanel = badge;
+    cc->ArmourText = armourText;
+    cc->bossIcon = boss;
+    cc->perkVisualizer = perks;
+    bar->SetActive(false);
+    return cc;
+}
+
+// Per projectile sprite: drawn size (the art points right).
+glm::vec2 ProjectileSize(const std::string& sprite) {
+    if (sprite == "proj_arrow") return {1.6f, 0.4f};
+    if (sprite == "proj_rocket") return {1.4f, 0.7f};
+    if (sprite == "proj_iceball" || sprite == "proj_boomerang") return {0.9f, 0.9f};
+    return {0.6f, 0.6f};
+}
+
+}  // namespace
+
+CharacterCanvas* BuildCombatCanvas(engine::Transform& parent, float height, float scale) {
+    return BuildCanvasTree(parent, height, scale);
+}
+
+engine::Template UnitTemplate(UnitTemplateOptions o) {
+    return [o](engine::Transform* parent) -> engine::GameObject* {
+        // Built inactive: every component wakes with the whole tree in place.
+        engine::GameObject* go = engine::CreateObject("Unit", parent);
+        go->SetActive(false);
+        engine::Transform& root = go->transform();
+        const float k = o.bodySide;
+
+        auto* agent = go->AddComponent<NavAgent>();
+        agent->params.radius = o.agentRadius;
+        agent->params.speed = o.agentSpeed;
+        agent->params.acceleration = o.agentAcceleration;
+        agent->params.stoppingDistance = 0.1f;
+        auto* body = go->AddComponent<engine::CircleCollider2D>();
+        body->radius = o.colliderRadius;
+        body->offset = {0.0f, 0.3f * k};
+        auto* skins = go->AddComponent<SkinManager>();
+        auto* ux = go->AddComponent<UXmanager>();
+        auto* unit = go->AddComponent<UnifiedCharacterHandler>();
+        auto* entity = go->AddComponent<CharacterHandlerEntity>();
+        entity->owner = unit;
+        auto* anim = go->AddComponent<UnitAnimator>();
+        if (const CombatContent* content = CombatContent::Current())
+            anim->SetController(content->unitController);
+        auto* gun = go->AddComponent<GunsHandler>();
+        auto* poser = go->AddComponent<UnitPoser>();
+
+        // The rig: flipped to face the walking direction and punched on hits; the poser lays
+        // the part sprites out under it.
+        engine::GameObject* visual = Child("Visual", root);
+        engine::Transform& v = visual->transform();
+        const char* names[UnitPoser::kPartCount] = {"BackHand",    "WeaponBehind", "Body",
+                                                    "BodyArmor",   "Head",         "HeadArmor",
+                                                    "WeaponFront", "FrontHand"};
+        const float sides[UnitPoser::kPartCount] = {0.36f, 0.95f, 1, 1, 1, 1, 0.95f, 0.36f};
+        engine::SpriteRenderer* parts[UnitPoser::kPartCount];
+        for (int i = 0; i < UnitPoser::kPartCount; ++i)
+            parts[i] = Sprite(names[i], v, {}, glm::vec2(sides[i] * k));
+        parts[UnitPoser::Body]->sprite = "unit_knight_body";
+        parts[UnitPoser::Head]->sprite = "unit_knight_head";
+        skins->behindHand = parts[UnitPoser::BackHand];
+        skins->weaponBehind = parts[UnitPoser::WeaponBehind];
+        skins->body = parts[UnitPoser::Body];
+        skins->bodyArmor = parts[UnitPoser::BodyArmor];
+        skins->head = parts[UnitPoser::Head];
+        skins->headArmor = parts[UnitPoser::HeadArmor];
+        skins->weaponFront = parts[UnitPoser::WeaponFront];
+        skins->hand = parts[UnitPoser::FrontHand];
+        poser->animator = anim;
+        poser->bodySide = k;
+        for (int i = 0; i < UnitPoser::kPartCount; ++i)
+            poser->parts[static_cast<size_t>(i)] = parts[i];
+        poser->Apply(UnitPoser::Pose{});
+
+        engine::SpriteRenderer* ice = Sprite("Ice", root, {0.0f, 0.6f * k, 0.0f},
+                                             glm::vec2(1.3f * k), engine::SortingLayer::Effects);
+        ice->sprite = "fx_freeze";
+        ice->color = {0.8f, 0.95f, 1.0f, 0.75f};
+        ice->gameObject().SetActive(false);
+
+        // Every effect on one object at the chest, which is also where shots leave.
+        engine::GameObject* fx = Child("Effects", root, {0.0f, 0.6f * k, 0.0f});
+        ux->Blood = Burst(fx, "fx_blood", {1, 1, 1, 1}, 6, 3.0f, 0.35f);
+        ux->Fire = Burst(fx, "fx_hit", {1, 1, 1, 1}, 1, 0.1f, 0.7f, 0.2f);
+        ux->Upgrade = Burst(fx, "fx_upgrade", {1, 1, 1, 1}, 3, 1.5f, 0.6f, 0.8f);
+        ux->SnowBrust = Burst(fx, "fx_snow", {1, 1, 1, 1}, 8, 3.0f, 0.4f, 0.7f);
+        ux->Poison = Stream(fx, "fx_poison", {1, 1, 1, 1}, 6, 0.35f);
+        ux->RocketTrail = Stream(fx, "fx_smoke", {1, 1, 1, 0.8f}, 10, 0.4f);
+        ux->FreezeTrail = Stream(fx, "fx_snow", {1, 1, 1, 0.8f}, 10, 0.3f);
+        engine::ParticleSystem* stun = Stream(fx, "fx_sparkle", {1, 1, 0.4f, 1}, 4, 0.3f);
+
+        CharacterCanvas* canvas = BuildCanvasTree(root, 1.65f * k, o.canvasScale);
+
+        unit->agent = agent;
+        unit->characterCollider = body;
+        unit->animator = anim;
+        unit->Uxeffects = ux;
+        unit->gunHandler = gun;
+        unit->characterCanvas = canvas;
+        unit->VisualTransform = &visual->transform();
+        unit->iceSprite = &ice->gameObject();
+        unit->poisonParticle = ux->Poison;
+        unit->stunParticle = stun;
+        unit->SkinsManager = skins;
+        gun->anim = anim;
+        gun->characterHandler = unit;
+        gun->bulletSpawnPos = &fx->transform();
+        go->SetActive(true);
+        return go;
+    };
+}
+
+engine::Template BulletTemplate() {
+    return [](engine::Transform* parent) -> engine::GameObject* {
+        engine::GameObject* go = engine::CreateObject("Bullet", parent);
+        go->SetActive(false);
+        auto* body = go->AddComponent<engine::Rigidbody2D>();
+        body->mass = 0.1f;
+        auto* col = go->AddComponent<engine::CircleCollider2D>();
+        col->isTrigger = true;
+        col->radius = 0.3f;
+        auto* bullet = go->AddComponent<TrajectoryBullet2D>();
+        engine::GameObject* visual = Child("Visual", go->transform());
+        auto* sr = visual->AddComponent<engine::SpriteRenderer>();
+        sr->sortingLayer = engine::SortingLayer::Effects;
+        sr->size = {0.6f, 0.6f};
+        auto* trail = visual->AddComponent<engine::TrailRenderer>();
+        trail->time = 0.25f;
+        trail->startWidth = 0.25f;
+        trail->startColor = {1, 1, 1, 0.6f};
+        trail->sortingLayer = engine::SortingLayer::Effects;
+        bullet->rb = body;
+        bullet->bulletCollider = col;
+        bullet->col = col;
+        bullet->Sprite = sr;
+        bullet->bulletSprite = sr;
+        bullet->bulletTrail = trail;
+        bullet->bulletVisual = &visual->transform();
+        go->SetActive(true);
+        return go;
+    };
+}
+
+engine::Template ExplosionTemplate() {
+    return [](engine::Transform* parent) -> engine::GameObject* {
+        engine::GameObject* go = engine::CreateObject("Explosion", parent);
+        go->SetActive(false);
+        engine::ParticleSystem* p = Burst(go, "fx_explosion", {1, 1, 1, 1}, 6, 4.0f, 2.2f, 0.6f);
+        p->playOnAwake = true;  // plays whenever the pool hands it out
+        go->SetActive(true);
+        return go;
+    };
+}
+
+UnifiedCharacterHandler* BuildHero(engine::Transform* parent, const ItemData* definition,
+                                   const glm::vec3& position, UnitTemplateOptions options) {
+    engine::GameObject* go = engine::Instantiate(UnitTemplate(options), parent);
+    if (!go) return nullptr;
+    go->name = "Hero";
+    go->transform().SetPosition(position);
+    auto* hero = go->GetComponent<UnifiedCharacterHandler>();
+    hero->characterData = definition ? definition : DefaultHeroDefinition();
+    hero->characterTeam = hero->characterData->CharacterTeam;
+    hero->initOnStart = true;
+    if (const SkinData* skin = UnifiedCharacterHandler::SkinForLevel(*hero->characterData, 0))
+        if (SkinManager* skins = hero->SkinsManager.Get()) skins->InitializeSkin(*skin);
+    return hero;
+}
+
+CastleHandler* BuildCastle(engine::Transform* parent, CharacterTeam team, const glm::vec3& position,
+                           CastleOptions o) {
+    engine::GameObject* go = engine::CreateObject(
+        team == CharacterTeam::Player ? "Player Castle" : "Enemy Castle", parent);
+    go->SetActive(false);
+    go->transform().SetPosition(position);
+    go->layer = team == CharacterTeam::Player ? engine::Layers::kPlayer : engine::Layers::kEnemy;
+    go->tag = std::string(ToString(team));
+    engine::SpriteRenderer* sr =
+        Sprite("Picture", go->transform(), {0.0f, 0.0f, 0.0f}, {o.size * 1.2f, o.size});
+    sr->sprite = team == CharacterTeam::Player ? "castle_player" : "castle_enemy";
+    auto* col = go->AddComponent<engine::CircleCollider2D>();
+    col->radius = o.size * 0.45f;
+    auto* castle = go->AddComponent<CastleHandler>();
+    castle->characterTeam = team;
+    castle->totalHealth = castle->currentHealth = o.totalHealth;
+    castle->armour = o.armour;
+    castle->failOnDeath = o.failOnDeath;
+    castle->winOnDeath = o.winOnDeath;
+    go->SetActive(true);
+    return castle;
+}
+
+const ItemData* DefaultHeroDefinition() {
+    static const ItemData hero = [] {
+        ItemData d;
+        d.id = "hero";
+        d.troopName = "Hero";
+        d.characterType = CharacterType::MeleeMid;
+        d.combatType = CombatType::Melee;
+        d.ShootableType = WeaponType::Melee;
+        d.CharacterTeam = CharacterTeam::Player;
+        d.OpponentLayerMask = engine::LayerMask::Of(engine::Layers::kEnemy);
+        BuffsAndParams& b = d.buffsAndParams;
+        b.WalkSpeed = 3.0f;
+        b.TotalHealth = b.Health = 600;
+        b.AttacksDamage = 30;
+        b.TimeBetweenAttacks = 0.8f;
+        b.DetectionRadius = 2.6f;
+        b.CriticalDamage = 60;
+        b.Armour = 10;
+        b.HealthStealPercent = 10;
+        b.SightRadius = 8;
+        d.scale = 1.25f;
+        d.SkinDatas.push_back(SkinData{"unit_paladin_head", "unit_paladin_hand",
+                                       "unit_paladin_body", "unit_paladin_behindhand",
+                                       "unit_paladin_headarmor", "unit_paladin_bodyarmor", "",
+                                       "weapon_sword", ""});
+        return d;
+    }();
+    return &hero;
+}
+
+namespace {
+
+// Hands the match controller what combat needs once the scene starts (the controller is made
+// after the scene's other objects).
+class CombatBinder : public engine::Component {
+  public:
+    std::shared_ptr<const CombatContent> content;
+    engine::Ref<ParametersManager> parameters;
+    void Start() override {
+        if (GameManager* gm = GameManager::Instance()) {
+            if (content && !gm->AllWeaponData) gm->AllWeaponData = content->weapons.get();
+            if (!gm->playerParams) gm->playerParams = parameters;
+        }
+    }
+};
+
+}  // namespace
+
+void BindProjectilePool(PoolManager& pools, std::shared_ptr<const CombatContent> content) {
+    std::shared_ptr<const CombatContent> shared = std::move(content);
+    pools.weaponDefined = [shared](int weaponType) {
+        return shared && shared->weapons &&
+               shared->weapons->HasWeaponData(static_cast<WeaponType>(weaponType));
+    };
+    pools.prepareTrajectoryBullet = [shared](engine::GameObject& go, int weaponType,
+                                             int bulletSpeed) {
+        auto* bullet = go.GetComponent<TrajectoryBullet2D>();
+        if (!bullet) return false;
+        bullet->InitPoolObj();
+        if (shared && shared->weapons)
+            if (const WeaponData* w =
+                    shared->weapons->GetWeaponData(static_cast<WeaponType>(weaponType)))
+                if (engine::SpriteRenderer* sr = bullet->bulletSprite.Get()) {
+                    sr->sprite = w->currentWeaponSprite(1);
+                    sr->size = ProjectileSize(sr->sprite);
+                }
+        if (engine::TrailRenderer* trail = bullet->bulletTrail.Get()) trail->Clear();
+        bullet->bulletSpeed = static_cast<float>(bulletSpeed);
+        return true;
+    };
+    pools.killBullet = [](engine::GameObject& go) {
+        if (auto* bullet = go.GetComponent<BulletBaseClass>()) bullet->OnKill();
+    };
+}
+
+CombatScene InstallCombat(engine::Scene& scene, engine::Transform& world, PoolManager& pools,
+                          CharacterHandlerPool& unitPool, const CombatSetup& setup) {
+    CombatScene out;
+    if (setup.content) CombatContent::SetCurrent(setup.content);
+    const CombatContent* content = setup.content.get();
+
+    out.navigation = scene.CreateObject("NavigationArea")->AddComponent<NavigationArea>();
+    out.navigation->SetMesh(engine::NavMesh::Rectangle(setup.walkableMin, setup.walkableMax));
+
+    const ItemData* heroDef = setup.heroDefinition ? setup.heroDefinition : DefaultHeroDefinition();
+    engine::GameObject* paramsGo = scene.CreateObject("ParametersManager");
+    out.parameters = paramsGo->AddComponent<ParametersManager>();
+    if (content) out.parameters->powerupParameters = content->parameters;
+    out.parameters->PlayerItemData = heroDef;
+
+    engine::GameObject* texts = scene.CreateObject("FloatingTextManager");
+    auto* ftm = texts->AddComponent<FloatingTextManager>();
+    for (int i = 0; i < setup.floatingTexts; ++i) {
+        engine::GameObject* item = engine::CreateObject("FloatingText", &texts->transform());
+        auto* canvas = item->AddComponent<engine::Canvas>(engine::CanvasRenderMode::WorldSpace);
+        canvas->sortingLayer = engine::SortingLayer::Foreground;
+        item->transform().localScale = glm::vec3(0.03f);
+        auto* tet = item->AddComponent<FloatingTet>();
+        tet->text =
+            Label("Text", item->transform(), {0.0f, 0.0f}, {200.0f, 40.0f}, 28.0f, glm::vec4(1.0f));
+        ftm->floatingtextsDefined.emplace_back(tet);
+        item->SetActive(false);
+    }
+
+    unitPool.UnifiedCH = UnitTemplate(setup.unit);
+    pools.Bullet = BulletTemplate();
+    pools.ExplosionParticle = ExplosionTemplate();
+    BindProjectilePool(pools, setup.content);
+
+    out.hero = BuildHero(&world, heroDef, setup.heroPosition, setup.unit);
+
+    auto* binder = scene.CreateObject("CombatBinder")->AddComponent<CombatBinder>();
+    binder->content = setup.content;
+    binder->parameters = out.parameters;
+    if (out.hero) out.parameters->playerch = out.hero;
+    return out;
+}
+
+namespace {
+
+class CombatBootBinder : public engine::Component {
+  public:
+    std::shared_ptr<const CombatContent> content;
+    const ItemData* hero = nullptr;
+    void Start() override {
+        if (Init* init = Init::instance()) BindCombatToBoot(*init, content, hero);
+        // The controller may have started first (it lives in the keep-alive scene, which
+        // updates first); the unlocks apply once per installation either way.
+        if (content && content->weapons) content->weapons->EnsureInitialUnlocks();
+    }
+};
+
+}  // namespace
+
+void InstallCombatBoot(engine::Scene& scene, std::shared_ptr<const CombatContent> content,
+                       const ItemData* heroDefinition) {
+    if (content) CombatContent::SetCurrent(content);
+    auto* binder = scene.CreateObject("CombatBootBinder")->AddComponent<CombatBootBinder>();
+    binder->content = std::move(content);
+    binder->hero = heroDefinition;
+}
+
+void BindCombatToBoot(Init& init, std::shared_ptr<const CombatContent> content,
+                      const ItemData* heroDefinition) {
+    if (content) CombatContent::SetCurrent(content);
+    if (content && content->weapons) {
+        std::shared_ptr<WeaponsDataAll> weapons = content->weapons;
+        init.WeaponData = weapons.get();
+        init.ensureInitialUnlocks = [weapons] { weapons->EnsureInitialUnlocks(); };
+    }
+    const ItemData* hero = heroDefinition ? heroDefinition : DefaultHeroDefinition();
+    if (DataHandler* data = DataHandler::Instance())
+        data->playerData = {[hero] { return hero->GetNetHealth(); },
+                            [hero] { return hero->GetNetAttack(); }};
+}
+
+}  // namespace game

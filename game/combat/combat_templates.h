@@ -1,0 +1,104 @@
+// Builders of the combat objects a match scene needs: the pooled unit (behaviour, navigation,
+// body collider, weapon, animator, posed part sprites, effects, overhead canvas), the pooled
+// projectile, the explosion effect, the hero, a castle; and InstallCombat, which puts the combat
+// pieces into a match scene and hands the pools their templates.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "game/combat/combat_content.h"
+#include "game/match/character_team.h"
+
+namespace game {
+
+struct ItemData;
+class CastleHandler;
+class CharacterCanvas;
+class CharacterHandlerPool;
+class Combatant;
+class Init;
+class NavigationArea;
+class ParametersManager;
+class PoolManager;
+class UnifiedCharacterHandler;
+
+struct UnitTemplateOptions {
+    float bodySide = 2.2f;        // world size of a unit's body sprite (a unit is ~1.45 x this)
+    float colliderRadius = 0.6f;  // body collider
+    float agentRadius = 0.6f;     // navigation (the default agent radius)
+    float agentSpeed = 3.5f;
+    float agentAcceleration = 20.0f;
+    float canvasScale = 0.02f;  // world units per canvas unit of the overhead canvas
+};
+
+// The unit the troop pool copies (a UnifiedCharacterHandler on the root).
+engine::Template UnitTemplate(UnitTemplateOptions options = {});
+// The one projectile every weapon shares (a TrajectoryBullet2D on the root).
+engine::Template BulletTemplate();
+// The rocket blast the projectiles take from the pool manager.
+engine::Template ExplosionTemplate();
+
+// The overhead canvas of a combatant (bar, value, armour badge, boss marker, perk texts), a
+// child of `parent` at `height`, `scale` world units per canvas unit. Fort cards can use it as
+// their health bars (it implements IHealthBars).
+CharacterCanvas* BuildCombatCanvas(engine::Transform& parent, float height, float scale);
+
+// The hero: a unit that initialises itself at level 0 when the scene starts.
+UnifiedCharacterHandler* BuildHero(engine::Transform* parent, const ItemData* definition,
+                                   const glm::vec3& position, UnitTemplateOptions options = {});
+
+struct CastleOptions {
+    float totalHealth = 1000;
+    int armour = 0;
+    bool failOnDeath = false;
+    bool winOnDeath = false;
+    float size = 6.0f;
+};
+CastleHandler* BuildCastle(engine::Transform* parent, CharacterTeam team, const glm::vec3& position,
+                           CastleOptions options = {});
+
+// A hero definition for scenes whose data names none: a sturdy melee knight of the player.
+const ItemData* DefaultHeroDefinition();
+
+struct CombatSetup {
+    std::shared_ptr<const CombatContent> content;  // required
+    const ItemData* heroDefinition = nullptr;      // DefaultHeroDefinition() when null
+    glm::vec3 heroPosition{0.0f, -48.0f, 0.0f};
+    glm::vec2 walkableMin{-50.0f, -90.0f}, walkableMax{50.0f, 90.0f};
+    UnitTemplateOptions unit;
+    int floatingTexts = 8;
+};
+
+struct CombatScene {
+    UnifiedCharacterHandler* hero = nullptr;
+    ParametersManager* parameters = nullptr;
+    NavigationArea* navigation = nullptr;
+};
+
+// The projectile hooks of the pool manager: which weapons exist, and how a bullet taken from the
+// pool becomes a trajectory bullet of a weapon (its level-1 sprite, a clear trail, its speed).
+void BindProjectilePool(PoolManager& pools, std::shared_ptr<const CombatContent> content);
+
+// Into a match scene that is being built: the walkable area, the player parameter store, the
+// floating texts, the hero; the unit template for the troop pool; the projectile and explosion
+// templates and the projectile hooks for the pool manager (which must not have made its pools
+// yet). When the scene starts, the match controller gets the weapon catalogue and the store.
+CombatScene InstallCombat(engine::Scene& scene, engine::Transform& world, PoolManager& pools,
+                          CharacterHandlerPool& unitPool, const CombatSetup& setup);
+
+// Boot scene: the boot controller's weapon catalogue and its one-time initial unlocks; the
+// saved main-character stats follow the hero definition.
+void BindCombatToBoot(Init& init, std::shared_ptr<const CombatContent> content,
+                      const ItemData* heroDefinition = nullptr);
+// The same from a boot scene hook, which runs before the boot controller exists: an object whose
+// start (before the controller's own start) makes the binding.
+void InstallCombatBoot(engine::Scene& scene, std::shared_ptr<const CombatContent> content,
+                       const ItemData* heroDefinition = nullptr);
+
+}  // namespace game

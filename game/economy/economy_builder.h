@@ -1,0 +1,130 @@
+// Builds the card supply and the opponents into the match scene: the shop (roll, option slot
+// labels, reroll and fight buttons), the build-point tray with its pooled buttons, the enemy
+// builder and, for levels that have one, the wave schedule. The match scene calls these after
+// the board is built and before the match controller is created.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/data/json_reader.h"
+#include "game/match/wave_manager.h"
+
+namespace engine {
+class Button;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+struct BoardObjects;
+class BuildingDataHandler;
+class BuildingInteractable;
+class BuildingLoader;
+class CharacterHandlerPool;
+class DragManager;
+class EnemyAIGridController;
+class GearSelectorManager;
+class GridHolder;
+class GridParent;
+class UIGearOption;
+class UIGearPurchase;
+
+// HUD values in canvas units of the 1080 x 1920 reference.
+struct EconomyLayout {
+    // Shop buttons, anchored to the bottom centre just above the tray (reroll left of the
+    // middle, fight right of it), between the board's two option slots.
+    glm::vec2 shopButtonSize{240.0f, 130.0f};
+    glm::vec2 rerollButtonPosition{-135.0f, 206.0f};
+    glm::vec2 fightButtonPosition{135.0f, 206.0f};
+    float shopButtonFontSize = 46.0f;
+    // Option slot labels, on a world canvas over each slot drawn above its card.
+    float slotLabelFontSize = 15.0f;
+    float slotPriceFontSize = 19.0f;
+    // Tray: pooled buttons in a centred row along the bottom edge, `traySpacing` apart; one
+    // per player building of the data set fits.
+    int trayButtonCount = 6;
+    glm::vec2 trayButtonSize{165.0f, 175.0f};
+    float traySpacing = 175.0f;
+    float trayBottom = 14.0f;
+    // Where a dragged tray button becomes a card: the screen above this many units.
+    float groundAreaBottom = 200.0f;
+    float trayFontSize = 44.0f;
+    // Build-point counter, anchored top-left.
+    glm::vec2 buildPointsPosition{40.0f, -150.0f};
+    glm::vec2 buildPointsSize{320.0f, 100.0f};
+    float buildPointsFontSize = 64.0f;
+    glm::vec4 textColor{1.0f, 1.0f, 1.0f, 1.0f};
+    glm::vec4 buildPointsColor{1.0f, 0.85f, 0.35f, 1.0f};
+    // Wave progress label, anchored top-centre.
+    glm::vec2 waveTextPosition{0.0f, -300.0f};
+    glm::vec2 waveTextSize{600.0f, 90.0f};
+    float waveTextFontSize = 56.0f;
+    // Enemy builder pacing.
+    float enemyActionDelay = 0.1f;
+
+    // Missing members keep the defaults; unknown members are errors.
+    static EconomyLayout Parse(const engine::JsonReader& r);
+};
+
+struct ShopObjects {
+    UIGearPurchase* shop = nullptr;
+    GearSelectorManager* selector = nullptr;
+    std::vector<UIGearOption*> options;
+    engine::Button* rerollButton = nullptr;  // named "RerollButton"
+    engine::Text* rerollPriceText = nullptr;
+    engine::Button* fightButton = nullptr;  // named "FightButton"
+};
+
+struct TrayObjects {
+    BuildingLoader* tray = nullptr;
+    std::vector<BuildingInteractable*> buttons;  // the pool, all of them
+    engine::RectTransform* groundArea = nullptr;
+    engine::Text* buildPointsText = nullptr;
+    engine::Image* buildPointsBar = nullptr;
+};
+
+struct EconomyObjects {
+    ShopObjects shop;
+    TrayObjects tray;
+    EnemyAIGridController* enemyBuilder = nullptr;
+    WaveManager* waves = nullptr;  // null without a schedule
+};
+
+// The shop: its roll, a label overlay on each option slot (the slots are cells the board made),
+// and the reroll and fight buttons on the HUD. `cellSize` is the slots' world size.
+ShopObjects BuildShop(engine::Scene& scene, engine::Transform& hud,
+                      const std::vector<GridHolder*>& optionSlots, glm::vec2 cellSize,
+                      const EconomyLayout& layout = {});
+
+// The tray with `layout.trayButtonCount` pooled buttons and the build-point counter.
+TrayObjects BuildTray(engine::Scene& scene, engine::Transform& hud, BuildingDataHandler* tables,
+                      DragManager* dragManager, const EconomyLayout& layout = {});
+
+EnemyAIGridController* BuildEnemyBuilder(engine::Scene& scene, GridParent* enemyGrid,
+                                         BuildingDataHandler* tables,
+                                         const EconomyLayout& layout = {});
+
+// The schedule with its spawn point in the world and its progress label on the HUD. With a
+// start button the waves start from it (it takes over the button's listeners when it starts);
+// otherwise from the schedule's own start-on-start setting.
+WaveManager* BuildWaveSchedule(engine::Scene& scene, engine::Transform& hud,
+                               engine::Transform& world, const WaveManager::Schedule& schedule,
+                               engine::Button* startButton, CharacterHandlerPool* unitPool,
+                               const EconomyLayout& layout = {});
+
+// All of the above for a built board; `schedule` may be null. The wave schedule, when there
+// is one, starts from the shop's fight button.
+EconomyObjects BuildMatchEconomy(engine::Scene& scene, engine::Transform& hud,
+                                 engine::Transform& world, const BoardObjects& board,
+                                 glm::vec2 cellSize, const WaveManager::Schedule* schedule,
+                                 CharacterHandlerPool* unitPool, const EconomyLayout& layout = {});
+
+}  // namespace game

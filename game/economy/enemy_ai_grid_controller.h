@@ -1,0 +1,86 @@
+// The enemy builder: with a budget refilled at every arranging phase it buys random affordable
+// enemy buildings onto random free cells of the enemy grid and, once the grid is full, merges
+// random pairs of live cards of equal level, one action per cooldown, while the match arranges
+// or fights.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
+#include "game/economy/building_info.h"
+#include "game/match/game_state_listener.h"
+
+namespace game {
+
+class BuildingDataHandler;
+class GridHolder;
+class GridParent;
+
+class EnemyAIGridController : public GameStateListener {
+  public:
+    struct EnemyMergePair {
+        GridHolder* First = nullptr;  // earlier in the grid's cell order
+        GridHolder* Second = nullptr;
+    };
+
+    engine::Ref<GridParent> assignedEnemyGrid;
+    float delayBetweenSpawnsSeconds = 0.1f;
+    float maxInitialGridWaitSeconds = 8.0f;  // 0 or less: no waiting warning
+    int enemyBuildPoints = 0;
+    engine::Ref<BuildingDataHandler> buildingDataHandler;
+    float _enemyBuildRate = 0;  // refreshed, not spent
+    bool _economyInitialized = false;
+    engine::RoutineHandle _arrangeRoutine;
+    float _actionCooldownRemaining = 0;
+    bool _buildProcessingEnabled = true;
+
+    int EnemyBuildPoints() const { return enemyBuildPoints; }
+    void AddEnemyBuildPoints(int amount);
+    void AddEnemyCoins(int /*amount*/) {}
+    void ResetRerollCycleForNewWave();
+    void SetBuildProcessingEnabled(bool enabled);
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnGameStateChanged(GameState state) override;
+
+    void TryStartAutoArrangeIfEligible(GameState state);
+    bool CanProcessEnemyBuilds(GameState state) const;
+    bool CanContinueAutoBuildRoutine() const;
+    bool IsEnemyBuildReadyToRun() const;
+    bool TryExecuteEnemyBuildAction(float& nextDelaySeconds);
+    bool TryGetAffordableEnemyBuilding(const BuildingInfo*& buildingInfo) const;
+    static bool IsEnemyBuildingInfoValid(const BuildingInfo* buildingInfo);
+    static int GetEnemyBuildingCost(const BuildingInfo* buildingInfo);
+    bool TrySpawnSpecificEnemyBuilding(const BuildingInfo* buildingInfo, int buildingCost);
+    bool HasAvailableEnemyGridHolder() const;
+    bool TryGetRandomEnemyMergePair(EnemyMergePair& pair) const;
+    bool TryPerformRandomEnemyMerge();
+    std::vector<GridHolder*> CollectOccupiedEnemyCardHolders() const;
+    std::vector<GridHolder*> CollectAvailableEnemyGridHolders() const;
+    bool TryGetRandomAvailableEnemyGridHolder(GridHolder*& holder) const;
+    // A card that died on its cell is detached and goes back to the pool, so the cell can be
+    // bought onto again and the card is never merged.
+    void ReclaimDeadEnemyCards();
+    void EnsureEnemyEconomyInitialized();
+    void EnsureBuildingDataHandlerLoaded();
+    void RefreshEnemyBuildRate();
+    bool loopRunning() const;
+
+  private:
+    engine::Routine AutoArrangeRoutine();
+    void StopLoop();
+    void SubscribeToAssignedGrid();
+    void UnsubscribeFromGrid();
+    GameState CurrentStateOr(GameState fallback) const;
+    std::vector<GridHolder*> GridCells() const;
+
+    engine::Ref<GridParent> _subscribedAssignedGrid;
+    engine::EventToken gridToken_ = 0;
+    bool handlerLoadRequested_ = false;
+};
+
+}  // namespace game

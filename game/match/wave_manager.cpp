@@ -1,0 +1,563 @@
+#include "game/match/wave_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <set>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "game/combat/character_handler.h"
+#include "game/combat/guns_handler.h"
+#include "game/combat/item_data.h"
+#include "game/combat/nav_agent.h"
+#include "game/combat/unified_character_handler.h"
+#include "game/match/character_handler_pool.h"
+#include "game/match/game_manager.h"
+#include "game/match/troop_manager.h"
+#include "game/presentation/audio_manager.h"
+#include "game/presentation/canvas_data.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kTag = "WaveManager";
+
+double Now() {
+    engine::Runtime* rt = engine::Runtime::Current();
+    return rt ? rt->time.time() : 0.0;
+}
+
+float FrameTime() {
+    engine::Runtime* rt = engine::Runtime::Current();
+    return rt ? rt->time.deltaTime() : 0.0f;
+}
+
+// Registers a predicate that keeps an empty enemy side from winning, when the match controller
+// offers such a list (a `winBlockers` list of bool() predicates).
+template <typename G>
+bool AddWinBlocker(G& gm, std::function<bool()> blocker) {
+    if constexpr (requires { gm.winBlockers.push_back(blocker); }) {
+        gm.winBlockers.push_back(std::move(blocker));
+        return true;
+    } else {
+        return false;
+    }
+}
+
+void RejectUnknown(const engine::JsonReader& r, std::initializer_list<std::string_view> known) {
+    for (const std::string& key : r.Keys())
+        if (std::find(known.begin(), known.end(), key) == known.end()) r.Fail(key, "unknown field");
+}
+
+// What a spawn does to a unit of the combat code when the scene binds nothing else.
+WaveManager::UnitControls CombatUnitControls() {
+    WaveManager::UnitControls c;
+    c.setAgentEnabled = [](PooledUnit& u, bool on) {
+        if (auto* ch = dynamic_cast<CharacterHandler*>(&u)) ch->SetAgentEnabled(on);
+    };
+    c.forceFlip = [](PooledUnit& u, float dx) {
+        auto* ch = dynamic_cast<CharacterHandler*>(&u);
+        if (!ch) return;
+        const float sign = ch->ForceFlip(dx);
+        if (auto* unified = dynamic_cast<UnifiedCharacterHandler*>(ch))
+            unified->InitializeScale(sign);
+    };
+    c.setWalkSpeed = [](PooledUnit& u, float speed) {
+        auto* ch = dynamic_cast<CharacterHandler*>(&u);
+        if (!ch) return;
+        if (NavAgent* agent = ch->agent.Get()) agent->SetSpeed(speed);
+        if (ch->buffsAndParams) ch->buffsAndParams->WalkSpeed = speed;
+    };
+    return c;
+}
+
+}  // namespace
+
+std::string WaveScheduleFileForLevel(int levelIndex) {
+    return fmt::format("waves/level_{:03}.json", levelIndex);
+}
+
+// ---- Records
+
+int WaveManager::Wave::SubwaveDef::TotalEnemyCount() const {
+    int total = 0;
+    for (const EnemyEntry& e : enemies)
+        if (e.itemData && e.count > 0) total += e.count;
+    return total;
+}
+
+WaveManager::Schedule WaveManager::Schedule::Parse(const engine::JsonReader& r,
+                                                   const TroopCatalogue& troops) {
+    RejectUnknown(
+        r, {"spawnPoint", "spawnRadiusX", "spawnRadiusY", "offscreenSpawnDistance", "entryMoveTime",
+            "maxGroupSize", "groupSpread", "horizontalSpawnPadding", "minSpawnDelay",
+            "subwaveDelay", "minSpawnRateModifier", "startWaveOnStart", "waves"});
+    Schedule s;
+    s.spawnPoint = r.Optional("spawnPoint", s.spawnPoint);
+    s.spawnRadiusX = r.Optional("spawnRadiusX", s.spawnRadiusX);
+    s.spawnRadiusY = r.Optional("spawnRadiusY", s.spawnRadiusY);
+    s.offscreenSpawnDistance = r.Optional("offscreenSpawnDistance", s.offscreenSpawnDistance);
+    s.entryMoveTime = r.OptionalRange("entryMoveTime", s.entryMoveTime, 0.0f, 60.0f);
+    s.maxGroupSize = r.OptionalRange("maxGroupSize", s.maxGroupSize, 1, 1000);
+    s.groupSpread = r.Optional("groupSpread", s.groupSpread);
+    s.horizontalSpawnPadding = r.Optional("horizontalSpawnPadding", s.horizontalSpawnPadding);
+    s.minSpawnDelay = r.OptionalRange("minSpawnDelay", s.minSpawnDelay, 0.0f, 600.0f);
+    s.subwaveDelay = r.OptionalRange("subwaveDelay", s.subwaveDelay, 0.0f, 600.0f);
+    s.minSpawnRateModifier =
+        r.OptionalRange("minSpawnRateModifier", s.minSpawnRateModifier, 0.0f, 100.0f);
+    s.startWaveOnStart = r.Optional("startWaveOnStart", s.startWaveOnStart);
+    const engine::JsonReader waves = r.Array("waves");
+    if (waves.Size() == 0) r.Fail("waves", "must list at least one wave");
+    for (const engine::JsonReader& w : waves.Elements()) {
+        RejectUnknown(w, {"WalkSpeedBuff", "SpawnRate", "subwaves"});
+        Wave wave;
+        wave.WalkSpeedBuff = w.OptionalRange("WalkSpeedBuff", wave.WalkSpeedBuff, 0.0f, 100.0f);
+        wave.SpawnRate = w.OptionalRange("SpawnRate", wave.SpawnRate, 0.0f, 600.0f);
+        for (const engine::JsonReader& sw : w.Array("subwaves").Elements()) {
+            RejectUnknown(sw, {"enemies"});
+            Wave::SubwaveDef def;
+            for (const engine::JsonReader& e : sw.Array("enemies").Elements()) {
+                RejectUnknown(e, {"itemData", "count"});
+                EnemyEntry entry;
+                const std::string id = e.Require<std::string>("itemData");
+                entry.itemData = troops.Find(id);
+                if (!entry.itemData) e.Fail("itemData", "unknown troop '" + id + "'");
+                entry.count = e.RequireNonNegative<int>("count");
+                def.enemies.push_back(entry);
+            }
+            wave.subwaves.push_back(std::move(def));
+        }
+        s.waves.push_back(std::move(wave));
+    }
+    return s;
+}
+
+engine::DataResult<WaveManager::Schedule> WaveManager::Schedule::Load(
+    const engine::DataDir& data, std::string_view path, const TroopCatalogue& troops) {
+    return data.Load(path, [&troops](const engine::JsonReader& r) { return Parse(r, troops); });
+}
+
+engine::DataResult<std::map<int, WaveManager::Schedule>> WaveManager::Schedule::LoadLevelSchedules(
+    const engine::DataDir& data, const TroopCatalogue& troops) {
+    using Result = engine::DataResult<std::map<int, Schedule>>;
+    std::map<int, Schedule> out;
+    if (!data.Exists("waves")) return out;
+    auto files = data.ListFiles("waves", ".json");
+    if (!files) return Result::Fail(files.Error());
+    for (const std::string& file : *files) {
+        const std::string name = std::filesystem::path(file).filename().string();
+        int level = -1;
+        const bool named = name.size() == 14 && name.rfind("level_", 0) == 0 &&
+                           std::all_of(name.begin() + 6, name.begin() + 9, ::isdigit);
+        if (named) level = std::stoi(name.substr(6, 3));
+        if (!named || WaveScheduleFileForLevel(level) != file)
+            return Result::Fail(engine::DataError::Format(file, {}, "name must be level_NNN.json"));
+        auto schedule = Load(data, file, troops);
+        if (!schedule) return Result::Fail(schedule.Error());
+        out.emplace(level, std::move(*schedule));
+    }
+    return out;
+}
+
+void WaveManager::Configure(const Schedule& s) {
+    waves = s.waves;
+    spawnRadiusX = s.spawnRadiusX;
+    spawnRadiusY = s.spawnRadiusY;
+    offscreenSpawnDistance = s.offscreenSpawnDistance;
+    entryMoveTime = s.entryMoveTime;
+    maxGroupSize = s.maxGroupSize;
+    groupSpread = s.groupSpread;
+    horizontalSpawnPadding = s.horizontalSpawnPadding;
+    minSpawnDelay = s.minSpawnDelay;
+    subwaveDelay = s.subwaveDelay;
+    minSpawnRateModifier = s.minSpawnRateModifier;
+    startWaveOnStart = s.startWaveOnStart;
+    ClampSpawnPadding();
+}
+
+const WaveManager::Wave* WaveManager::currentWave() const {
+    if (currentWaveIndex < 0 || currentWaveIndex >= GetTotalWaves()) return nullptr;
+    return &waves[static_cast<size_t>(currentWaveIndex)];
+}
+
+const WaveManager::Wave::SubwaveDef* WaveManager::currentSubwave() const {
+    const Wave* w = currentWave();
+    if (!w || currentSubwaveIndex < 0 ||
+        currentSubwaveIndex >= static_cast<int>(w->subwaves.size()))
+        return nullptr;
+    return &w->subwaves[static_cast<size_t>(currentSubwaveIndex)];
+}
+
+std::string WaveManager::GetWaveProgress() const {
+    return fmt::format("WAVE {0}/{1}", currentWaveIndex + 1, GetTotalWaves());
+}
+
+bool WaveManager::BlocksWipeOutWin() const {
+    return isActiveAndEnabled() && !waves.empty() && !AreAllWavesCompleted();
+}
+
+// ---- Lifecycle
+
+void WaveManager::ClampSpawnPadding() {
+    const float maxPadding = glm::half_pi<float>() - kMaxPaddingMargin;
+    const float clamped = std::clamp(horizontalSpawnPadding, 0.0f, maxPadding);
+    if (clamped != horizontalSpawnPadding || std::isnan(horizontalSpawnPadding)) {
+        engine::Log::Warn(kTag, fmt::format("horizontalSpawnPadding {0} is outside [0, {1}]; "
+                                            "using {2}.",
+                                            horizontalSpawnPadding, maxPadding,
+                                            std::isnan(horizontalSpawnPadding) ? 0.0f : clamped));
+        horizontalSpawnPadding = std::isnan(horizontalSpawnPadding) ? 0.0f : clamped;
+    }
+}
+
+void WaveManager::BindStartButton() {
+    engine::Button* b = startWaveButton.Get();
+    if (!b) return;
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener([this] {
+        try {
+            StartNextWave(false);
+        } catch (const std::exception& e) {
+            engine::Log::Error(kTag, std::string("StartNextWave failed: ") + e.what() + "\n");
+        }
+    });
+}
+
+void WaveManager::Start() {
+    ClampSpawnPadding();
+    BindStartButton();
+    HoldWipeOutWhileWavesRemain();
+    if (startWaveOnStart) StartRoutine(StartWhenMatchRuns());
+}
+
+engine::Routine WaveManager::StartWhenMatchRuns() {
+    // The match controller opens its arranging phase when it starts; waves that start with the
+    // match come after that, whichever of the two started first.
+    while (true) {
+        GameManager* gm = GameManager::Instance();
+        if (gm && gm->started()) break;
+        co_await engine::NextFrame();
+    }
+    StartNextWave(false);
+}
+
+void WaveManager::HoldWipeOutWhileWavesRemain() {
+    if (holdInstalled_ || waves.empty()) return;
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    holdInstalled_ = true;
+    engine::Ref<WaveManager> self(this);
+    if (!AddWinBlocker(*gm, [self] { return self && self->BlocksWipeOutWin(); })) OpenWaveGate();
+}
+
+void WaveManager::OpenWaveGate() {
+    if (waveGate_) return;
+    engine::GameObject* go = engine::CreateObject("WaveGate", &transform());
+    auto* gate = go->AddComponent<Combatant>();
+    gate->characterTeam = CharacterTeam::Enemy;
+    gate->IsCharacterAlive = false;  // never a target
+    waveGate_ = gate;
+    if (TroopManager* tm = TroopManager::Instance()) tm->RegisterTroop(gate);
+}
+
+void WaveManager::CloseWaveGate() {
+    Combatant* gate = waveGate_.Get();
+    waveGate_.Reset();
+    if (!gate) return;
+    // Leaving runs the wipe-out test, which may end the match by itself now.
+    if (TroopManager* tm = TroopManager::Instance()) tm->UnregisterTroop(gate);
+    engine::Destroy(&gate->gameObject());
+}
+
+void WaveManager::OnDestroy() {
+    for (size_t i = watched_.size(); i > 0; --i)
+        Forget(i - 1);
+}
+
+void WaveManager::Update() {
+    // Units taken back by their pool without dying are no longer ours to count.
+    CharacterHandlerPool* pool = UnitPool();
+    for (size_t i = watched_.size(); i > 0; --i) {
+        PooledUnit* u = watched_[i - 1].unit.Get();
+        const bool pooled = !u || !u->gameObject().activeInHierarchy() ||
+                            (pool && pool->enemyPool && pool->enemyPool->IsIdle(u));
+        if (pooled) Forget(i - 1);
+    }
+}
+
+CharacterHandlerPool* WaveManager::UnitPool() const {
+    if (CharacterHandlerPool* p = characterHandlerPool.Get()) return p;
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->characterHandlerPool.Get() : nullptr;
+}
+
+bool WaveManager::MatchOver() const {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->gameOver;
+}
+
+void WaveManager::RefreshProgressText() {
+    if (engine::Text* t = waveProgressText.Get())
+        if (!AreAllWavesCompleted()) t->SetText(GetWaveProgress());
+}
+
+// ---- Waves
+
+void WaveManager::ResetWaveState() {
+    groupLeft = 0;
+    spawnedEnemy = 0;
+    enemiesSpawned = 0;
+    currentSubwaveIndex = 0;
+    zombiesLeft = 0;
+    nextSpawnRateModifier = 1;
+    spawnImmediately = false;
+    lastKillTime = static_cast<float>(Now());
+}
+
+void WaveManager::StartNextWave(bool isRestart) {
+    if (MatchOver()) return;
+    if (waves.empty()) {
+        engine::Log::Error(kTag, "No waves configured.");
+        return;
+    }
+    // A second press of the start button, or the button after a start on start: one schedule
+    // runs at a time.
+    if (!isRestart && started_) return;
+    started_ = true;
+    HoldWipeOutWhileWavesRemain();
+    GameManager* gm = GameManager::Instance();
+    if (gm) gm->gameStarted = true;
+    ResetWaveState();
+    if (isRestart) currentWaveIndex += 1;
+    if (currentWaveIndex < GetTotalWaves()) {
+        RefreshProgressText();
+        LoadSubwave();
+    } else {
+        CloseWaveGate();
+        if (gm) gm->OnWin();
+    }
+}
+
+void WaveManager::LoadSubwave() {
+    if (MatchOver() || !currentSubwave()) return;
+    if (GameManager* gm = GameManager::Instance()) gm->OnWaveStart();
+    OnWaveStart();
+}
+
+void WaveManager::OnWaveStart() {
+    if (MatchOver() || !currentSubwave()) return;
+    if (spawnRoutine_) StopRoutine(spawnRoutine_);
+    const int serial = ++subwaveSerial_;
+    const engine::RoutineHandle h = StartRoutine(SpawnRoutine(serial));
+    // An empty subwave may already have moved on (and started the next routine) by now.
+    if (serial == subwaveSerial_) spawnRoutine_ = h;
+}
+
+void WaveManager::LoadSubwaveWithDelay() {
+    ExecuteWithDelay([this] { LoadSubwave(); }, subwaveDelay);
+}
+
+engine::RoutineHandle WaveManager::ExecuteWithDelay(std::function<void()> act, float d) {
+    return Invoke(d, std::move(act));
+}
+
+engine::Routine WaveManager::SpawnRoutine(int serial) {
+    const Wave* wave = currentWave();
+    const Wave::SubwaveDef* sub = currentSubwave();
+    if (!wave || !sub) co_return;
+    std::map<int, int> remaining;
+    for (size_t i = 0; i < sub->enemies.size(); ++i)
+        if (sub->enemies[i].itemData && sub->enemies[i].count > 0)
+            remaining[static_cast<int>(i)] = sub->enemies[i].count;
+    spawnedEnemy = sub->TotalEnemyCount();
+    zombiesLeft = 0;
+    enemiesSpawned = 0;
+    awaitingKills_ = true;
+    if (spawnedEnemy <= 0) {
+        ContinueWave();
+        co_return;
+    }
+    const int total = spawnedEnemy;
+    for (int n = 0; n < total; ++n) {
+        if (MatchOver()) co_return;
+        const int index = GetRandomEntryIndex(remaining);
+        if (index < 0) co_return;
+        remaining[index] -= 1;
+        if (!SpawnOne(sub->enemies[static_cast<size_t>(index)], *wave, serial)) {
+            // A unit the pool could not give will never die: stop waiting for it.
+            spawnedEnemy -= 1;
+            if (zombiesLeft >= spawnedEnemy) {
+                ContinueWave();
+                co_return;
+            }
+        }
+        const float delay = std::max(minSpawnDelay, wave->SpawnRate * nextSpawnRateModifier);
+        float waited = 0.0f;
+        while (waited < delay && !spawnImmediately) {
+            co_await engine::NextFrame();
+            waited += FrameTime();
+        }
+        spawnImmediately = false;
+        nextSpawnRateModifier = 1;
+    }
+}
+
+bool WaveManager::SpawnOne(const EnemyEntry& entry, const Wave& wave, int serial) {
+    CharacterHandlerPool* pool = UnitPool();
+    if (!pool || !entry.itemData) return false;
+    const glm::vec3 target = GetGroupSpawnPosition();
+    const glm::vec3 start = GetOffscreenPosition(target);
+    PooledUnit* unit = pool->GetTroop(entry.itemData, CharacterTeam::Enemy, 0);
+    if (!unit) return false;
+    static const UnitControls kCombatControls = CombatUnitControls();
+    UnitControls controls = unitControls;
+    if (!controls.setAgentEnabled) controls.setAgentEnabled = kCombatControls.setAgentEnabled;
+    if (!controls.forceFlip) controls.forceFlip = kCombatControls.forceFlip;
+    if (!controls.setWalkSpeed) controls.setWalkSpeed = kCombatControls.setWalkSpeed;
+    controls.setAgentEnabled(*unit, false);
+    unit->transform().SetPosition(start);
+    controls.forceFlip(*unit, target.x - start.x);
+    engine::Ref<PooledUnit> ref(unit);
+    engine::Tweens()
+        .Move(unit->transform(), target, entryMoveTime)
+        .SetTarget(unit)
+        .OnComplete([ref, controls] {
+            if (ref) controls.setAgentEnabled(*ref, true);
+        });
+    unit->IsCharacterAlive = true;
+    controls.setWalkSpeed(*unit, entry.itemData->buffsAndParams.WalkSpeed * wave.WalkSpeedBuff);
+    unit->RegisterWithTroopManager();
+    Watch(unit, serial);
+    enemiesSpawned += 1;
+    return true;
+}
+
+void WaveManager::Watch(PooledUnit* unit, int serial) {
+    for (const Watched& w : watched_)
+        if (w.unit.Get() == unit) return;
+    Watched w;
+    w.unit = unit;
+    w.subwave = serial;
+    w.token = unit->OnDied.Subscribe([this, unit](Combatant*) { OnWatchedDied(unit); });
+    watched_.push_back(w);
+}
+
+void WaveManager::Forget(size_t index) {
+    Watched& w = watched_[index];
+    if (PooledUnit* u = w.unit.Get()) u->OnDied.Unsubscribe(w.token);
+    watched_.erase(watched_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void WaveManager::OnWatchedDied(PooledUnit* unit) {
+    for (size_t i = 0; i < watched_.size(); ++i) {
+        if (watched_[i].unit.Get() != unit) continue;
+        const int serial = watched_[i].subwave;
+        Forget(i);
+        if (serial == subwaveSerial_) CheckWaveStatus(unit);
+        return;
+    }
+}
+
+void WaveManager::CheckWaveStatus(PooledUnit* /*unit*/) {
+    // After the match, past the last wave, or in the pause between subwaves a death counts
+    // toward nothing.
+    if (MatchOver() || !currentWave() || !awaitingKills_) return;
+    const float now = static_cast<float>(Now());
+    const float sinceLast = now - lastKillTime;
+    lastKillTime = now;
+    if (currentWave()->SpawnRate > sinceLast) {
+        nextSpawnRateModifier = minSpawnRateModifier;
+        spawnImmediately = true;
+    } else {
+        nextSpawnRateModifier = 1;
+    }
+    zombiesLeft += 1;
+    netZombiesKilled += 1;
+    if (zombiesLeft >= spawnedEnemy) ContinueWave();
+}
+
+void WaveManager::ContinueWave() {
+    awaitingKills_ = false;
+    if (GameManager* gm = GameManager::Instance()) gm->OnWaveOver(false);
+    currentSubwaveIndex += 1;
+    const Wave* wave = currentWave();
+    if (wave && currentSubwaveIndex < static_cast<int>(wave->subwaves.size()))
+        ExecuteWithDelay([this] { LoadSubwaveWithDelay(); }, kSubwaveLeadIn);
+    else
+        StartNextWave(true);
+    if (CanvasData* hub = CanvasData::Instance()) hub->ShowWaveClear();
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundType::CardPick, 1.0f);
+}
+
+// ---- Spawn geometry
+
+bool WaveManager::IsRimAngleAllowed(float a, float p) {
+    const float pi = glm::pi<float>();
+    const float twoPi = glm::two_pi<float>();
+    if (a >= 0.0f && a < p) return false;
+    if (a > twoPi - p && a <= twoPi) return false;
+    if (a > pi - p && a < pi + p) return false;
+    return true;
+}
+
+float WaveManager::GetRandomRimAngle() const {
+    const float p =
+        std::clamp(horizontalSpawnPadding, 0.0f, glm::half_pi<float>() - kMaxPaddingMargin);
+    while (true) {
+        const float a = engine::Random::Range(0.0f, glm::two_pi<float>());
+        if (IsRimAngleAllowed(a, p)) return a;
+    }
+}
+
+glm::vec3 WaveManager::RimPositionFromAngle(float a) const {
+    const glm::vec3 c = universalSpawnPoint ? universalSpawnPoint->position() : glm::vec3(0.0f);
+    return c + glm::vec3(std::cos(a) * spawnRadiusX, std::sin(a) * spawnRadiusY, 0.0f);
+}
+
+glm::vec3 WaveManager::GetOffscreenPosition(const glm::vec3& t) const {
+    const glm::vec3 c = universalSpawnPoint ? universalSpawnPoint->position() : glm::vec3(0.0f);
+    const glm::vec3 d = t - c;
+    if (glm::length(d) <= 1e-5f) return t;
+    return t + offscreenSpawnDistance * glm::normalize(d);
+}
+
+glm::vec3 WaveManager::GetGroupSpawnPosition() {
+    if (groupLeft <= 0) {
+        groupAngle = GetRandomRimAngle();
+        groupCenter = RimPositionFromAngle(groupAngle);
+        groupLeft = engine::Random::Range(1, std::max(1, maxGroupSize) + 1);
+        currentGroupSize = groupLeft;
+    }
+    const int k = currentGroupSize - groupLeft;
+    groupLeft -= 1;
+    float angle = groupAngle;
+    if (groupSpread > 0) {
+        const float radius = std::max(0.001f, (spawnRadiusX + spawnRadiusY) / 2.0f);
+        angle =
+            groupAngle + (static_cast<float>(k) - static_cast<float>(currentGroupSize - 1) / 2.0f) *
+                             groupSpread / radius;
+    }
+    return RimPositionFromAngle(angle);
+}
+
+int WaveManager::GetRandomEntryIndex(const std::map<int, int>& counts) {
+    std::vector<int> left;
+    for (const auto& [index, count] : counts)
+        if (count > 0) left.push_back(index);
+    if (left.empty()) return -1;
+    return left[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(left.size())))];
+}
+
+}  // namespace game

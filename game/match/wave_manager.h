@@ -1,0 +1,198 @@
+// The wave schedule of a match scene: authored waves of enemy units, each a list of subwaves.
+// A subwave's enemies come in random order, in small groups from points on an ellipse around a
+// spawn point (never straight from the left or right), walk in from off screen and are paced
+// by the wave's interval, faster while they are being killed quickly. The schedule counts the
+// deaths of the units it spawned; a cleared subwave is followed by the next after a pause, and
+// clearing the last subwave of the last wave wins the match. While waves remain, an empty enemy
+// side does not win.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/data/data_loader.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+struct ItemData;
+class CharacterHandlerPool;
+class Combatant;
+class PooledUnit;
+class TroopCatalogue;
+
+class WaveManager : public engine::Component {
+  public:
+    struct EnemyEntry {
+        const ItemData* itemData = nullptr;
+        int count = 0;
+    };
+
+    struct Wave {
+        struct SubwaveDef {
+            std::vector<EnemyEntry> enemies;
+            // Entries that name a kind with a positive count; the rest spawn nothing.
+            int TotalEnemyCount() const;
+        };
+        float WalkSpeedBuff = 1;
+        float SpawnRate = 1;
+        std::vector<SubwaveDef> subwaves;
+    };
+
+    // An authored schedule with its spawn settings (data/waves/*.json).
+    struct Schedule {
+        glm::vec3 spawnPoint{0.0f};
+        float spawnRadiusX = 10, spawnRadiusY = 6, offscreenSpawnDistance = 5, entryMoveTime = 1;
+        int maxGroupSize = 3;
+        float groupSpread = 1, horizontalSpawnPadding = 0.35f, minSpawnDelay = 0.1f;
+        float subwaveDelay = 2, minSpawnRateModifier = 0.3f;
+        bool startWaveOnStart = false;
+        std::vector<Wave> waves;
+
+        static Schedule Parse(const engine::JsonReader& r, const TroopCatalogue& troops);
+        static engine::DataResult<Schedule> Load(const engine::DataDir& data, std::string_view path,
+                                                 const TroopCatalogue& troops);
+        // Every waves/level_NNN.json, by level index; no directory means no schedules.
+        static engine::DataResult<std::map<int, Schedule>> LoadLevelSchedules(
+            const engine::DataDir& data, const TroopCatalogue& troops);
+    };
+
+    // What the schedule does to a unit it spawns. Unset entries act on the combat code's units
+    // (navigation agent, facing, walking speed) and skip any other unit.
+    struct UnitControls {
+        std::function<void(PooledUnit&, bool)> setAgentEnabled;
+        // Faces the unit along dx; a unified unit also sets its scale for that facing.
+        std::function<void(PooledUnit&, float dx)> forceFlip;
+        // Walking speed on the navigation agent and in the unit's stat block.
+        std::function<void(PooledUnit&, float)> setWalkSpeed;
+    };
+
+    static constexpr float kSubwaveLeadIn = 0.3f;
+    static constexpr float kMaxPaddingMargin = 0.01f;
+
+    engine::Ref<engine::Transform> universalSpawnPoint;
+    engine::Ref<engine::Transform> aimPoint;  // carried
+    float spawnRadiusX = 10;
+    float spawnRadiusY = 6;
+    float offscreenSpawnDistance = 5;
+    float entryMoveTime = 1;
+    int maxGroupSize = 3;
+    float groupSpread = 1;
+    float horizontalSpawnPadding = 0.35f;
+    float minSpawnDelay = 0.1f;
+    glm::vec3 groupCenter{0.0f};
+    int groupLeft = 0;
+    float groupAngle = 0;
+    int currentGroupSize = 0;
+    std::vector<Wave> waves;
+    float subwaveDelay = 2;
+    bool startWaveOnStart = false;
+    int currentWaveIndex = 0;
+    int currentSubwaveIndex = 0;
+    int zombiesLeft = 0;  // kills in the running subwave
+    int spawnedEnemy = 0;
+    int enemiesSpawned = 0;
+    int netZombiesKilled = 0;
+    engine::Ref<engine::Button> startWaveButton;
+    float minSpawnRateModifier = 0.3f;
+    float nextSpawnRateModifier = 1;
+    bool spawnImmediately = false;
+    float lastKillTime = 0;
+    engine::Ref<CharacterHandlerPool> characterHandlerPool;  // the match controller's when unset
+    // Shows GetWaveProgress() while a wave runs; may be absent.
+    engine::Ref<engine::Text> waveProgressText;
+    UnitControls unitControls;
+
+    // Copies the schedule and its settings (the padding is validated).
+    void Configure(const Schedule& schedule);
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    const Wave* currentWave() const;
+    const Wave::SubwaveDef* currentSubwave() const;
+
+    void StartNextWave(bool isRestart);
+    // The death of a unit this schedule spawned for the running subwave.
+    void CheckWaveStatus(PooledUnit* unit);
+    void ContinueWave();
+    void LoadSubwave();
+    void LoadSubwaveWithDelay();
+    void OnWaveStart();
+    engine::RoutineHandle ExecuteWithDelay(std::function<void()> act, float d);
+    void ResetWaveState();
+
+    float GetRandomRimAngle() const;
+    // False inside the bands within the padding of the horizontal axis.
+    static bool IsRimAngleAllowed(float angle, float padding);
+    glm::vec3 RimPositionFromAngle(float a) const;
+    glm::vec3 GetOffscreenPosition(const glm::vec3& target) const;
+    glm::vec3 GetGroupSpawnPosition();
+    static int GetRandomEntryIndex(const std::map<int, int>& counts);
+
+    int GetCurrentWaveIndex() const { return currentWaveIndex; }
+    int GetTotalWaves() const { return static_cast<int>(waves.size()); }
+    bool AreAllWavesCompleted() const { return currentWaveIndex >= GetTotalWaves(); }
+    const Wave* GetCurrentWave() const { return currentWave(); }
+    bool IsZombieLeft() const { return zombiesLeft < spawnedEnemy; }
+    std::string GetWaveProgress() const;
+
+    // Whether a subwave's kills are being counted now.
+    bool awaitingKills() const { return awaitingKills_; }
+    bool scheduleStarted() const { return started_; }
+    // True while an empty enemy side must not end the match.
+    bool BlocksWipeOutWin() const;
+    // Live units spawned by the schedule whose deaths are still being watched.
+    int watchedUnitCount() const { return static_cast<int>(watched_.size()); }
+
+  private:
+    struct Watched {
+        engine::Ref<PooledUnit> unit;
+        engine::EventToken token = 0;
+        int subwave = 0;
+    };
+
+    engine::Routine StartWhenMatchRuns();
+    engine::Routine SpawnRoutine(int serial);
+    bool SpawnOne(const EnemyEntry& entry, const Wave& wave, int serial);
+    void Watch(PooledUnit* unit, int serial);
+    void Forget(size_t index);
+    void OnWatchedDied(PooledUnit* unit);
+    void ClampSpawnPadding();
+    void RefreshProgressText();
+    void BindStartButton();
+    CharacterHandlerPool* UnitPool() const;
+    bool MatchOver() const;
+
+    // Until the match controller offers a win-blocker list: an inert, untargetable entry in the
+    // enemy registry that keeps the side from counting as wiped out while waves remain.
+    void HoldWipeOutWhileWavesRemain();
+    void OpenWaveGate();
+    void CloseWaveGate();
+    engine::Ref<Combatant> waveGate_;
+    bool holdInstalled_ = false;
+
+    bool started_ = false;
+    bool awaitingKills_ = false;
+    int subwaveSerial_ = 0;
+    engine::RoutineHandle spawnRoutine_;
+    std::vector<Watched> watched_;
+};
+
+// The schedule file of a level (0-based index), when the level has one.
+std::string WaveScheduleFileForLevel(int levelIndex);
+
+}  // namespace game

@@ -1,0 +1,62 @@
+// A bot that plays whole matches through the same pointer input as a player: while arranging
+// it merges equal levels on its grid, buys every shop card it can afford (onto a card of the
+// same level, else a free cell), spends build points on the tray, then presses fight; it
+// repeats that each time the match comes back to arranging, until the match is over.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "game/runner/snapshot.h"
+#include "game/scenes/launch_context.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace game::runner {
+
+class Session;
+
+struct BotMatchConfig {
+    std::string dataDir;
+    std::string savePath;  // empty: a fresh store in memory for this match
+    int level = 0;         // selected (and unlocked) on the store before the game boots
+    uint64_t seed = 1;
+    double maxSeconds = 900.0;  // game time before the match counts as a timeout
+    std::function<void(engine::Runtime&)> installSystems;  // as SessionConfig
+    std::function<bool(engine::Runtime&, const LaunchContext&)> registerScenes;
+};
+
+struct BotMatchResult {
+    int level = 0;
+    uint64_t seed = 0;
+    std::string result;   // "win", "fail", "timeout" or "error"
+    double seconds = 0;   // game time from the start of the match to its end
+    uint64_t frames = 0;  // steps from the start of the match to its end
+    double wallMs = 0;
+    int actions = 0;    // drags and taps made
+    std::string error;  // why, for "error"
+};
+
+BotMatchResult PlayGreedyMatch(const BotMatchConfig& config);
+
+// {"level","seed","result","seconds","frames","wallMs"} (and "error" when there is one).
+Json ToJson(const BotMatchResult& result);
+
+// The bot's play on a session that is already in a match (tests drive it step by step).
+class GreedyBot {
+  public:
+    explicit GreedyBot(Session& session) : session_(session) {}
+    // One arranging turn: moves until none is left, then the fight button. False with `error`
+    // when the fight could not be started.
+    bool PlayTurn(std::string& error);
+    int actions() const { return actions_; }
+
+  private:
+    Session& session_;
+    int actions_ = 0;
+};
+
+}  // namespace game::runner

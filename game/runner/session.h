@@ -1,0 +1,123 @@
+// One headless run of the game driven by scenario commands: it owns the runtime (built with the
+// same engine systems as the window), boots the game from its boot scene on a given save store,
+// steps the fixed 60 Hz clock, presses and drags through the same injected pointer input the
+// window feeds, and answers every command with one JSON object.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "game/runner/match_reader.h"
+#include "game/runner/script_command.h"
+#include "game/runner/snapshot.h"
+#include "game/scenes/launch_context.h"
+
+namespace engine {
+class InputSystem;
+class KeyValueStore;
+class Runtime;
+}  // namespace engine
+
+namespace game::runner {
+
+struct SessionConfig {
+    std::string dataDir;  // the game's data directory
+    // The store file the game plays on (see TempStore). ":memory:" works too, but each boot
+    // then starts from an empty store that the save commands before it do not reach.
+    std::string savePath;
+    uint64_t seed = 1;
+    // Adds the runtime's systems; the engine's standard set (as the window has) when unset.
+    std::function<void(engine::Runtime&)> installSystems;
+    // Registers the scenes at boot, false when it cannot (with an error logged); the game's
+    // own entry (game::RegisterScenes) when unset.
+    std::function<bool(engine::Runtime&, const LaunchContext&)> registerScenes;
+    // Runs at every boot once the scenes are registered (the game's store is bound), before the
+    // boot scene loads: the place to prepare the save of a store that lives in memory only.
+    std::function<void()> beforeBoot;
+};
+
+// The runtime, the input and the game's managers are per thread: keep one session of a thread
+// alive at a time.
+class Session {
+  public:
+    explicit Session(SessionConfig config);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Set when the save store could not be opened; nothing else works then.
+    const std::string& error() const { return error_; }
+
+    // ---- scripts -------------------------------------------------------------------------
+    struct Answer {
+        Json body;            // {"ok":true}, a snapshot, {"error":"..."}...
+        bool failed = false;  // an error, or "ok":false
+        bool quit = false;
+    };
+    Answer Execute(const Command& command);
+    // One line of a script. Blank and '#' lines give no answer (nullopt); a bad line or a
+    // failing command answers {"error":"line N: ..."}.
+    std::optional<Answer> RunLine(std::string_view line, int lineNumber);
+    // Answers every command on its own line, flushed at once. 0 when every command succeeded,
+    // 1 when any answered an error or "ok":false (a wait that ran out, a failed expectation).
+    int RunScript(std::istream& in, std::ostream& out);
+
+    // ---- direct use (bot, tests) ---------------------------------------------------------
+    // Starts the game from the boot scene in a fresh runtime, as the executable does; booting
+    // again is starting the executable again on the same save.
+    bool Boot(std::string* error = nullptr);
+    bool booted() const { return booted_; }
+    void Step(int frames = 1);
+    // Where a target is on screen now; nullopt with `error` when it does not exist.
+    std::optional<glm::vec2> Resolve(const Target& target, std::string& error) const;
+    bool Tap(const Target& target, std::string* error = nullptr);
+    bool Drag(const Target& from, const Target& to, double seconds = kDefaultDragSeconds,
+              std::string* error = nullptr);
+    // The full snapshot; it takes the log lines written since the previous one.
+    Json Snapshot();
+    // The store the save commands use: the game's once it is booted, else the session's own.
+    engine::KeyValueStore* store() const;
+    engine::Runtime& runtime() { return *runtime_; }
+    engine::InputSystem* input() const;
+    // The level being played, else the selected one (null before boot).
+    std::optional<int> level() const;
+    const std::vector<std::string>& pendingLog() const { return log_; }
+    // The match as the bot and the snapshots see it.
+    MatchInfo Read() const { return ReadMatch(&shop_); }
+
+  private:
+    void NewRuntime();
+    void TearDownRuntime();
+    bool Holds(WaitCondition condition) const;
+    Answer SaveGet(const std::string& key);
+    Answer Check(const Expectation& e);
+    void PointerDown(glm::vec2 p);
+    void PointerMove(glm::vec2 p);
+    void PointerUp(glm::vec2 p);
+
+    SessionConfig config_;
+    std::string error_;
+    std::unique_ptr<engine::KeyValueStore> ownStore_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    bool booted_ = false;
+    std::optional<int> matchLevel_;
+    ShopMemory shop_;
+    // Lines kept between two snapshots; a run that never asks keeps only the first ones.
+    static constexpr size_t kMaxLogLines = 2000;
+    std::vector<std::string> log_;
+    size_t droppedLog_ = 0;
+    std::string lastError_;                 // the latest error line of the log, for boot failures
+    std::map<std::string, Json> expected_;  // the value each expect path had last time
+    int sinkId_ = -1;
+};
+
+}  // namespace game::runner

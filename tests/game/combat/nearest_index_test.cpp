@@ -1,0 +1,176 @@
+// The indexed nearest-combatant query against the registry's own linear scan, while entries are
+// registered, removed, moved, killed, deactivated and destroyed in the middle of frames, by the
+// combat code (which reports its changes) and by others (who do not).
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "game/combat/nearest_combatant_index.h"
+#include "game/match/match_fixture.h"
+
+namespace game::testing {
+namespace {
+
+class NearestIndex : public RuntimeFixture {
+  protected:
+    TroopManager* tm = nullptr;
+    std::vector<engine::Ref<Combatant>> all;  // some are destroyed on the way
+    std::mt19937 rng{20240607};
+
+    void SetUp() override {
+        RuntimeFixture::SetUp();
+        tm = Add<TroopManager>("Troops");
+    }
+
+    glm::vec3 Lattice() {
+        // Integer spots (many ties) and a few far and off-plane ones.
+        std::uniform_int_distribution<int> c(-12, 12), z(0, 9);
+        glm::vec3 p(c(rng), c(rng), 0);
+        if (z(rng) == 0) p.z = static_cast<float>(c(rng));
+        if (z(rng) == 0) p *= 20.0f;
+        return p;
+    }
+
+    Combatant* Make(CharacterTeam team) {
+        engine::GameObject* go = scene->CreateObject("C");
+        go->transform().SetPosition(Lattice());
+        auto* c = go->AddComponent<Combatant>();
+        c->characterTeam = team;
+        c->IsCharacterAlive = true;
+        all.emplace_back(c);
+        return c;
+    }
+
+    // What the combat code does.
+    void Join(Combatant* c) {
+        tm->RegisterTroop(c);
+        CombatQueries::NotifyRegistered(c);
+    }
+    void Leave(Combatant* c) {
+        const CharacterTeam team = c->characterTeam;
+        tm->UnregisterTroop(c);
+        CombatQueries::NotifyUnregistered(c, team);
+    }
+
+    Combatant* Pick() {
+        std::vector<Combatant*> live;
+        for (const auto& r : all)
+            if (Combatant* c = r.Get()) live.push_back(c);
+        if (live.empty()) return nullptr;
+        return live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(rng)];
+    }
+    Combatant* PickRegistered() {
+        std::vector<Combatant*> in;
+        for (CharacterTeam t : {CharacterTeam::Player, CharacterTeam::Enemy})
+            for (const auto& r : tm->GetAllTroops(t))
+                if (r) in.push_back(r.Get());
+        if (in.empty()) return nullptr;
+        return in[std::uniform_int_distribution<size_t>(0, in.size() - 1)(rng)];
+    }
+
+    void ExpectSame(const glm::vec3& q) {
+        for (CharacterTeam t : {CharacterTeam::Player, CharacterTeam::Enemy})
+            ASSERT_EQ(CombatQueries::GetClosestEntity(q, t), tm->GetClosestEntity(q, t))
+                << "at (" << q.x << ", " << q.y << ", " << q.z << ")";
+    }
+};
+
+TEST_F(NearestIndex, MatchesTheLinearScanThroughThousandsOfChanges) {
+    std::uniform_int_distribution<int> op(0, 99);
+    for (int i = 0; i < 40; ++i)
+        Join(Make(i % 2 ? CharacterTeam::Enemy : CharacterTeam::Player));
+    for (int step = 0; step < 6000; ++step) {
+        const int o = op(rng);
+        if (o < 22) {
+            Combatant* c = Make(op(rng) < 50 ? CharacterTeam::Player : CharacterTeam::Enemy);
+            Join(c);
+            // Placed after registration in the same frame, as a fort places its troop.
+            if (op(rng) < 50) c->transform().SetPosition(Lattice());
+        } else if (o < 26) {
+            tm->RegisterTroop(Make(op(rng) < 50 ? CharacterTeam::Player : CharacterTeam::Enemy));
+        } else if (o < 40) {
+            if (Combatant* c = PickRegistered()) Leave(c);
+        } else if (o < 43) {
+            if (Combatant* c = PickRegistered()) tm->UnregisterTroop(c);
+        } else if (o < 63) {
+            if (Combatant* c = Pick()) {
+                c->transform().SetPosition(Lattice());
+                CombatQueries::NotifyMoved(c);
+            }
+        } else if (o < 70) {
+            if (Combatant* c = Pick()) c->IsCharacterAlive = !c->IsCharacterAlive;
+        } else if (o < 75) {
+            if (Combatant* c = Pick()) c->gameObject().SetActive(!c->gameObject().activeSelf());
+        } else if (o < 77) {
+            if (Combatant* c = Pick()) engine::Destroy(&c->gameObject());
+        } else if (o < 84) {
+            if (Combatant* c = Pick()) Join(c);  // back after a removal (or already in)
+        } else if (o < 88) {
+            if (Combatant* c = Pick()) {  // changes sides, as a pooled unit does
+                Leave(c);
+                c->characterTeam = c->characterTeam == CharacterTeam::Player
+                                       ? CharacterTeam::Enemy
+                                       : CharacterTeam::Player;
+                Join(c);
+            }
+        } else if (o < 93) {
+            // A new frame: everyone may have walked.
+            for (const auto& r : all)
+                if (Combatant* c = r.Get(); c && op(rng) < 30)
+                    c->transform().SetPosition(Lattice());
+            rt.Step();
+        } else if (o < 96) {
+            for (const auto& r : all)
+                if (Combatant* c = r.Get(); c && op(rng) < 20)
+                    c->transform().SetPosition(Lattice());
+            CombatQueries::MarkPositionsStale();  // what the step system does after tweens
+        }
+        ExpectSame(Lattice());
+        ExpectSame(Lattice());
+        if (HasFatalFailure()) {
+            ADD_FAILURE() << "after step " << step << " (op " << o << ")";
+            return;
+        }
+    }
+    // Mostly kept up to date in place, not rebuilt: only others' changes force a rebuild.
+    int rebuilds = 0;
+    for (CharacterTeam t : {CharacterTeam::Player, CharacterTeam::Enemy})
+        rebuilds += CombatQueries::IndexFor(t)->rebuildCount();
+    EXPECT_LT(rebuilds, 2000) << rebuilds;
+}
+
+TEST_F(NearestIndex, TiesGoToTheEarlierRegistration) {
+    Combatant* a = Make(CharacterTeam::Enemy);
+    Combatant* b = Make(CharacterTeam::Enemy);
+    a->transform().SetPosition({1, 0, 0});
+    b->transform().SetPosition({-1, 0, 0});
+    Join(a);
+    Join(b);
+    EXPECT_EQ(CombatQueries::GetClosestEntity({0, 0, 0}, CharacterTeam::Enemy), a);
+    Leave(a);
+    Join(a);
+    EXPECT_EQ(CombatQueries::GetClosestEntity({0, 0, 0}, CharacterTeam::Enemy), b);
+    b->IsCharacterAlive = false;
+    EXPECT_EQ(CombatQueries::GetClosestEntity({0, 0, 0}, CharacterTeam::Enemy), a);
+    a->gameObject().SetActive(false);
+    EXPECT_EQ(CombatQueries::GetClosestEntity({0, 0, 0}, CharacterTeam::Enemy), nullptr);
+}
+
+TEST_F(NearestIndex, ReportedChangesNeedNoRebuild) {
+    for (int i = 0; i < 300; ++i)
+        Join(Make(CharacterTeam::Player));
+    CombatQueries::GetClosestEntity({0, 0, 0}, CharacterTeam::Player);
+    const int rebuilds = CombatQueries::IndexFor(CharacterTeam::Player)->rebuildCount();
+    for (int i = 0; i < 200; ++i) {
+        if (Combatant* c = PickRegistered()) Leave(c);
+        Join(Make(CharacterTeam::Player));
+        ExpectSame(Lattice());
+    }
+    EXPECT_EQ(CombatQueries::IndexFor(CharacterTeam::Player)->rebuildCount(), rebuilds);
+    tm->RegisterTroop(Make(CharacterTeam::Player));  // someone else's registration
+    ExpectSame(Lattice());
+    EXPECT_EQ(CombatQueries::IndexFor(CharacterTeam::Player)->rebuildCount(), rebuilds + 1);
+}
+
+}  // namespace
+}  // namespace game::testing

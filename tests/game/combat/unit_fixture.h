@@ -1,0 +1,137 @@
+// A match runtime with combat in it: the real combat data, physics, the walkable area, the
+// pool manager with the projectile pool, and helpers to make troop definitions and units.
+// Units made here have no pool (they stay in the scene when they die) unless taken from
+// `unitPool`.
+#pragma once
+
+#include <deque>
+
+#include "engine/core/random.h"
+#include "engine/physics/physics_system.h"
+#include "engine/tween/tween_system.h"
+#include "game/combat/character_canvas.h"
+#include "game/combat/combat_content.h"
+#include "game/combat/combat_templates.h"
+#include "game/combat/guns_handler.h"
+#include "game/combat/item_data.h"
+#include "game/combat/nav_agent.h"
+#include "game/combat/unified_character_handler.h"
+#include "game/combat/unit_animator.h"
+#include "game/match/character_handler_pool.h"
+#include "game/match/match_fixture.h"
+#include "game/match/pool_manager.h"
+#include "game/powerups/parameters_manager.h"
+
+namespace game::testing {
+
+struct UnitSpec {
+    CharacterTeam team = CharacterTeam::Player;
+    CombatType combat = CombatType::Melee;
+    WeaponType weapon = WeaponType::Melee;
+    float health = 100;
+    float attack = 10;
+    float interval = 1;
+    float range = 2;
+    float walk = 3;
+    int armour = 0;
+    float critChance = 0;
+    float critDamage = 0;
+    float lifeSteal = 0;
+    float scale = 1;
+    bool skinned = true;  // one skin of its own (else the level's skin of its side)
+};
+
+class CombatFixture : public MatchFixture {
+  protected:
+    std::shared_ptr<const CombatContent> content;
+    NavigationArea* nav = nullptr;
+    PoolManager* pools = nullptr;
+    CharacterHandlerPool* unitPool = nullptr;
+    ParametersManager* params = nullptr;
+    std::deque<ItemData> defs;
+
+    void SetUp() override {
+        MatchFixture::SetUp();
+        engine::Random::Seed(7);
+        auto loaded = CombatContent::Load(engine::DataDir(FORTMERGE_DATA_DIR));
+        ASSERT_TRUE(loaded) << loaded.Error();
+        content = *loaded;
+        CombatContent::SetCurrent(content);
+        engine::PhysicsSystem::Install(rt);
+        nav = Add<NavigationArea>("Nav");
+        engine::GameObject* poolGo = scene->CreateObject("Pools");
+        poolGo->SetActive(false);
+        pools = poolGo->AddComponent<PoolManager>();
+        pools->Bullet = BulletTemplate();
+        pools->ExplosionParticle = ExplosionTemplate();
+        BindProjectilePool(*pools, content);
+        poolGo->SetActive(true);
+        unitPool = Add<CharacterHandlerPool>("UnitPool");
+        unitPool->UnifiedCH = UnitTemplate();
+        params = Add<ParametersManager>("Params");
+        params->powerupParameters = content->parameters;
+    }
+
+    void TearDown() override { CombatContent::SetCurrent(nullptr); }
+
+    // The controller, fighting (its phase stays arranging, so no win or fail interferes).
+    void StartFight() {
+        StartMatch(false);
+        gm->AllWeaponData = content->weapons.get();
+        gm->playerParams = params;
+        gm->fight = true;
+    }
+
+    const ItemData* Def(const UnitSpec& s) {
+        ItemData& d = defs.emplace_back();
+        d.id = "def" + std::to_string(defs.size());
+        d.CharacterTeam = s.team;
+        d.combatType = s.combat;
+        d.characterType =
+            s.combat == CombatType::Melee ? CharacterType::Melee : CharacterType::Shooter;
+        d.ShootableType = s.weapon;
+        d.scale = s.scale;
+        BuffsAndParams& b = d.buffsAndParams;
+        b.TotalHealth = b.Health = s.health;
+        b.AttacksDamage = s.attack;
+        b.TimeBetweenAttacks = s.interval;
+        b.DetectionRadius = s.range;
+        b.WalkSpeed = s.walk;
+        b.Armour = s.armour;
+        b.CriticalAttackChance = s.critChance;
+        b.CriticalDamage = s.critDamage;
+        b.HealthStealPercent = s.lifeSteal;
+        if (s.skinned) {
+            const bool p = s.team == CharacterTeam::Player;
+            const std::string k = p ? "unit_knight" : "unit_orc";
+            d.SkinDatas.push_back(
+                SkinData{k + "_head", k + "_hand", k + "_body", k + "_behindhand", k + "_headarmor",
+                         k + "_bodyarmor", "",
+                         s.combat == CombatType::Melee ? "weapon_sword" : "weapon_bow", ""});
+        }
+        return &d;
+    }
+
+    UnifiedCharacterHandler* Spawn(const ItemData* def, const glm::vec3& at, int level = 0) {
+        engine::GameObject* go = engine::Instantiate(UnitTemplate(), nullptr);
+        go->transform().SetPosition(at);
+        auto* u = go->GetComponent<UnifiedCharacterHandler>();
+        u->InitializeState(def, level);
+        return u;
+    }
+    UnifiedCharacterHandler* Spawn(const UnitSpec& s, const glm::vec3& at, int level = 0) {
+        return Spawn(Def(s), at, level);
+    }
+
+    // A stationary target that counts what it takes.
+    CastleHandler* Castle(CharacterTeam team, const glm::vec3& at, float health = 1000) {
+        CastleOptions o;
+        o.totalHealth = health;
+        return BuildCastle(nullptr, team, at, o);
+    }
+
+    void Steps(int n) { rt.StepFrames(n); }
+    void Seconds(double s) { rt.StepSeconds(s); }
+};
+
+}  // namespace game::testing
