@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/demo_scene.h"
+#include "app/headless_util.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -78,6 +79,10 @@ int Run(const Options& o) {
             return kExitRuntimeError;
         }
     }
+    // Before MakeContext: scripted and bot runs never touch the player's real save location.
+    if (o.headless && (!o.script.empty() || !o.bot.empty()))
+        return RunHeadlessMode(
+            {o.script, o.bot, o.level, o.matches, o.jobs, o.savePath, dataDir, o.seed.value_or(1)});
     // Resolved only now: the default save location is created on demand.
     const AppContext ctx = MakeContext(o);
 

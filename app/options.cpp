@@ -100,6 +100,33 @@ const std::vector<Flag>& Flags() {
              return std::string();
          }},
         {"--headless", nullptr, "no window: run the game steps only", Switch(&Options::headless)},
+        {"--script", "FILE", "with --headless: run scenario commands (JSON Lines; - for stdin)",
+         Text(&Options::script, "--script")},
+        {"--bot", "NAME", "with --headless: let a bot play (greedy)", Text(&Options::bot, "--bot")},
+        {"--level", "N", "with --bot: the level index to play",
+         [](Options& o, std::string_view v) {
+             int n = 0;
+             if (!ParseInteger(v, n) || n < 0 || n > 100000)
+                 return Bad("--level", v, "a level index");
+             o.level = n;
+             return std::string();
+         }},
+        {"--matches", "K", "with --bot: how many matches",
+         [](Options& o, std::string_view v) {
+             int n = 0;
+             if (!ParseInteger(v, n) || n < 1 || n > 1000000)
+                 return Bad("--matches", v, "a count from 1 to 1000000");
+             o.matches = n;
+             return std::string();
+         }},
+        {"--jobs", "J", "with --bot: matches played in parallel processes",
+         [](Options& o, std::string_view v) {
+             int n = 0;
+             if (!ParseInteger(v, n) || n < 1 || n > 256)
+                 return Bad("--jobs", v, "a count from 1 to 256");
+             o.jobs = n;
+             return std::string();
+         }},
         {"--help", nullptr, "show this help", Switch(&Options::help)},
         {"--version", nullptr, "show the version", Switch(&Options::version)},
     };
@@ -111,6 +138,9 @@ std::string Validate(const Options& o) {
         return "--frames: needs --screenshot FILE or --headless";
     if (!o.screenshotPath.empty() && o.headless)
         return "--screenshot: cannot be combined with --headless";
+    if ((!o.script.empty() || !o.bot.empty()) && !o.headless)
+        return !o.script.empty() ? "--script: needs --headless" : "--bot: needs --headless";
+    if (!o.script.empty() && !o.bot.empty()) return "--script: cannot be combined with --bot";
     return {};
 }
 

@@ -22,6 +22,11 @@ struct Options {
     std::string screenshotPath;
     std::optional<int> frames;  // steps to run before the screenshot / headless exit
     bool headless = false;
+    std::string script;  // --script FILE ("-": standard input), with --headless
+    std::string bot;     // --bot NAME, with --headless
+    int level = 0;
+    int matches = 1;
+    int jobs = 1;
     bool help = false;
     bool version = false;
 };

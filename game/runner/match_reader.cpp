@@ -102,8 +102,12 @@ void ShopMemory::Observe() {
         const UIGearOption* option = shop->optionList[i].Get();
         const BuildingData* data = option ? option->data() : nullptr;
         FortInstance* card = option ? option->subscribedCard() : nullptr;
-        if (!data || !card) continue;
-        slots_[i] = {card, std::string(ToString(data->type)), card->cardLevel, option->price()};
+        if (data && card) {
+            slots_[i] = {card, std::string(ToString(data->type)), card->cardLevel, option->price()};
+        } else if (const FortInstance* kept = slots_[i].card.Get(); !kept || !kept->IsPlaced()) {
+            // Not bought after all (it went back to the pool), or no longer on the grid.
+            slots_[i] = {};
+        }
     }
 }
 

@@ -32,13 +32,36 @@ template <typename Panel>
 Panel* CreatePanel(engine::Scene& scene, const char* name, engine::Transform& parent,
                    const PanelLayout& layout, engine::Text*& title, engine::Text*& amount,
                    engine::Button*& button) {
-    engine::Image* bg = ui::CreateImage(scene, name, parent, layout.rect, layout.color);
+    // A dark rounded card over a dimmed screen (which also keeps taps off the board), the
+    // title on a ribbon, the coins with their icon and one big button.
+    UiRectLayout full;
+    full.anchorMin = {0.0f, 0.0f};
+    full.anchorMax = {1.0f, 1.0f};
+    full.size = {0.0f, 0.0f};
+    engine::Image* shade = ui::CreateImage(scene, name, parent, full, {0.0f, 0.0f, 0.0f, 0.55f});
+    engine::GameObject& root = shade->gameObject();
+    engine::Image* bg = ui::CreateImage(scene, std::string(name) + " Card", root.transform(),
+                                        layout.rect, layout.color, "ui_panel_dark");
     engine::GameObject& go = bg->gameObject();
+    ui::CreateImage(scene, std::string(name) + " Ribbon", go.transform(), layout.title.rect,
+                    {1, 1, 1, 1}, "ui_banner")
+        ->raycastTarget = false;
     title = ui::CreateText(scene, std::string(name) + " Title", go.transform(), layout.title);
     amount = ui::CreateText(scene, std::string(name) + " Amount", go.transform(), layout.amount);
+    amount->alignment = engine::TextAnchor::MiddleLeft;
+    const float coinSide = layout.amount.fontSize * 1.1f;
+    UiRectLayout coinRect;
+    coinRect.anchorMin = coinRect.anchorMax = {0.0f, 0.5f};
+    coinRect.pivot = {1.0f, 0.5f};
+    coinRect.position = {-16.0f, 0.0f};
+    coinRect.size = {coinSide, coinSide};
+    engine::Image* coin = ui::CreateImage(scene, std::string(name) + " Coin", amount->transform(),
+                                          coinRect, {1, 1, 1, 1}, "coin");
+    coin->preserveAspect = true;
+    coin->raycastTarget = false;
     button = ui::CreateButton(scene, std::string(name) + " Button", go.transform(), layout.button);
-    auto* panel = go.AddComponent<Panel>();
-    go.SetActive(false);
+    auto* panel = root.AddComponent<Panel>();
+    root.SetActive(false);
     return panel;
 }
 
@@ -158,14 +181,26 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
     AddDresserRenderers(scene, field->transform(), "Stone", d.stones, d.sortingLayer,
                         dresser->StoneRenderers);
 
-    // The hero stands in until the real one exists.
-    engine::SpriteRenderer* heroSprite =
-        ui::CreateSprite(scene, "Hero", &world->transform(), layout.hero, 2);
-    auto* hero = heroSprite->gameObject().AddComponent<StandInCombatant>();
-    hero->characterTeam = CharacterTeam::Player;
+    // A stand-in hero unless a hook brings the real one.
+    Combatant* hero = nullptr;
+    if (!hooks.matchProvidesHero) {
+        engine::SpriteRenderer* heroSprite =
+            ui::CreateSprite(scene, "Hero", &world->transform(), layout.hero, 2);
+        auto* standIn = heroSprite->gameObject().AddComponent<StandInCombatant>();
+        standIn->characterTeam = CharacterTeam::Player;
+        hero = standIn;
+    }
 
-    // HUD: turn banner, fight button, end panels.
+    // HUD: top bar with the turn banner, fight button, end panels.
     engine::Canvas* canvas = ui::CreateScreenCanvas(scene, "HUD Canvas", 10);
+    UiRectLayout topBar;
+    topBar.anchorMin = {0.0f, 1.0f};
+    topBar.anchorMax = {1.0f, 1.0f};
+    topBar.pivot = {0.5f, 1.0f};
+    topBar.size = {0.0f, layout.turnAmount.rect.size.y - layout.turnAmount.rect.position.y + 6.0f};
+    engine::Image* bar = ui::CreateImage(scene, "Top Bar", canvas->transform(), topBar,
+                                         {0.05f, 0.04f, 0.08f, 0.45f});
+    bar->raycastTarget = false;
     engine::Text* turnTitle =
         ui::CreateText(scene, "Turn Title", canvas->transform(), layout.turnTitle);
     engine::GameObject* moves =
@@ -179,11 +214,13 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
     engine::Text* turnAmount =
         ui::CreateText(scene, "Turn Amount", moves->transform(), amountLayout);
 
-    engine::Button* fight =
-        ui::CreateButton(scene, "Fight Button", canvas->transform(), layout.fightButton);
-    fight->gameObject().SetActive(false);
-    auto* fightStandIn = canvas->gameObject().AddComponent<FightButtonStandIn>();
-    fightStandIn->button = fight;
+    if (!hooks.matchProvidesFightButton) {
+        engine::Button* fight =
+            ui::CreateButton(scene, "Fight Button", canvas->transform(), layout.fightButton);
+        fight->gameObject().SetActive(false);
+        auto* fightStandIn = canvas->gameObject().AddComponent<FightButtonStandIn>();
+        fightStandIn->button = fight;
+    }
 
     engine::Text *winTitle = nullptr, *winAmount = nullptr, *failTitle = nullptr,
                  *failAmount = nullptr;

@@ -47,6 +47,10 @@ struct SceneHooks {
     std::vector<std::function<void(SceneBuildContext&)>> boot;
     std::vector<std::function<void(SceneBuildContext&)>> home;
     std::vector<std::function<void(MatchBuildContext&)>> match;
+    // A match hook brings the real hero (and sets MatchBuildContext::hero) / the shop's own
+    // fight button: the scene then builds no stand-in for it.
+    bool matchProvidesHero = false;
+    bool matchProvidesFightButton = false;
 };
 
 // Reads data/ (a bad file gives its one-line error and installs nothing), binds `store` as the

@@ -302,6 +302,7 @@ TEST_F(SessionTest, ADragMatchesTheSameGestureFromTheWindow) {
     EXPECT_EQ(byRunner[1], byWindow[1]);
     EXPECT_EQ(byRunner[2], byWindow[2]);
     EXPECT_FALSE(byRunner[1]["grids"]["player"][1]["card"].is_null()) << "the card was bought";
+    EXPECT_EQ(byRunner[1]["shop"][0]["bought"], true) << "and its slot says so";
     EXPECT_LT(byRunner[1]["coins"].get<double>(), byRunner[0]["coins"].get<double>());
     EXPECT_EQ(byRunner[2]["grids"]["player"][1]["card"]["level"], 2) << "and merged";
     EXPECT_TRUE(byRunner[2]["grids"]["player"][2]["card"].is_null());
