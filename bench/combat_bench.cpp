@@ -16,13 +16,14 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/data/data_loader.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/physics/physics_system.h"
 #include "engine/tween/tween_system.h"
 #include "game/combat/combat_content.h"
+#include "game/combat/combat_step_system.h"
 #include "game/combat/combat_templates.h"
 #include "game/combat/guns_handler.h"
 #include "game/combat/item_data.h"
-#include "game/combat/nav_agent.h"
 #include "game/combat/nearest_combatant_index.h"
 #include "game/combat/unified_character_handler.h"
 #include "game/match/game_manager.h"
@@ -61,8 +62,9 @@ struct Battle {
         // About one unit per 6 square units, armies facing each other across the middle.
         const float half = std::sqrt(6.0f * static_cast<float>(count)) * 0.5f;
         troops = scene->CreateObject("Troops")->AddComponent<TroopManager>();
-        auto* nav = scene->CreateObject("Nav")->AddComponent<NavigationArea>();
-        nav->SetMesh(engine::NavMesh::Rectangle({-half - 2, -half - 2}, {half + 2, half + 2}));
+        CombatStepSystem::Install();
+        engine::NavSystem::Get()->SetWalkableArea(
+            engine::NavMesh::Rectangle({-half - 2, -half - 2}, {half + 2, half + 2}));
         engine::GameObject* poolGo = scene->CreateObject("Pools");
         poolGo->SetActive(false);
         auto* pools = poolGo->AddComponent<PoolManager>();

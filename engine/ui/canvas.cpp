@@ -60,19 +60,43 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::SyncAll() {
-    for (Canvas* c : Canvases()) {
+    const std::vector<Canvas*>& all = Canvases();
+    for (size_t i = 0; i < all.size(); ++i) {
+        Canvas* c = all[i];
         if (!c->isRootCanvas()) continue;
         c->SyncRoot();
-        SyncTree(c->transform());
+        Transform& t = c->transform();
+        if (const RectTransform* rt = RectTransformOf(t.gameObject())) {
+            const Rect r = rt->rect();
+            SyncTree(t, &r);
+        } else {
+            SyncTree(t, nullptr);
+        }
     }
 }
 
-void Canvas::SyncTree(Transform& t) {
-    for (Transform* child : t.children()) {
+// Top-down, each rect placed against its parent's rect worked out one level up, so a pass
+// costs one visit per node whatever the depth.
+void Canvas::SyncTree(Transform& t, const Rect* parentRect) {
+    const std::vector<Transform*>& children = t.children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        Transform* child = children[i];
         GameObject& go = child->gameObject();
         if (!go.activeInHierarchy()) continue;
-        if (auto* rt = go.GetComponent<RectTransform>()) rt->Sync();
-        SyncTree(*child);
+        if (const RectTransform* rt = RectTransformOf(go)) {
+            if (parentRect) {
+                const glm::vec2 parentSize = parentRect->size();
+                const Rect r = rt->RectIn(&parentSize);
+                rt->SyncTo(rt->AnchorReference(*parentRect));
+                SyncTree(*child, &r);
+            } else {
+                const Rect r = rt->RectIn(nullptr);
+                rt->SyncTo(glm::vec2(0.0f));
+                SyncTree(*child, &r);
+            }
+        } else {
+            SyncTree(*child, nullptr);
+        }
     }
 }
 

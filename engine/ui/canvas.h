@@ -87,7 +87,7 @@ class Canvas final : public Component {
 
   private:
     friend class UiWalker;
-    static void SyncTree(Transform& t);
+    static void SyncTree(Transform& t, const Rect* parentRect);
     // Placement the object had before SyncRoot pinned it (restored on leaving ScreenSpace).
     mutable bool pinned_ = false;
     mutable glm::vec3 savedPosition_{0.0f};

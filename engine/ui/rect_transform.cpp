@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include <glm/mat4x4.hpp>
 
@@ -9,9 +10,44 @@
 
 namespace engine {
 
+namespace {
+// Bumped whenever a RectTransform is created or destroyed: cached parent lookups are stale.
+thread_local uint64_t gRectEpoch = 1;
+}  // namespace
+
+RectTransform::RectTransform() {
+    ++gRectEpoch;
+}
+
+RectTransform::~RectTransform() {
+    ++gRectEpoch;
+}
+
+void RectTransform::OnDestroy() {
+    gone_ = true;
+    ++gRectEpoch;
+}
+
+RectTransform* RectTransformOf(const GameObject& go) {
+    // RectTransform is final, so an exact type match is what dynamic_cast would find.
+    for (const auto& c : go.components()) {
+        Component* raw = c.get();
+        if (typeid(*raw) == typeid(RectTransform)) {
+            auto* rt = static_cast<RectTransform*>(raw);
+            if (!rt->gone_) return rt;
+        }
+    }
+    return nullptr;
+}
+
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (p != cachedParent_ || cachedEpoch_ != gRectEpoch) {
+        cachedParent_ = p;
+        cachedEpoch_ = gRectEpoch;
+        cachedParentRect_ = p ? RectTransformOf(p->gameObject()) : nullptr;
+    }
+    return cachedParentRect_;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -21,9 +57,17 @@ Canvas* RectTransform::canvas() const {
 }
 
 Rect RectTransform::rect() const {
-    glm::vec2 size = sizeDelta;
     if (RectTransform* parent = parentRect()) {
-        size = parent->rect().size() * (anchorMax - anchorMin) + sizeDelta;
+        const glm::vec2 parentSize = parent->rect().size();
+        return RectIn(&parentSize);
+    }
+    return RectIn(nullptr);
+}
+
+Rect RectTransform::RectIn(const glm::vec2* parentSize) const {
+    glm::vec2 size = sizeDelta;
+    if (parentSize) {
+        size = *parentSize * (anchorMax - anchorMin) + sizeDelta;
     } else if (auto* c = gameObject().GetComponent<Canvas>();
                c && c->renderMode == CanvasRenderMode::ScreenSpace) {
         size = c->referenceResolution;
@@ -31,16 +75,18 @@ Rect RectTransform::rect() const {
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-glm::vec2 RectTransform::AnchorReference(const RectTransform* parent) const {
-    if (!parent) return glm::vec2(0.0f);
-    const Rect pr = parent->rect();
+glm::vec2 RectTransform::AnchorReference(const Rect& pr) const {
     const glm::vec2 lo = pr.min() + anchorMin * pr.size();
     const glm::vec2 hi = pr.min() + anchorMax * pr.size();
     return lo + (hi - lo) * pivot;
 }
 
 void RectTransform::Sync() const {
-    const glm::vec2 ref = AnchorReference(parentRect());
+    const RectTransform* parent = parentRect();
+    SyncTo(parent ? AnchorReference(parent->rect()) : glm::vec2(0.0f));
+}
+
+void RectTransform::SyncTo(glm::vec2 ref) const {
     glm::vec3& lp = transform().localPosition;
     const glm::vec2 current(lp.x, lp.y);
     const Transform* parent = transform().parent();

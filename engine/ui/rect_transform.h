@@ -44,6 +44,9 @@ enum class RectEdge : uint8_t { Left, Right, Top, Bottom };
 
 class RectTransform final : public Component {
   public:
+    RectTransform();
+    ~RectTransform() override;
+
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
@@ -90,16 +93,33 @@ class RectTransform final : public Component {
 
   protected:
     void Awake() override;
+    void OnDestroy() override;
 
   private:
-    glm::vec2 AnchorReference(const RectTransform* parent) const;
+    friend class Canvas;
+    friend RectTransform* RectTransformOf(const GameObject& go);
+    // The rect of a RectTransform under a parent of `parentSize` (no parent: null).
+    Rect RectIn(const glm::vec2* parentSize) const;
+    // Sync against a known anchor reference point.
+    void SyncTo(glm::vec2 ref) const;
+    glm::vec2 AnchorReference(const Rect& parent) const;
     glm::vec2 AdoptTransform(const RectTransform* parent) const;
     mutable glm::vec2 anchored_{0.0f};
     mutable glm::vec2 written_{0.0f};  // the localPosition.xy last written by Sync
     mutable const Transform* syncedParent_ = nullptr;
     mutable bool adoptNext_ = false;
     mutable bool synced_ = false;
+    // parentRect() lookups are cached until the parent changes or any RectTransform comes or
+    // goes (every UI read climbs the parent chain, so this is the hot path of the UI).
+    mutable const Transform* cachedParent_ = nullptr;
+    mutable RectTransform* cachedParentRect_ = nullptr;
+    mutable uint64_t cachedEpoch_ = 0;
+    bool gone_ = false;  // OnDestroy ran: GetComponent no longer finds it
 };
+
+// The RectTransform of an object, as GetComponent<RectTransform>() finds it, without the
+// dynamic_cast over every component.
+RectTransform* RectTransformOf(const GameObject& go);
 
 // Creates an object with a RectTransform under `parent` (or at the scene root).
 GameObject* CreateUiObject(std::string name, Transform* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
 #include "game/board/draggable_item.h"
 #include "game/board/fort_instance.h"
 #include "game/match/game_manager.h"
@@ -108,6 +109,10 @@ void DragManager::Begin(IDraggable* d, glm::vec3 point) {
 }
 
 void DragManager::TryPick(glm::vec2 screen) {
+    // UI drawn over the board (tray buttons over shop slots) takes the press itself; picking
+    // the card under it too would start a second drag from the same press.
+    if (const engine::EventSystem* events = engine::EventSystem::current())
+        if (events->IsPointerOverUIAt(screen)) return;
     const glm::vec3 point = GetMouseWorldPosition(screen);
     engine::Camera* cam = Cam();
     if (!cam) return;

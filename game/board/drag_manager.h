@@ -1,6 +1,7 @@
 // The match's drag controller: reads the primary pointer, picks the player card under it by a
-// camera ray, forwards the drag to it and ends it on release. Dragging is allowed only while
-// fighting and arranging; the mission tutorial can restrict it to one card and forbid merges.
+// camera ray (not when a UI element that takes pointer events lies over that point), forwards
+// the drag to it and ends it on release. Dragging is allowed only while fighting and
+// arranging; the mission tutorial can restrict it to one card and forbid merges.
 #pragma once
 
 #include <vector>

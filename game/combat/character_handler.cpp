@@ -14,6 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "game/board/ux_manager.h"
 #include "game/combat/character_canvas.h"
+#include "game/combat/combat_step_system.h"
 #include "game/combat/guns_handler.h"
 #include "game/combat/item_data.h"
 #include "game/combat/nav_agent.h"
@@ -154,10 +155,9 @@ void CharacterHandler::Awake() {
     NavAgent* a = agent.Get();
     if (!a) a = gameObject().GetComponent<NavAgent>();
     if (!a) a = gameObject().AddComponent<NavAgent>();
-    a->updateRotation = false;
-    a->updateUpAxis = false;
     agent = a;
-    defaultAgentRadius = a->radius();
+    defaultAgentRadius = a->radius;
+    CombatStepSystem::Install();
     if (!characterCollider) characterCollider = gameObject().GetComponent<engine::Collider2D>();
     if (!animator) animator = gameObject().GetComponent<UnitAnimator>();
     if (!Uxeffects) Uxeffects = gameObject().GetComponent<UXmanager>();
@@ -188,7 +188,7 @@ void CharacterHandler::InitCharacter(int level) {
     gameObject().layer = std::max(0, engine::Layers::NameToLayer(team));
     RefreshStats();
     if (NavAgent* a = agent.Get())
-        a->SetSpeed(characterTeam == CharacterTeam::Player ? buffsAndParams->WalkSpeed : 0.0f);
+        a->speed = characterTeam == CharacterTeam::Player ? buffsAndParams->WalkSpeed : 0.0f;
     IsCharacterAlive = true;
     ++lifeId_;
     SyncEntity();
@@ -223,9 +223,9 @@ void CharacterHandler::SetAgentEnabled(bool enable) {
     if (enable) {
         if (!IsCharacterAlive) return;
         const glm::vec3 p = transform().position();
-        NavigationArea* area = NavigationArea::Instance();
+        engine::NavSystem* nav = engine::NavSystem::Get();
         std::optional<glm::vec2> spot;
-        if (area) spot = area->SamplePosition(glm::vec2(p), 50.0f);
+        if (nav) spot = nav->SamplePosition(glm::vec2(p), 50.0f);
         if (spot) {
             a->SetEnabled(true);
             a->Warp({*spot, p.z});
@@ -266,7 +266,7 @@ void CharacterHandler::Update() {
     if (gm && !gm->fight) {
         if (a->isOnNavMesh() && !a->isStopped()) a->SetStopped(true);
         SetWalk(false);
-        if (std::fabs(a->radius() - defaultAgentRadius) > 0.01f) a->SetRadius(defaultAgentRadius);
+        if (std::fabs(a->radius - defaultAgentRadius) > 0.01f) a->radius = defaultAgentRadius;
         return;
     }
     if (isFrozen || isStunned) {
@@ -277,9 +277,9 @@ void CharacterHandler::Update() {
     const float wanted = combatType == CombatType::Melee && currentState == CharacterState::Attack
                              ? 0.0f
                              : defaultAgentRadius;
-    if (std::fabs(a->radius() - wanted) > 0.01f) a->SetRadius(wanted);
+    if (std::fabs(a->radius - wanted) > 0.01f) a->radius = wanted;
     ExecuteState();
-    const glm::vec2 v = a->velocity();
+    const glm::vec2 v(a->velocity());
     SetWalk(glm::dot(v, v) > 0.01f);
     if (!isKnockedBack && v.x != 0.0f)
         if (engine::Transform* rig = VisualTransform.Get()) {
@@ -290,7 +290,8 @@ void CharacterHandler::Update() {
 
 void CharacterHandler::CheckTransitions() {
     const glm::vec3 at = transform().position();
-    Combatant* target = CombatQueries::GetClosestEntity(at, Opposing(characterTeam));
+    Combatant* target =
+        CombatQueries::GetClosestEntity(at, Opposing(characterTeam), currentTarget.Get());
     if (target) {
         currentTarget = target;
         const float d = glm::distance(at, target->TargetTransform().position());
@@ -327,7 +328,7 @@ void CharacterHandler::HandleMoveState() {
     NavAgent* a = agent.Get();
     const bool onMesh = a && a->isOnNavMesh();
     if (onMesh) a->SetStopped(false);
-    if (a) a->SetSpeed(buffsAndParams->WalkSpeed);
+    if (a) a->speed = buffsAndParams->WalkSpeed;
     Combatant* target = currentTarget.Get();
     if (!target || !target->IsTargetable()) {
         currentState = CharacterState::Idle;
@@ -563,7 +564,7 @@ void CharacterHandler::UpgradeCharacter(CharacterHandler* merging) {
     if (merging) merging->InstantDisableCharacter();
     if (!buffsAndParams) return;
     buffsAndParams->Upgrade();
-    if (NavAgent* a = agent.Get()) a->SetSpeed(buffsAndParams->WalkSpeed);
+    if (NavAgent* a = agent.Get()) a->speed = buffsAndParams->WalkSpeed;
     PlayEffect(&UXmanager::Upgrade, true);
     PlaySound(SoundType::Upgrade);
     if (CharacterCanvas* canvas = characterCanvas.Get()) canvas->RefreshHealthUI();
@@ -695,9 +696,9 @@ engine::Routine CharacterHandler::PoisonRoutine(float slowPercent, float damageP
     if (engine::ParticleSystem* p = poisonParticle.Get()) p->Play(false);
     const float walk = buffsAndParams->WalkSpeed;
     NavAgent* a = agent.Get();
-    const float agentSpeed = a ? a->speed() : 0.0f;
+    const float agentSpeed = a ? a->speed : 0.0f;
     buffsAndParams->WalkSpeed = walk * (1.0f - slowPercent);
-    if (a) a->SetSpeed(buffsAndParams->WalkSpeed);
+    if (a) a->speed = buffsAndParams->WalkSpeed;
     float elapsed = 0.0f;
     while (elapsed < duration) {
         const float dt = FrameTime();
@@ -708,7 +709,7 @@ engine::Routine CharacterHandler::PoisonRoutine(float slowPercent, float damageP
         co_await engine::NextFrame();
     }
     buffsAndParams->WalkSpeed = walk;
-    if (NavAgent* ag = agent.Get()) ag->SetSpeed(agentSpeed);
+    if (NavAgent* ag = agent.Get()) ag->speed = agentSpeed;
     isPoisoned = false;
     StopAndClear(poisonParticle.Get());
 }

@@ -14,6 +14,7 @@
 #include "game/board/ux_manager.h"
 #include "game/combat/bullet_base_class.h"
 #include "game/combat/character_canvas.h"
+#include "game/combat/combat_step_system.h"
 #include "game/combat/floating_text_manager.h"
 #include "game/combat/guns_handler.h"
 #include "game/combat/item_data.h"
@@ -201,11 +202,12 @@ engine::Template UnitTemplate(UnitTemplateOptions o) {
         engine::Transform& root = go->transform();
         const float k = o.bodySide;
 
+        CombatStepSystem::Install();
         auto* agent = go->AddComponent<NavAgent>();
-        agent->params.radius = o.agentRadius;
-        agent->params.speed = o.agentSpeed;
-        agent->params.acceleration = o.agentAcceleration;
-        agent->params.stoppingDistance = 0.1f;
+        agent->radius = o.agentRadius;
+        agent->speed = o.agentSpeed;
+        agent->acceleration = o.agentAcceleration;
+        agent->stoppingDistance = 0.1f;
         auto* body = go->AddComponent<engine::CircleCollider2D>();
         body->radius = o.colliderRadius;
         body->offset = {0.0f, 0.3f * k};
@@ -446,8 +448,11 @@ CombatScene InstallCombat(engine::Scene& scene, engine::Transform& world, PoolMa
     if (setup.content) CombatContent::SetCurrent(setup.content);
     const CombatContent* content = setup.content.get();
 
-    out.navigation = scene.CreateObject("NavigationArea")->AddComponent<NavigationArea>();
-    out.navigation->SetMesh(engine::NavMesh::Rectangle(setup.walkableMin, setup.walkableMax));
+    CombatStepSystem::Install();
+    out.navigation = engine::NavSystem::Get();
+    if (out.navigation)
+        out.navigation->SetWalkableArea(
+            engine::NavMesh::Rectangle(setup.walkableMin, setup.walkableMax));
 
     const ItemData* heroDef = setup.heroDefinition ? setup.heroDefinition : DefaultHeroDefinition();
     engine::GameObject* paramsGo = scene.CreateObject("ParametersManager");

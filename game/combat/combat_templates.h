@@ -15,6 +15,10 @@
 #include "game/combat/combat_content.h"
 #include "game/match/character_team.h"
 
+namespace engine {
+class NavSystem;
+}
+
 namespace game {
 
 struct ItemData;
@@ -23,7 +27,6 @@ class CharacterCanvas;
 class CharacterHandlerPool;
 class Combatant;
 class Init;
-class NavigationArea;
 class ParametersManager;
 class PoolManager;
 class UnifiedCharacterHandler;
@@ -78,14 +81,15 @@ struct CombatSetup {
 struct CombatScene {
     UnifiedCharacterHandler* hero = nullptr;
     ParametersManager* parameters = nullptr;
-    NavigationArea* navigation = nullptr;
+    engine::NavSystem* navigation = nullptr;  // the runtime's; its walkable area is set
 };
 
 // The projectile hooks of the pool manager: which weapons exist, and how a bullet taken from the
 // pool becomes a trajectory bullet of a weapon (its level-1 sprite, a clear trail, its speed).
 void BindProjectilePool(PoolManager& pools, std::shared_ptr<const CombatContent> content);
 
-// Into a match scene that is being built: the walkable area, the player parameter store, the
+// Into a match scene that is being built: the walkable area (of the runtime's navigation system,
+// which outlives scenes), the player parameter store, the
 // floating texts, the hero; the unit template for the troop pool; the projectile and explosion
 // templates and the projectile hooks for the pool manager (which must not have made its pools
 // yet). When the scene starts, the match controller gets the weapon catalogue and the store.

@@ -64,12 +64,20 @@ void CombatantIndex::BuildTree() {
         const glm::vec3 p = grid_.PositionOf(s);
         if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) tree_.push_back({p, s});
     }
+    boxes_.resize(tree_.size());
     BuildTree(0, static_cast<int>(tree_.size()), 0);
 }
 
 void CombatantIndex::BuildTree(int lo, int hi, int depth) {
     if (hi - lo <= kLeaf) return;
     const int mid = lo + (hi - lo) / 2;
+    // The node's box (kept at its middle slot) lets a search skip it whole.
+    glm::vec2 bmin(std::numeric_limits<float>::max()), bmax(std::numeric_limits<float>::lowest());
+    for (int i = lo; i < hi; ++i) {
+        bmin = glm::min(bmin, glm::vec2(tree_[static_cast<size_t>(i)].p));
+        bmax = glm::max(bmax, glm::vec2(tree_[static_cast<size_t>(i)].p));
+    }
+    boxes_[static_cast<size_t>(mid)] = {bmin, bmax};
     const int axis = depth & 1;
     std::nth_element(
         tree_.begin() + lo, tree_.begin() + mid, tree_.begin() + hi,
@@ -95,6 +103,10 @@ void CombatantIndex::SearchTree(int lo, int hi, int depth, const glm::vec3& q, f
         return;
     }
     const int mid = lo + (hi - lo) / 2;
+    const Box& box = boxes_[static_cast<size_t>(mid)];
+    const float bx = std::max({box.min.x - q.x, q.x - box.max.x, 0.0f});
+    const float by = std::max({box.min.y - q.y, q.y - box.max.y, 0.0f});
+    if (bx * bx + by * by > best) return;  // strictly: a tie may still win on registration
     const int axis = depth & 1;
     const TreeItem& split = tree_[static_cast<size_t>(mid)];
     consider(split);
@@ -266,7 +278,7 @@ void CombatantIndex::Refresh() {
     stale_ = false;
 }
 
-Combatant* CombatantIndex::Nearest(const List& list, const glm::vec3& q) {
+Combatant* CombatantIndex::Nearest(const List& list, const glm::vec3& q, const Combatant* hint) {
     if (!MatchesList(list)) {
         Rebuild(list);
     } else if (stale_) {
@@ -285,7 +297,25 @@ Combatant* CombatantIndex::Nearest(const List& list, const glm::vec3& q) {
         const Combatant* c = s.ref.Get();
         return c && c->IsTargetable();
     };
-    if (IsFar(q)) {
+    // A valid candidate to start from: the search then only looks where something could beat it.
+    int seed = -1;
+    float seedD = kScanStart;
+    if (hint) {
+        auto it = slotOf_.find(KeyOf(engine::Ref<Combatant>(const_cast<Combatant*>(hint))));
+        if (it != slotOf_.end()) {
+            const Slot& sl = slots_[static_cast<size_t>(it->second)];
+            if (sl.live && sl.inGrid && !sl.volatileNow && hint->IsTargetable()) {
+                const float d = engine::SpatialGrid::DistanceSq(q, grid_.PositionOf(it->second));
+                if (d < kScanStart) {
+                    seed = it->second;
+                    seedD = d;
+                }
+            }
+        }
+    }
+    if (seed >= 0 || IsFar(q)) {
+        best = seed;
+        bestD = seedD;
         SearchTree(0, static_cast<int>(tree_.size()), 0, q, bestD, best, filter);
     } else if (const auto hit = grid_.Nearest(q, filter)) {
         const float d = engine::SpatialGrid::DistanceSq(q, grid_.PositionOf(*hit));
@@ -376,14 +406,15 @@ CombatantIndex* CurrentIndex(CharacterTeam team, TroopManager*& tm) {
 
 }  // namespace
 
-Combatant* CombatQueries::GetClosestEntity(const glm::vec3& position, CharacterTeam teamToFind) {
+Combatant* CombatQueries::GetClosestEntity(const glm::vec3& position, CharacterTeam teamToFind,
+                                           const Combatant* hint) {
     if (State().linear) {
         TroopManager* t = TroopManager::Instance();
         return t ? t->GetClosestEntity(position, teamToFind) : nullptr;
     }
     TroopManager* tm = nullptr;
     CombatantIndex* index = CurrentIndex(teamToFind, tm);
-    return index ? index->Nearest(tm->GetAllTroops(teamToFind), position) : nullptr;
+    return index ? index->Nearest(tm->GetAllTroops(teamToFind), position, hint) : nullptr;
 }
 
 void CombatQueries::NotifyRegistered(Combatant* c) {

@@ -31,8 +31,9 @@ class CombatantIndex {
   public:
     using List = TroopManager::List;
 
-    // The entry GetClosestEntity would return for this list.
-    Combatant* Nearest(const List& list, const glm::vec3& q);
+    // The entry GetClosestEntity would return for this list. `hint` (say, the asker's previous
+    // answer) only speeds the search up; the answer does not depend on it.
+    Combatant* Nearest(const List& list, const glm::vec3& q, const Combatant* hint = nullptr);
 
     // The combat code's own changes, reported right after it made them in the registry.
     void NotifyAdded(const List& list, Combatant* c);
@@ -79,8 +80,12 @@ class CombatantIndex {
         glm::vec3 p;
         int slot;
     };
+    struct Box {
+        glm::vec2 min, max;
+    };
     engine::SpatialGrid grid_;
     std::vector<TreeItem> tree_;
+    std::vector<Box> boxes_;               // of internal nodes, at their middle slot
     glm::vec2 lo_{0.0f}, hi_{0.0f};        // spread of the grid entries at the last refresh
     glm::vec2 cfgLo_{0.0f}, cfgHi_{0.0f};  // configured bounds
     float cell_ = 1.0f;
@@ -94,8 +99,10 @@ class CombatantIndex {
 
 // Queries against the current TroopManager's two registries, each mirrored by a CombatantIndex.
 struct CombatQueries {
-    // The nearest targetable entity of teamToFind (what TroopManager::GetClosestEntity returns).
-    static Combatant* GetClosestEntity(const glm::vec3& position, CharacterTeam teamToFind);
+    // The nearest targetable entity of teamToFind (what TroopManager::GetClosestEntity returns);
+    // a hint (the asker's previous answer) makes the search cheaper, never different.
+    static Combatant* GetClosestEntity(const glm::vec3& position, CharacterTeam teamToFind,
+                                       const Combatant* hint = nullptr);
     // Registry changes and teleports made by the combat code.
     static void NotifyRegistered(Combatant* c);
     static void NotifyUnregistered(Combatant* c, CharacterTeam team);

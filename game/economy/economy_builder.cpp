@@ -91,28 +91,35 @@ UIGearOption* BuildSlotLabels(GridHolder& slot, glm::vec2 cellSize, const Econom
     engine::GameObject* root = engine::CreateObject("OptionLabels", &slot.transform());
     root->transform().localScale = glm::vec3(cellSize.x / kSlotUnits);
     auto* rect = root->AddComponent<engine::RectTransform>();
-    rect->sizeDelta = {kSlotUnits, kSlotUnits * cellSize.y / cellSize.x};
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->SetRenderMode(engine::CanvasRenderMode::WorldSpace);
+    // World mode from the start: a canvas that wakes as a screen canvas takes the reference
+    // resolution as its size, which puts every label anchored to its edges off the slot.
+    auto* canvas = root->AddComponent<engine::Canvas>(engine::CanvasRenderMode::WorldSpace);
     canvas->sortingOrder = kSlotLabelOrder;
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->pivot = {0.5f, 0.5f};
+    rect->sizeDelta = {kSlotUnits, kSlotUnits * cellSize.y / cellSize.x};
+    rect->SetAnchoredPosition({0.0f, 0.0f});
 
-    engine::RectTransform* name = Stretched("Name", root->transform());
-    name->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    name->pivot = {0.5f, 1.0f};
-    name->sizeDelta = {0.0f, 22.0f};
-    name->SetAnchoredPosition({0.0f, -2.0f});
+    // Under the slot: the troop's name, then its price on a dark pill.
+    const float nameHeight = layout.slotLabelFontSize * 1.3f;
+    engine::RectTransform* name =
+        UiObject("Name", root->transform(), {0.5f, 0.0f}, {0.5f, 1.0f},
+                 {0.0f, -layout.slotLabelGap}, {kSlotUnits * 1.3f, nameHeight});
     engine::Text* nameText = AddText(*name, layout.slotLabelFontSize, layout.textColor);
 
-    engine::RectTransform* frame = UiObject("PriceFrame", root->transform(), {0.5f, 0.0f},
-                                            {0.5f, 0.0f}, {0.0f, 2.0f}, {64.0f, 24.0f});
+    const float priceHeight = layout.slotPriceFontSize * 1.3f;
+    engine::RectTransform* frame = UiObject(
+        "PriceFrame", root->transform(), {0.5f, 0.0f}, {0.5f, 1.0f},
+        {0.0f, -layout.slotLabelGap * 2.0f - nameHeight}, {priceHeight * 3.0f, priceHeight});
     engine::Image* frameBg = frame->gameObject().AddComponent<engine::Image>();
     frameBg->color = {0.1f, 0.07f, 0.05f, 0.7f};
     frameBg->raycastTarget = false;
-    engine::RectTransform* coin = UiObject("Coin", frame->transform(), {0.0f, 0.5f}, {0.0f, 0.5f},
-                                           {2.0f, 0.0f}, {20.0f, 20.0f});
+    engine::RectTransform* coin =
+        UiObject("Coin", frame->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {priceHeight * 0.2f, 0.0f},
+                 {priceHeight * 0.85f, priceHeight * 0.85f});
     AddImage(*coin, "coin");
-    engine::RectTransform* price =
-        Stretched("Price", frame->transform(), {22.0f, 0.0f, 2.0f, 0.0f});
+    engine::RectTransform* price = Stretched("Price", frame->transform(),
+                                             {priceHeight * 1.05f, 0.0f, priceHeight * 0.2f, 0.0f});
     engine::Text* priceText = AddText(*price, layout.slotPriceFontSize, {1.0f, 0.86f, 0.3f, 1.0f});
 
     auto* option = root->AddComponent<UIGearOption>();
@@ -160,12 +167,12 @@ BuildingInteractable* BuildTrayButton(int index, engine::Transform& parent, floa
 
 EconomyLayout EconomyLayout::Parse(const engine::JsonReader& r) {
     static constexpr std::string_view kKnown[] = {
-        "shopButtonSize",      "rerollButtonPosition", "fightButtonPosition", "shopButtonFontSize",
-        "slotLabelFontSize",   "slotPriceFontSize",    "trayButtonCount",     "trayButtonSize",
-        "traySpacing",         "trayBottom",           "groundAreaBottom",    "trayFontSize",
-        "buildPointsPosition", "buildPointsSize",      "buildPointsFontSize", "textColor",
-        "buildPointsColor",    "waveTextPosition",     "waveTextSize",        "waveTextFontSize",
-        "enemyActionDelay"};
+        "shopButtonSize",    "rerollButtonPosition", "fightButtonPosition", "shopButtonFontSize",
+        "slotLabelFontSize", "slotPriceFontSize",    "slotLabelGap",        "trayButtonCount",
+        "trayButtonSize",    "traySpacing",          "trayBottom",          "groundAreaBottom",
+        "trayFontSize",      "buildPointsPosition",  "buildPointsSize",     "buildPointsFontSize",
+        "textColor",         "buildPointsColor",     "waveTextPosition",    "waveTextSize",
+        "waveTextFontSize",  "enemyActionDelay"};
     for (const std::string& key : r.Keys())
         if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown))
             r.Fail(key, "unknown field");
@@ -177,6 +184,7 @@ EconomyLayout EconomyLayout::Parse(const engine::JsonReader& r) {
         r.OptionalRange("shopButtonFontSize", l.shopButtonFontSize, 1.0f, 500.0f);
     l.slotLabelFontSize = r.OptionalRange("slotLabelFontSize", l.slotLabelFontSize, 1.0f, 500.0f);
     l.slotPriceFontSize = r.OptionalRange("slotPriceFontSize", l.slotPriceFontSize, 1.0f, 500.0f);
+    l.slotLabelGap = r.OptionalRange("slotLabelGap", l.slotLabelGap, 0.0f, 500.0f);
     l.trayButtonCount = r.OptionalRange("trayButtonCount", l.trayButtonCount, 1, 32);
     l.trayButtonSize = r.Optional("trayButtonSize", l.trayButtonSize);
     l.traySpacing = r.OptionalRange("traySpacing", l.traySpacing, 0.0f, 10000.0f);
@@ -279,7 +287,7 @@ TrayObjects BuildTray(engine::Scene& /*scene*/, engine::Transform& hud, Building
         tray->pooledCardObjects.emplace_back(&b->gameObject());
     }
 
-    engine::RectTransform* counter = UiObject("BuildPoints", hud, {0.0f, 1.0f}, {0.0f, 1.0f},
+    engine::RectTransform* counter = UiObject("BuildPoints", hud, {1.0f, 1.0f}, {1.0f, 1.0f},
                                               layout.buildPointsPosition, layout.buildPointsSize);
     const float iconSize = layout.buildPointsSize.y;
     engine::RectTransform* icon = UiObject("Icon", counter->transform(), {0.0f, 0.5f}, {0.0f, 0.5f},

@@ -39,34 +39,36 @@ class UIGearPurchase;
 
 // HUD values in canvas units of the 1080 x 1920 reference.
 struct EconomyLayout {
-    // Shop buttons, anchored to the bottom centre just above the tray (reroll left of the
-    // middle, fight right of it), between the board's two option slots.
-    glm::vec2 shopButtonSize{240.0f, 130.0f};
-    glm::vec2 rerollButtonPosition{-135.0f, 206.0f};
-    glm::vec2 fightButtonPosition{135.0f, 206.0f};
-    float shopButtonFontSize = 46.0f;
-    // Option slot labels, on a world canvas over each slot drawn above its card.
-    float slotLabelFontSize = 15.0f;
-    float slotPriceFontSize = 19.0f;
+    // Shop buttons in one row anchored to the bottom centre just above the tray (reroll left
+    // of the middle, fight right of it), below the option slots' labels.
+    glm::vec2 shopButtonSize{300.0f, 130.0f};
+    glm::vec2 rerollButtonPosition{-170.0f, 196.0f};
+    glm::vec2 fightButtonPosition{170.0f, 196.0f};
+    float shopButtonFontSize = 52.0f;
+    // Option slot labels, on a world canvas that follows each slot: the name and then the price
+    // under the card, `slotLabelGap` apart. Slot units: the slot is 100 wide.
+    float slotLabelFontSize = 24.0f;
+    float slotPriceFontSize = 24.0f;
+    float slotLabelGap = 3.0f;
     // Tray: pooled buttons in a centred row along the bottom edge, `traySpacing` apart; one
     // per player building of the data set fits.
     int trayButtonCount = 6;
-    glm::vec2 trayButtonSize{165.0f, 175.0f};
-    float traySpacing = 175.0f;
-    float trayBottom = 14.0f;
+    glm::vec2 trayButtonSize{160.0f, 168.0f};
+    float traySpacing = 172.0f;
+    float trayBottom = 12.0f;
     // Where a dragged tray button becomes a card: the screen above this many units.
-    float groundAreaBottom = 200.0f;
+    float groundAreaBottom = 190.0f;
     float trayFontSize = 44.0f;
-    // Build-point counter, anchored top-left.
-    glm::vec2 buildPointsPosition{40.0f, -150.0f};
-    glm::vec2 buildPointsSize{320.0f, 100.0f};
-    float buildPointsFontSize = 64.0f;
+    // Build-point counter in the top bar, anchored top-right (the coins are top-left).
+    glm::vec2 buildPointsPosition{-30.0f, -30.0f};
+    glm::vec2 buildPointsSize{270.0f, 100.0f};
+    float buildPointsFontSize = 60.0f;
     glm::vec4 textColor{1.0f, 1.0f, 1.0f, 1.0f};
     glm::vec4 buildPointsColor{1.0f, 0.85f, 0.35f, 1.0f};
-    // Wave progress label, anchored top-centre.
-    glm::vec2 waveTextPosition{0.0f, -300.0f};
-    glm::vec2 waveTextSize{600.0f, 90.0f};
-    float waveTextFontSize = 56.0f;
+    // Wave progress label, anchored top-centre under the top bar.
+    glm::vec2 waveTextPosition{0.0f, -180.0f};
+    glm::vec2 waveTextSize{600.0f, 70.0f};
+    float waveTextFontSize = 44.0f;
     // Enemy builder pacing.
     float enemyActionDelay = 0.1f;
 

@@ -36,6 +36,7 @@ engine::DataResult<SceneHooks> MakeStandardHooks(const engine::DataDir& dir) {
     hooks.match.push_back([boardContent, combatContent, waves](MatchBuildContext& c) {
         CombatSetup setup;
         setup.content = combatContent;
+        setup.heroPosition = c.content.matchLayout.hero.position;
         CombatScene combatScene = InstallCombat(c.scene, c.world, c.poolManager, c.unitPool, setup);
         if (combatScene.hero) c.hero = engine::Ref<Combatant>(combatScene.hero);
         BoardObjects objects = BuildBoard(c.scene, c.world, c.canvas, c.poolManager, boardContent);

@@ -1,5 +1,7 @@
 #include "game/scenes/ui_factory.h"
 
+#include <algorithm>
+
 namespace game::ui {
 
 engine::Camera* CreateMainCamera(engine::Scene& scene, const glm::vec3& position,
@@ -58,6 +60,9 @@ engine::Text* CreateText(engine::Scene& scene, const std::string& name, engine::
     text->fontSize = layout.fontSize;
     text->color = layout.color;
     text->bold = layout.bold;
+    // Every label sits over a busy battlefield or a sprite: a dark rim keeps it readable.
+    text->outline = true;
+    text->outlineWidth = 2.0f;
     return text;
 }
 

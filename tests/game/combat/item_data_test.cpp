@@ -39,7 +39,8 @@ TEST(TroopCatalogue, AuthoredDefinitionsLoadWithTheirStatsAndSkins) {
     EXPECT_GT(sworder->buffsAndParams.TotalHealth, 0);
     ASSERT_TRUE(sworder->upgradableStatsParam);
     ASSERT_NE(sworder->GetSkinData(0), nullptr);
-    EXPECT_EQ(sworder->GetSkinData(1), nullptr);
+    EXPECT_EQ(sworder->GetSkinData(static_cast<int>(sworder->SkinDatas.size())), nullptr);
+    EXPECT_EQ(sworder->GetSkinData(-1), nullptr);
     // Every enemy the level map names has a definition.
     for (const char* id : {"enemy_melee", "enemy_shooter", "enemy_melee_mid", "enemy_shooter_mid",
                            "enemy_boss_melee", "enemy_boss_archer", "enemy_mega_boss",

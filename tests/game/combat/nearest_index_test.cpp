@@ -68,10 +68,15 @@ class NearestIndex : public RuntimeFixture {
         return in[std::uniform_int_distribution<size_t>(0, in.size() - 1)(rng)];
     }
 
+    // With and without a hint (any entry, of either team, live or not): the same answer.
     void ExpectSame(const glm::vec3& q) {
-        for (CharacterTeam t : {CharacterTeam::Player, CharacterTeam::Enemy})
-            ASSERT_EQ(CombatQueries::GetClosestEntity(q, t), tm->GetClosestEntity(q, t))
+        for (CharacterTeam t : {CharacterTeam::Player, CharacterTeam::Enemy}) {
+            Combatant* expected = tm->GetClosestEntity(q, t);
+            ASSERT_EQ(CombatQueries::GetClosestEntity(q, t), expected)
                 << "at (" << q.x << ", " << q.y << ", " << q.z << ")";
+            ASSERT_EQ(CombatQueries::GetClosestEntity(q, t, Pick()), expected)
+                << "hinted, at (" << q.x << ", " << q.y << ", " << q.z << ")";
+        }
     }
 };
 

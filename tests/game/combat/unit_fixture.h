@@ -11,6 +11,7 @@
 #include "engine/tween/tween_system.h"
 #include "game/combat/character_canvas.h"
 #include "game/combat/combat_content.h"
+#include "game/combat/combat_step_system.h"
 #include "game/combat/combat_templates.h"
 #include "game/combat/guns_handler.h"
 #include "game/combat/item_data.h"
@@ -44,7 +45,6 @@ struct UnitSpec {
 class CombatFixture : public MatchFixture {
   protected:
     std::shared_ptr<const CombatContent> content;
-    NavigationArea* nav = nullptr;
     PoolManager* pools = nullptr;
     CharacterHandlerPool* unitPool = nullptr;
     ParametersManager* params = nullptr;
@@ -58,7 +58,8 @@ class CombatFixture : public MatchFixture {
         content = *loaded;
         CombatContent::SetCurrent(content);
         engine::PhysicsSystem::Install(rt);
-        nav = Add<NavigationArea>("Nav");
+        CombatStepSystem::Install();
+        engine::NavSystem::Get()->SetWalkableArea(engine::NavMesh::Rectangle({-50, -90}, {50, 90}));
         engine::GameObject* poolGo = scene->CreateObject("Pools");
         poolGo->SetActive(false);
         pools = poolGo->AddComponent<PoolManager>();
