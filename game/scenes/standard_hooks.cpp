@@ -6,6 +6,7 @@
 #include "game/board/board_layout.h"
 #include "game/combat/combat_content.h"
 #include "game/combat/combat_templates.h"
+#include "game/combat/item_data.h"
 #include "game/combat/unified_character_handler.h"
 #include "game/economy/building_data.h"
 #include "game/economy/economy_builder.h"
@@ -37,6 +38,8 @@ engine::DataResult<SceneHooks> MakeStandardHooks(const engine::DataDir& dir) {
         CombatSetup setup;
         setup.content = combatContent;
         setup.heroPosition = c.content.matchLayout.hero.position;
+        if (const TroopCatalogue* troops = boardContent->buildings->troops())
+            setup.heroDefinition = troops->Find("hero");
         CombatScene combatScene = InstallCombat(c.scene, c.world, c.poolManager, c.unitPool, setup);
         if (combatScene.hero) c.hero = engine::Ref<Combatant>(combatScene.hero);
         BoardObjects objects = BuildBoard(c.scene, c.world, c.canvas, c.poolManager, boardContent);
