@@ -21,7 +21,8 @@ Routine Forever(int* ticks) {
 }
 
 Routine Sleeper() {
-    for (;;) co_await WaitSeconds(0.5);
+    for (;;)
+        co_await WaitSeconds(0.5);
 }
 
 void SetUpScene(Runtime& rt) {
@@ -35,7 +36,8 @@ void BM_ComponentsUpdated(benchmark::State& state) {
     SetUpScene(rt);
     for (int i = 0; i < state.range(0); ++i)
         rt.scenes.activeScene()->CreateObject("S")->AddComponent<Spinner>();
-    for (auto _ : state) rt.Step();
+    for (auto _ : state)
+        rt.Step();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ComponentsUpdated)->Arg(1000)->Arg(10000);
@@ -46,7 +48,8 @@ void BM_RoutinesResumedEveryFrame(benchmark::State& state) {
     int ticks = 0;
     for (int i = 0; i < state.range(0); ++i)
         StartSceneRoutine(rt.scenes.activeScene(), Forever(&ticks));
-    for (auto _ : state) rt.Step();
+    for (auto _ : state)
+        rt.Step();
     benchmark::DoNotOptimize(ticks);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -55,8 +58,10 @@ BENCHMARK(BM_RoutinesResumedEveryFrame)->Arg(1000)->Arg(10000);
 void BM_RoutinesWaiting(benchmark::State& state) {
     Runtime rt;
     SetUpScene(rt);
-    for (int i = 0; i < state.range(0); ++i) StartSceneRoutine(rt.scenes.activeScene(), Sleeper());
-    for (auto _ : state) rt.Step();
+    for (int i = 0; i < state.range(0); ++i)
+        StartSceneRoutine(rt.scenes.activeScene(), Sleeper());
+    for (auto _ : state)
+        rt.Step();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RoutinesWaiting)->Arg(10000);
