@@ -126,12 +126,12 @@ class Fields {
     std::string error_;
 };
 
-struct Spec {
+struct CommandDef {
     const char* name;
     CommandKind kind;
 };
 
-constexpr Spec kCommands[] = {
+constexpr CommandDef kCommands[] = {
     {"frames", CommandKind::Frames},
     {"wait", CommandKind::Wait},
     {"wait_until", CommandKind::WaitUntil},
@@ -273,16 +273,16 @@ ParsedLine ParseCommand(std::string_view line) {
         return out;
     }
     const std::string name = obj["do"].get<std::string>();
-    const Spec* spec = nullptr;
-    for (const Spec& s : kCommands)
-        if (name == s.name) spec = &s;
-    if (!spec) {
+    const CommandDef* setup = nullptr;
+    for (const CommandDef& s : kCommands)
+        if (name == s.name) setup = &s;
+    if (!setup) {
         out.error = "unknown command " + Quote(name);
         return out;
     }
 
     Command c;
-    c.kind = spec->kind;
+    c.kind = setup->kind;
     Fields f(obj, name);
     switch (c.kind) {
         case CommandKind::Frames:

@@ -22,14 +22,14 @@ class BulletEffects : public CombatFixture {
         CombatFixture::SetUp();
         StartFight();
         gm->fight = false;  // everyone stands still; projectiles still fly
-        UnitSpec s;
+        UnitSetup s;
         s.combat = CombatType::Shooter;
         s.weapon = WeaponType::Bullet;
         shooter = Spawn(s, {0, 0, 0});
     }
 
     UnifiedCharacterHandler* Enemy(const glm::vec3& at, float health = 100) {
-        UnitSpec e;
+        UnitSetup e;
         e.team = CharacterTeam::Enemy;
         e.health = health;
         return Spawn(e, at);
@@ -143,7 +143,7 @@ TEST_F(BulletEffects, BurstHitsTheTargetTwiceNeighboursOnceNeverTheShooterSide) 
     auto* target = Enemy({3, 1, 0});
     auto* near = Enemy({4, 2, 0});
     auto* far = Enemy({12, 1, 0});
-    UnitSpec f;
+    UnitSetup f;
     auto* ally = Spawn(f, {2, 1, 0});
     TrajectoryBullet2D* b =
         Launch(shooter, &target->transform(), WeaponType::Bullet, BulletEffectType::Burst, 6);
@@ -215,7 +215,7 @@ TEST_F(BulletEffects, BoomerangPassesOutHitsOnTheWayBackAndEndsHome) {
 }
 
 TEST_F(BulletEffects, FriendsInThePathArePassedThrough) {
-    auto* ally = Spawn(UnitSpec{}, {3, 1, 0});
+    auto* ally = Spawn(UnitSetup{}, {3, 1, 0});
     auto* e = Enemy({7, 1, 0});
     Launch(shooter, &e->transform(), WeaponType::Bullet, BulletEffectType::None, 0);
     Seconds(1);
@@ -252,7 +252,7 @@ TEST_F(BulletEffects, ArcHitsPushAlongTheFlight) {
 }
 
 TEST_F(BulletEffects, ShotKeepsItsSideAndForgetsAShooterThatDied) {
-    UnitSpec es;
+    UnitSetup es;
     es.team = CharacterTeam::Enemy;
     es.combat = CombatType::Shooter;
     es.weapon = WeaponType::Bullet;
@@ -263,13 +263,13 @@ TEST_F(BulletEffects, ShotKeepsItsSideAndForgetsAShooterThatDied) {
     ASSERT_TRUE(enemyShooter);
     enemyShooter->transform().SetPosition({20, 1, 0});
     enemyShooter->healthSteal = true;
-    auto* victim = Spawn(UnitSpec{}, {10, 1, 0});
+    auto* victim = Spawn(UnitSetup{}, {10, 1, 0});
     TrajectoryBullet2D* b = Launch(enemyShooter, &victim->transform(), WeaponType::Bullet,
                                    BulletEffectType::None, 0, 10, 0, {19, 1, 0});
     // The shooter dies and goes back to the pool; taken again it fights for the player.
     enemyShooter->TakeDamage(1000, nullptr, false);
     enemyShooter->OnPooled();
-    enemyShooter->InitializeState(Def(UnitSpec{}), 0);
+    enemyShooter->InitializeState(Def(UnitSetup{}), 0);
     ASSERT_EQ(enemyShooter->characterTeam, CharacterTeam::Player);
     Seconds(1.5);
     EXPECT_TRUE(b->isKilled);

@@ -36,7 +36,7 @@ TEST_F(FeedbackCanvas, BarShowsFromSixtyWhenHurtArmouredOrForced) {
         {60, 60, 0, false, false}, {60, 60, 1, false, true}, {60, 60, 0, true, true},
     };
     for (const BarCase& c : cases) {
-        UnitSpec s;
+        UnitSetup s;
         s.health = c.total;
         auto* u = Spawn(s, {0, 0, 0});
         CharacterCanvas& canvas = *u->characterCanvas;
@@ -53,7 +53,7 @@ TEST_F(FeedbackCanvas, BarShowsFromSixtyWhenHurtArmouredOrForced) {
 }
 
 TEST_F(FeedbackCanvas, FirstHitShowsTheBarWithTheValue) {
-    UnitSpec s;
+    UnitSetup s;
     s.health = 1500;
     auto* u = Spawn(s, {0, 0, 0});
     Steps(1);
@@ -71,7 +71,7 @@ TEST_F(FeedbackCanvas, FirstHitShowsTheBarWithTheValue) {
 
 TEST_F(FeedbackCanvas, BossMarkerOnlyForEnemyBosses) {
     for (CharacterTeam team : {CharacterTeam::Player, CharacterTeam::Enemy}) {
-        UnitSpec s;
+        UnitSetup s;
         s.team = team;
         ItemData& d = const_cast<ItemData&>(*Def(s));
         d.characterType = CharacterType::MegaBoss;
@@ -123,7 +123,7 @@ class PerkTexts : public CombatFixture {
     PerksVisualizer* perks = nullptr;
     void SetUp() override {
         CombatFixture::SetUp();
-        auto* u = Spawn(UnitSpec{}, {0, 0, 0});
+        auto* u = Spawn(UnitSetup{}, {0, 0, 0});
         perks = u->characterCanvas->perkVisualizer.Get();
         ASSERT_TRUE(perks);
         Steps(1);

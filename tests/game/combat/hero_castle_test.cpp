@@ -32,7 +32,7 @@ TEST_F(HeroCastle, CastleIgnoresItsOwnSideAndJoinsItsRegistryWhileAlive) {
     auto* c = Castle(CharacterTeam::Enemy, {0, 0, 0}, 100);
     Steps(1);
     EXPECT_TRUE(troops->Contains(c, CharacterTeam::Enemy));
-    UnitSpec s;
+    UnitSetup s;
     s.team = CharacterTeam::Enemy;
     auto* mate = Spawn(s, {5, 0, 0});
     c->TakeDamage(50, mate->AsAttacker(), false);
@@ -53,8 +53,8 @@ TEST_F(HeroCastle, DecidingCastleFailsBeforeItWins) {
     auto* c = Castle(CharacterTeam::Player, {0, -20, 0}, 10);
     c->failOnDeath = true;
     c->winOnDeath = true;
-    Spawn(UnitSpec{}, {0, 0, 0});
-    UnitSpec e;
+    Spawn(UnitSetup{}, {0, 0, 0});
+    UnitSetup e;
     e.team = CharacterTeam::Enemy;
     Spawn(e, {0, 30, 0});
     Steps(1);
@@ -71,7 +71,7 @@ TEST_F(HeroCastle, HeroInitialisesAtStartAndItsDeathFailsTheMatch) {
     gm->winPanel = win;
     gm->failPanel = fail;
     gm->playerCH = hero;
-    UnitSpec e;
+    UnitSetup e;
     e.team = CharacterTeam::Enemy;
     Spawn(e, {0, 40, 0});
     Steps(1);
@@ -88,7 +88,7 @@ TEST_F(HeroCastle, HeroInitialisesAtStartAndItsDeathFailsTheMatch) {
 }
 
 TEST_F(HeroCastle, SkinFollowsTheLevelAndStaysOnTheLastForHigherLevels) {
-    UnitSpec s;
+    UnitSetup s;
     ItemData& d = const_cast<ItemData&>(*Def(s));
     d.scale = 1.2f;
     d.SkinDatas.push_back(d.SkinDatas[0]);
@@ -117,7 +117,7 @@ class MapUnits : public CombatFixture {
         ASSERT_TRUE(records->map);
         init->mapArrayLoader = MapArrayLoader(records);
         init->map = &*records->map;
-        auto melee = std::make_unique<ItemData>(*Def(UnitSpec{CharacterTeam::Enemy}));
+        auto melee = std::make_unique<ItemData>(*Def(UnitSetup{CharacterTeam::Enemy}));
         melee->id = "enemy_melee";
         melee->SkinDatas.clear();
         catalogue->Add(std::move(melee));
@@ -128,7 +128,7 @@ class MapUnits : public CombatFixture {
 };
 
 TEST_F(MapUnits, EnemyKindsComeFromTheCurrentMap) {
-    auto* u = Spawn(Def(UnitSpec{}), {0, 0, 0});
+    auto* u = Spawn(Def(UnitSetup{}), {0, 0, 0});
     u->TakeDamage(1000, nullptr, false);
     u->OnPooled();
     u->InitializeState(CharacterType::Melee);
@@ -138,7 +138,7 @@ TEST_F(MapUnits, EnemyKindsComeFromTheCurrentMap) {
     // Without skins of its own it wears the level's enemy skin.
     EXPECT_EQ(u->SkinsManager->head->sprite, "unit_goblin_head");
 
-    auto* other = Spawn(Def(UnitSpec{}), {0, 0, 0});
+    auto* other = Spawn(Def(UnitSetup{}), {0, 0, 0});
     other->TakeDamage(1000, nullptr, false);
     other->OnPooled();
     other->InitializeState(CharacterType::BossMelee);
@@ -150,7 +150,7 @@ TEST_F(MapUnits, EnemyKindsComeFromTheCurrentMap) {
 }
 
 TEST_F(MapUnits, PlayerTroopWithoutSkinsWearsThePlayerSkin) {
-    UnitSpec s;
+    UnitSetup s;
     s.skinned = false;
     auto* u = Spawn(s, {0, 0, 0});
     EXPECT_EQ(u->SkinsManager->head->sprite, "unit_knight_head");

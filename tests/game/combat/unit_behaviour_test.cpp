@@ -20,7 +20,7 @@ class UnitBehaviour : public CombatFixture {
 
 TEST_F(UnitBehaviour, TargetExactlyAtDetectionRadiusIsAttackedOnTheFirstFrame) {
     auto* near = Castle(CharacterTeam::Enemy, {3, 4, 0});
-    UnitSpec s;
+    UnitSetup s;
     s.range = 5;
     s.attack = 7;
     auto* u = Spawn(s, {0, 0, 0});
@@ -32,7 +32,7 @@ TEST_F(UnitBehaviour, TargetExactlyAtDetectionRadiusIsAttackedOnTheFirstFrame) {
 
 TEST_F(UnitBehaviour, TargetJustBeyondRangeIsWalkedTo) {
     auto* far = Castle(CharacterTeam::Enemy, {3, 4.01f, 0});
-    UnitSpec s;
+    UnitSetup s;
     s.range = 5;
     auto* u = Spawn(s, {0, 0, 0});
     Steps(1);
@@ -45,7 +45,7 @@ TEST_F(UnitBehaviour, TargetJustBeyondRangeIsWalkedTo) {
 
 TEST_F(UnitBehaviour, AttacksEveryIntervalAfterTheFirst) {
     auto* c = Castle(CharacterTeam::Enemy, {1, 0, 0});
-    UnitSpec s;
+    UnitSetup s;
     s.interval = 0.5f;
     s.attack = 1;
     Spawn(s, {0, 0, 0});
@@ -59,7 +59,7 @@ TEST_F(UnitBehaviour, AttacksEveryIntervalAfterTheFirst) {
 
 TEST_F(UnitBehaviour, ZeroIntervalAttacksEveryFrame) {
     auto* c = Castle(CharacterTeam::Enemy, {1, 0, 0});
-    UnitSpec s;
+    UnitSetup s;
     s.interval = 0;
     s.attack = 1;
     Spawn(s, {0, 0, 0});
@@ -69,7 +69,7 @@ TEST_F(UnitBehaviour, ZeroIntervalAttacksEveryFrame) {
 
 TEST_F(UnitBehaviour, NotFightingUnitsStandWithoutTimersAdvancing) {
     auto* c = Castle(CharacterTeam::Enemy, {10, 0, 0});
-    auto* u = Spawn(UnitSpec{}, {0, 0, 0});
+    auto* u = Spawn(UnitSetup{}, {0, 0, 0});
     Steps(10);
     ASSERT_EQ(u->currentState, CharacterState::Move);
     gm->fight = false;
@@ -85,7 +85,7 @@ TEST_F(UnitBehaviour, NotFightingUnitsStandWithoutTimersAdvancing) {
 
 TEST_F(UnitBehaviour, FreezeAndStunBothHoldTheUnit) {
     auto* c = Castle(CharacterTeam::Enemy, {1, 0, 0});
-    UnitSpec s;
+    UnitSetup s;
     s.interval = 0;
     s.attack = 1;
     auto* u = Spawn(s, {0, 0, 0});
@@ -109,7 +109,7 @@ TEST_F(UnitBehaviour, FreezeAndStunBothHoldTheUnit) {
 }
 
 TEST_F(UnitBehaviour, KnockbackChainsWithinTheRepeatWindow) {
-    auto* u = Spawn(UnitSpec{}, {0, 0, 0});
+    auto* u = Spawn(UnitSetup{}, {0, 0, 0});
     Steps(1);
     auto pushed = [&] {
         const float x0 = u->transform().position().x;
@@ -127,7 +127,7 @@ TEST_F(UnitBehaviour, KnockbackChainsWithinTheRepeatWindow) {
 }
 
 TEST_F(UnitBehaviour, LargerUnitsArePushedLess) {
-    UnitSpec s;
+    UnitSetup s;
     s.scale = 1.35f;
     auto* u = Spawn(s, {0, 0, 0});
     Steps(1);
@@ -138,7 +138,7 @@ TEST_F(UnitBehaviour, LargerUnitsArePushedLess) {
 }
 
 TEST_F(UnitBehaviour, PoisonDrainsAndSlowsForItsDuration) {
-    auto* u = Spawn(UnitSpec{}, {0, 0, 0});
+    auto* u = Spawn(UnitSetup{}, {0, 0, 0});
     Steps(1);
     u->Poison(0.3f, 10, 1);
     EXPECT_TRUE(u->isPoisoned);
@@ -151,7 +151,7 @@ TEST_F(UnitBehaviour, PoisonDrainsAndSlowsForItsDuration) {
 }
 
 TEST_F(UnitBehaviour, LethalPoisonKillsWithoutRunningOn) {
-    auto* u = Spawn(UnitSpec{}, {0, 0, 0});
+    auto* u = Spawn(UnitSetup{}, {0, 0, 0});
     Steps(1);
     u->Poison(0.5f, 600, 5);
     Seconds(0.5);
@@ -161,7 +161,7 @@ TEST_F(UnitBehaviour, LethalPoisonKillsWithoutRunningOn) {
 
 TEST_F(UnitBehaviour, DeadUnitGoesBackToItsPoolFiveSecondsLater) {
     unitPool->InitPool();
-    PooledUnit* taken = unitPool->GetTroop(Def(UnitSpec{}), CharacterTeam::Player, 0);
+    PooledUnit* taken = unitPool->GetTroop(Def(UnitSetup{}), CharacterTeam::Player, 0);
     auto* u = dynamic_cast<UnifiedCharacterHandler*>(taken);
     ASSERT_TRUE(u);
     ASSERT_TRUE(u->isAlive());
@@ -175,7 +175,7 @@ TEST_F(UnitBehaviour, DeadUnitGoesBackToItsPoolFiveSecondsLater) {
     EXPECT_EQ(unitPool->enemyPool->IdleCount(), idle + 1);
     // Taken again, it starts a new life from its definition.
     auto* again = dynamic_cast<UnifiedCharacterHandler*>(
-        unitPool->GetTroop(Def(UnitSpec{}), CharacterTeam::Player, 0));
+        unitPool->GetTroop(Def(UnitSetup{}), CharacterTeam::Player, 0));
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->isAlive());
     EXPECT_FLOAT_EQ(again->CurrentHealth(), 100);
@@ -183,7 +183,7 @@ TEST_F(UnitBehaviour, DeadUnitGoesBackToItsPoolFiveSecondsLater) {
 
 TEST_F(UnitBehaviour, UnitsFaceTheirWalkingDirection) {
     Castle(CharacterTeam::Enemy, {20, 0, 0});
-    auto* u = Spawn(UnitSpec{}, {0, 0, 0});
+    auto* u = Spawn(UnitSetup{}, {0, 0, 0});
     Steps(20);
     EXPECT_LT(u->VisualTransform->localScale.x, 0) << "walking right";
     EXPECT_FLOAT_EQ(u->ForceFlip(-1), 1.0f);

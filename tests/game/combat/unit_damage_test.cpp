@@ -29,7 +29,7 @@ TEST_F(UnitDamage, ReductionThenArmourAbsorbEveryHit) {
         {5, 0, 3.5f, 1, 0}, {2, 50, 10, 0, 3}, {5, 100, 50, 5, 0}, {0, 0, 12, 0, 12},
     };
     for (const ArmourCase& c : cases) {
-        UnitSpec s;
+        UnitSetup s;
         s.armour = c.armour;
         auto* u = Spawn(s, {0, 0, 0});
         u->buffsAndParams->DamageReductionPercent = c.reduction;
@@ -41,8 +41,8 @@ TEST_F(UnitDamage, ReductionThenArmourAbsorbEveryHit) {
 }
 
 TEST_F(UnitDamage, FriendlyHitChangesNothing) {
-    auto* u = Spawn(UnitSpec{}, {0, 0, 0});
-    auto* friendUnit = Spawn(UnitSpec{}, {1, 0, 0});
+    auto* u = Spawn(UnitSetup{}, {0, 0, 0});
+    auto* friendUnit = Spawn(UnitSetup{}, {1, 0, 0});
     Steps(1);
     u->TakeDamage(30, friendUnit->AsAttacker(), false);
     EXPECT_FLOAT_EQ(u->CurrentHealth(), 100);
@@ -51,8 +51,8 @@ TEST_F(UnitDamage, FriendlyHitChangesNothing) {
 }
 
 TEST_F(UnitDamage, FirstAttackerBecomesTheTargetOfAUnitWithoutOne) {
-    auto* u = Spawn(UnitSpec{}, {0, 0, 0});
-    UnitSpec e;
+    auto* u = Spawn(UnitSetup{}, {0, 0, 0});
+    UnitSetup e;
     e.team = CharacterTeam::Enemy;
     auto* attacker = Spawn(e, {30, 0, 0});
     auto* second = Spawn(e, {-30, 0, 0});
@@ -64,7 +64,7 @@ TEST_F(UnitDamage, FirstAttackerBecomesTheTargetOfAUnitWithoutOne) {
 }
 
 TEST_F(UnitDamage, CertainMissLeavesHealthAndShowsMiss) {
-    auto* u = Spawn(UnitSpec{}, {0, 0, 0});
+    auto* u = Spawn(UnitSetup{}, {0, 0, 0});
     u->buffsAndParams->EnemyMissChancePercent = 100;
     u->TakeDamage(40, nullptr, false);
     EXPECT_FLOAT_EQ(u->CurrentHealth(), 100);
@@ -84,13 +84,13 @@ struct StealCase {
 TEST_F(UnitDamage, LifeStealRoundsHalvesToEven) {
     const StealCase cases[] = {{5, 0}, {15, 2}, {25, 2}, {35, 4}, {0.4f, 0}};
     for (const StealCase& c : cases) {
-        UnitSpec e;
+        UnitSetup e;
         e.team = CharacterTeam::Enemy;
         e.lifeSteal = 10;
         auto* thief = Spawn(e, {20, 0, 0});
         thief->healthSteal = true;
         thief->buffsAndParams->Health = 50;
-        auto* victim = Spawn(UnitSpec{}, {0, 0, 0});
+        auto* victim = Spawn(UnitSetup{}, {0, 0, 0});
         victim->TakeDamage(c.damage, thief->AsAttacker(), false);
         EXPECT_FLOAT_EQ(thief->CurrentHealth(), 50.0f + static_cast<float>(c.healed))
             << "damage " << c.damage;
@@ -98,11 +98,11 @@ TEST_F(UnitDamage, LifeStealRoundsHalvesToEven) {
 }
 
 TEST_F(UnitDamage, NoLifeStealWithoutTheFlagOrAtFullHealth) {
-    UnitSpec e;
+    UnitSetup e;
     e.team = CharacterTeam::Enemy;
     e.lifeSteal = 50;
     auto* thief = Spawn(e, {20, 0, 0});
-    auto* victim = Spawn(UnitSpec{}, {0, 0, 0});
+    auto* victim = Spawn(UnitSetup{}, {0, 0, 0});
     thief->buffsAndParams->Health = 50;
     victim->TakeDamage(20, thief->AsAttacker(), false);
     EXPECT_FLOAT_EQ(thief->CurrentHealth(), 50);  // healthSteal is off
@@ -113,7 +113,7 @@ TEST_F(UnitDamage, NoLifeStealWithoutTheFlagOrAtFullHealth) {
 }
 
 TEST_F(UnitDamage, KillingHitDiesOnceAndLaterHitsStillLand) {
-    auto* u = Spawn(UnitSpec{}, {0, 0, 0});
+    auto* u = Spawn(UnitSetup{}, {0, 0, 0});
     int died = 0;
     u->OnDied.Subscribe([&](Combatant*) { ++died; });
     ASSERT_TRUE(troops->Contains(u, CharacterTeam::Player));
@@ -137,7 +137,7 @@ TEST_F(UnitDamage, KillingHitDiesOnceAndLaterHitsStillLand) {
 }
 
 TEST_F(UnitDamage, DrainBypassesArmourAndCanKill) {
-    UnitSpec s;
+    UnitSetup s;
     s.armour = 50;
     auto* u = Spawn(s, {0, 0, 0});
     u->DrainHealth(30);
@@ -148,7 +148,7 @@ TEST_F(UnitDamage, DrainBypassesArmourAndCanKill) {
 }
 
 TEST_F(UnitDamage, HealCapsAtTotalHealth) {
-    auto* u = Spawn(UnitSpec{}, {0, 0, 0});
+    auto* u = Spawn(UnitSetup{}, {0, 0, 0});
     u->buffsAndParams->Health = 40;
     u->Heal(30);
     EXPECT_FLOAT_EQ(u->CurrentHealth(), 70);

@@ -25,7 +25,7 @@
 
 namespace game::testing {
 
-struct UnitSpec {
+struct UnitSetup {
     CharacterTeam team = CharacterTeam::Player;
     CombatType combat = CombatType::Melee;
     WeaponType weapon = WeaponType::Melee;
@@ -83,7 +83,7 @@ class CombatFixture : public MatchFixture {
         gm->fight = true;
     }
 
-    const ItemData* Def(const UnitSpec& s) {
+    const ItemData* Def(const UnitSetup& s) {
         ItemData& d = defs.emplace_back();
         d.id = "def" + std::to_string(defs.size());
         d.CharacterTeam = s.team;
@@ -120,7 +120,7 @@ class CombatFixture : public MatchFixture {
         u->InitializeState(def, level);
         return u;
     }
-    UnifiedCharacterHandler* Spawn(const UnitSpec& s, const glm::vec3& at, int level = 0) {
+    UnifiedCharacterHandler* Spawn(const UnitSetup& s, const glm::vec3& at, int level = 0) {
         return Spawn(Def(s), at, level);
     }
 

@@ -20,7 +20,7 @@ class WeaponGuns : public CombatFixture {
     }
     UnifiedCharacterHandler* Shooter(CharacterTeam team, WeaponType w, const glm::vec3& at,
                                      float critChance = 0) {
-        UnitSpec s;
+        UnitSetup s;
         s.team = team;
         s.combat = CombatType::Shooter;
         s.weapon = w;
@@ -144,12 +144,12 @@ TEST_F(WeaponGuns, FiringPointFiresOnlyForALiveFreeFightingShooter) {
 
 TEST_F(WeaponGuns, AttackAnimationReachesItsFiringPointBeforeTheShot) {
     auto* target = Castle(CharacterTeam::Enemy, {6, 0, 0});
-    UnitSpec spec;
-    spec.combat = CombatType::Shooter;
-    spec.weapon = WeaponType::Arrow;
-    spec.range = 8;
-    spec.interval = 5;
-    auto* s = Spawn(spec, {0, 0, 0});
+    UnitSetup setup;
+    setup.combat = CombatType::Shooter;
+    setup.weapon = WeaponType::Arrow;
+    setup.range = 8;
+    setup.interval = 5;
+    auto* s = Spawn(setup, {0, 0, 0});
     const size_t idle = IdleBullets();
     Steps(1);
     EXPECT_EQ(s->currentState, CharacterState::Attack);

@@ -12,7 +12,7 @@ class Parameters : public CombatFixture {
     UnifiedCharacterHandler* hero = nullptr;
     void SetUp() override {
         CombatFixture::SetUp();
-        UnitSpec s;
+        UnitSetup s;
         s.health = 600;
         hero = Spawn(s, {0, 0, 0});
         params->playerch = hero;
