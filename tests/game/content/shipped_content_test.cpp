@@ -241,7 +241,7 @@ TEST_F(ShippedContent, MapBuffsCoverEveryLevelNearOneAndRising) {
 }
 
 // Disabled until the wave schedules for the boss levels are authored.
-TEST_F(ShippedContent, DISABLED_WavesBelongToLevelsAndEveryFifthLevelEndsOnABoss) {
+TEST_F(ShippedContent, WavesBelongToLevelsAndEveryFifthLevelEndsOnABoss) {
     const auto& waves = data().waves;
     const int count = static_cast<int>(data().levels().size());
     ASSERT_GE(waves.size(), 5u);
