@@ -25,22 +25,6 @@ void RejectUnknown(const engine::JsonReader& r, std::initializer_list<std::strin
         if (std::find(known.begin(), known.end(), k) == known.end()) r.Fail(k, "unknown field");
 }
 
-SkinData ParseSkin(const engine::JsonReader& r) {
-    RejectUnknown(r, {"head", "hand", "body", "behindHand", "headArmor", "bodyArmor",
-                      "weaponBehind", "weaponFront", "overrideAnimator"});
-    SkinData s;
-    s.head = r.Optional<std::string>("head", {});
-    s.hand = r.Optional<std::string>("hand", {});
-    s.body = r.Optional<std::string>("body", {});
-    s.behindHand = r.Optional<std::string>("behindHand", {});
-    s.headArmor = r.Optional<std::string>("headArmor", {});
-    s.bodyArmor = r.Optional<std::string>("bodyArmor", {});
-    s.weaponBehind = r.Optional<std::string>("weaponBehind", {});
-    s.weaponFront = r.Optional<std::string>("weaponFront", {});
-    s.overrideAnimator = r.Optional<std::string>("overrideAnimator", {});
-    return s;
-}
-
 template <typename E, typename F>
 E ParseEnum(const engine::JsonReader& r, std::string_view field, E fallback, F fromString) {
     if (!r.Has(field)) return fallback;
@@ -151,7 +135,8 @@ const SkinData* ItemData::GetSkinData(int level) const {
     return &SkinDatas[static_cast<size_t>(level)];
 }
 
-ItemData ItemData::Parse(const engine::JsonReader& r, std::string id) {
+ItemData ItemData::Parse(const engine::JsonReader& r, std::string id,
+                         const engine::SpriteIds& sprites) {
     RejectUnknown(
         r, {"characterType", "combatType", "ShootableType", "CharacterTeam", "OpponentLayerMask",
             "troopName", "troopIcon", "upgradeIndex", "buffsAndParams", "scale", "SkinDatas"});
@@ -163,7 +148,7 @@ ItemData ItemData::Parse(const engine::JsonReader& r, std::string id) {
     d.CharacterTeam = ParseEnum(r, "CharacterTeam", d.CharacterTeam, CharacterTeamFromString);
     d.OpponentLayerMask = r.Optional("OpponentLayerMask", 0);
     d.troopName = r.Optional<std::string>("troopName", d.id);
-    d.troopIcon = r.Optional<std::string>("troopIcon", {});
+    d.troopIcon = sprites.Optional(r, "troopIcon");
     if (r.Has("upgradeIndex"))
         d.upgradableStatsParam = UpgradableStatsParam{r.RequireNonNegative<int>("upgradeIndex")};
     if (r.Has("buffsAndParams"))
@@ -171,7 +156,7 @@ ItemData ItemData::Parse(const engine::JsonReader& r, std::string id) {
     d.scale = r.OptionalRange("scale", 1.0f, 0.001f, 1000.0f);
     if (r.Has("SkinDatas"))
         for (const engine::JsonReader& s : r.Array("SkinDatas").Elements())
-            d.SkinDatas.push_back(ParseSkin(s));
+            d.SkinDatas.push_back(SkinData::Parse(s, sprites));
     return d;
 }
 
@@ -192,10 +177,11 @@ engine::DataResult<std::shared_ptr<TroopCatalogue>> TroopCatalogue::Load(
     auto files = data.ListFiles(dir, ".json");
     if (!files) return Result::Fail(files.Error());
     auto catalogue = std::make_shared<TroopCatalogue>();
+    const engine::SpriteIds sprites = engine::SpriteIds::Of(data);
     for (const std::string& file : *files) {
         std::string stem = std::filesystem::path(file).stem().string();
-        auto item =
-            data.Load(file, [&](const engine::JsonReader& r) { return ItemData::Parse(r, stem); });
+        auto item = data.Load(
+            file, [&](const engine::JsonReader& r) { return ItemData::Parse(r, stem, sprites); });
         if (!item) return Result::Fail(item.Error());
         catalogue->Add(std::make_unique<ItemData>(std::move(*item)));
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/data/data_loader.h"
+#include "engine/data/sprite_ids.h"
 #include "game/combat/buffs_and_params.h"
 #include "game/combat/character_enums.h"
 #include "game/meta/level_records.h"
@@ -70,7 +71,9 @@ struct ItemData {
     bool IsEnemy() const { return CharacterTeam == game::CharacterTeam::Enemy; }
     void Initialize() const {}
 
-    static ItemData Parse(const engine::JsonReader& r, std::string id);
+    // Sprite ids (the icon, the skins) must be of `sprites`.
+    static ItemData Parse(const engine::JsonReader& r, std::string id,
+                          const engine::SpriteIds& sprites);
 };
 
 // Every troop definition by id; addresses stay valid for the catalogue's life.

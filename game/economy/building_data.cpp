@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include <fmt/format.h>
+
 #include "game/combat/character_enums.h"
 #include "game/combat/item_data.h"
 
@@ -36,6 +38,32 @@ GridDirection ParseDirections(const engine::JsonReader& r, std::string_view fiel
         out = out | *d;
     }
     return out;
+}
+
+// A level step's factor on a stat that must not fall as the card rises.
+float RisingFactor(const engine::JsonReader& step, std::string_view field) {
+    const float f = step.Optional(field, 1.0f);
+    if (!(f >= 1.0f))
+        step.Fail(field,
+                  fmt::format("must be at least 1 (a step must not weaken the card), got {}", f));
+    return f;
+}
+
+BuildingLevelUpgrade ParseStep(const engine::JsonReader& u) {
+    RejectUnknown(u, {"healthMul", "spawnRateMul", "troopDamageMul", "troopHealthMul", "costMul"});
+    BuildingLevelUpgrade s;
+    s.healthMul = RisingFactor(u, "healthMul");
+    s.spawnRateMul = u.Optional("spawnRateMul", 1.0f);
+    if (!(s.spawnRateMul > 0.0f && s.spawnRateMul <= 1.0f))
+        u.Fail(
+            "spawnRateMul",
+            fmt::format("must be above 0 and at most 1 (a step must not slow production), got {}",
+                        s.spawnRateMul));
+    s.troopDamageMul = RisingFactor(u, "troopDamageMul");
+    s.troopHealthMul = RisingFactor(u, "troopHealthMul");
+    s.costMul = u.Optional("costMul", 1.0f);
+    if (!(s.costMul > 0.0f)) u.Fail("costMul", fmt::format("must be positive, got {}", s.costMul));
+    return s;
 }
 
 std::string SpriteAt(const std::vector<std::string>& sprites, int index) {
@@ -103,7 +131,7 @@ std::string BuildingData::GetBuildingSprite(int cardLevel) const {
 }
 
 BuildingData BuildingData::Parse(const engine::JsonReader& r, std::string id,
-                                 const TroopCatalogue* troops) {
+                                 const TroopCatalogue* troops, const engine::SpriteIds& sprites) {
     RejectUnknown(r, {"type", "team", "allowedDirections", "spawnedItem", "health", "rateOfSpawn",
                       "buildingCost", "startingLevel", "rarity", "upgrades", "buildingSprites"});
     BuildingData d;
@@ -122,24 +150,17 @@ BuildingData BuildingData::Parse(const engine::JsonReader& r, std::string id,
         if (!d.spawnedItem) r.Fail("spawnedItem", "no troop definition \"" + troop + "\"");
     }
     d.health = r.OptionalRange("health", d.health, 0.0f, 1e9f);
-    d.rateOfSpawn = r.Optional("rateOfSpawn", d.rateOfSpawn);
-    d.buildingCost = r.Optional("buildingCost", d.buildingCost);
+    if (r.Has("rateOfSpawn")) d.rateOfSpawn = r.RequirePositive<float>("rateOfSpawn");
+    // 0 is allowed: the tray then offers no button for it.
+    if (r.Has("buildingCost")) d.buildingCost = r.RequireNonNegative<int>("buildingCost");
     d.startingLevel = r.OptionalRange("startingLevel", d.startingLevel, -1000, 1000);
     d.rarity = r.OptionalRange("rarity", d.rarity, 0, 1000000);
-    if (r.Has("upgrades")) {
-        for (const engine::JsonReader& u : r.Array("upgrades").Elements()) {
-            RejectUnknown(
-                u, {"healthMul", "spawnRateMul", "troopDamageMul", "troopHealthMul", "costMul"});
-            BuildingLevelUpgrade s;
-            s.healthMul = u.Optional("healthMul", 1.0f);
-            s.spawnRateMul = u.Optional("spawnRateMul", 1.0f);
-            s.troopDamageMul = u.Optional("troopDamageMul", 1.0f);
-            s.troopHealthMul = u.Optional("troopHealthMul", 1.0f);
-            s.costMul = u.Optional("costMul", 1.0f);
-            d.upgrades.push_back(s);
-        }
-    }
-    d.buildingSprites = r.Optional<std::vector<std::string>>("buildingSprites", {});
+    if (r.Has("upgrades"))
+        for (const engine::JsonReader& u : r.Array("upgrades").Elements())
+            d.upgrades.push_back(ParseStep(u));
+    if (r.Has("buildingSprites"))
+        for (const engine::JsonReader& s : r.Array("buildingSprites").Elements())
+            d.buildingSprites.push_back(sprites.Read(s));
     return d;
 }
 
@@ -181,10 +202,11 @@ engine::DataResult<std::shared_ptr<BuildingsDataAll>> BuildingsDataAll::Load(
     const std::string defsDir = std::string(dir) + "/defs";
     auto files = data.ListFiles(defsDir, ".json");
     if (!files) return Result::Fail(files.Error());
+    const engine::SpriteIds sprites = engine::SpriteIds::Of(data);
     for (const std::string& file : *files) {
         const std::string stem = std::filesystem::path(file).stem().string();
         auto def = data.Load(file, [&](const engine::JsonReader& r) {
-            return BuildingData::Parse(r, stem, troops.get());
+            return BuildingData::Parse(r, stem, troops.get(), sprites);
         });
         if (!def) return Result::Fail(def.Error());
         all->AddDefinition(std::move(*def));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/data/data_loader.h"
+#include "engine/data/sprite_ids.h"
 #include "game/board/grid_direction.h"
 #include "game/match/character_team.h"
 
@@ -61,9 +62,10 @@ struct BuildingData {
     // Entry cardLevel - 1 clamped into the array.
     std::string GetBuildingSprite(int cardLevel) const;
 
-    // spawnedItem names a troop definition of `troops`.
+    // spawnedItem names a troop definition of `troops`, the pictures sprites of `sprites`; a
+    // level step never weakens the card nor slows its production.
     static BuildingData Parse(const engine::JsonReader& r, std::string id,
-                              const TroopCatalogue* troops);
+                              const TroopCatalogue* troops, const engine::SpriteIds& sprites);
 };
 
 struct BuildingTeamData {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string_view>
 
+#include "game/combat/item_data.h"
+
 namespace game {
 
 namespace {
@@ -20,10 +22,6 @@ void RejectUnknownIn(const engine::JsonReader& r, const Names& known) {
 
 void RejectUnknown(const engine::JsonReader& r, std::initializer_list<std::string_view> known) {
     RejectUnknownIn(r, known);
-}
-
-std::string Sprite(const engine::JsonReader& r, std::string_view field) {
-    return r.Optional<std::string>(field, {});
 }
 
 constexpr std::array<std::string_view, 9> kSkinKinds = {
@@ -57,33 +55,44 @@ T* MemberFor(auto& set, CharacterType type) {
     return nullptr;
 }
 
-SkinData ParseSkin(const engine::JsonReader& r) {
-    RejectUnknown(r, {"head", "hand", "body", "behindHand", "headArmor", "bodyArmor",
-                      "weaponBehind", "weaponFront", "overrideAnimator"});
-    SkinData s;
-    s.head = Sprite(r, "head");
-    s.hand = Sprite(r, "hand");
-    s.body = Sprite(r, "body");
-    s.behindHand = Sprite(r, "behindHand");
-    s.headArmor = Sprite(r, "headArmor");
-    s.bodyArmor = Sprite(r, "bodyArmor");
-    s.weaponBehind = Sprite(r, "weaponBehind");
-    s.weaponFront = Sprite(r, "weaponFront");
-    s.overrideAnimator = r.Optional<std::string>("overrideAnimator", {});
-    return s;
-}
-
-LevelSkinData ParseLevelSkins(const engine::JsonReader& r) {
+LevelSkinData ParseLevelSkins(const engine::JsonReader& r, const engine::SpriteIds& sprites) {
     RejectUnknownIn(r, kSkinKinds);
     LevelSkinData out;
     for (std::string_view kind : kSkinKinds)
         if (r.Has(kind))
             *MemberFor<std::optional<SkinData>>(out, *CharacterTypeFromString(kind)) =
-                ParseSkin(r.Object(kind));
+                SkinData::Parse(r.Object(kind), sprites);
     return out;
 }
 
+// The combat code fields this troop as the level's enemy of that kind.
+void CheckEnemyTroop(const engine::JsonReader& r, std::string_view field, CharacterType type,
+                     const std::string& id, const TroopCatalogue& troops) {
+    const ItemData* def = troops.Find(id);
+    if (!def) r.Fail(field, "no troop definition \"" + id + "\"");
+    if (!def->IsEnemy()) r.Fail(field, "\"" + id + "\" is a player troop");
+    if (def->characterType != type)
+        r.Fail(field,
+               "\"" + id + "\" is a " + std::string(ToString(def->characterType)) + " troop");
+}
+
 }  // namespace
+
+SkinData SkinData::Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites) {
+    RejectUnknown(r, {"head", "hand", "body", "behindHand", "headArmor", "bodyArmor",
+                      "weaponBehind", "weaponFront", "overrideAnimator"});
+    SkinData s;
+    s.head = sprites.Optional(r, "head");
+    s.hand = sprites.Optional(r, "hand");
+    s.body = sprites.Optional(r, "body");
+    s.behindHand = sprites.Optional(r, "behindHand");
+    s.headArmor = sprites.Optional(r, "headArmor");
+    s.bodyArmor = sprites.Optional(r, "bodyArmor");
+    s.weaponBehind = sprites.Optional(r, "weaponBehind");
+    s.weaponFront = sprites.Optional(r, "weaponFront");
+    s.overrideAnimator = r.Optional<std::string>("overrideAnimator", {});
+    return s;
+}
 
 const SkinData* LevelSkinData::Get(CharacterType type) const {
     auto* m = MemberFor<const std::optional<SkinData>>(*this, type);
@@ -101,7 +110,7 @@ Map::BMapBuff Map::GetCurrentMapBuff(int levelIndex) const {
     return mapBuffData->mapBuffs[std::clamp(levelIndex, 0, last)];
 }
 
-MapArrayData MapArrayData::Parse(const engine::JsonReader& r) {
+MapArrayData MapArrayData::Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites) {
     RejectUnknown(r, {"mapName", "mapIndex", "levelUI", "mapData", "LevelPlayerSkinData",
                       "LevelEnemySkinData"});
     MapArrayData d;
@@ -111,11 +120,11 @@ MapArrayData MapArrayData::Parse(const engine::JsonReader& r) {
         auto u = r.Object("levelUI");
         RejectUnknown(u, {"baseSprite", "gridSprite", "overlaySprite", "wallSprite", "pathSprite"});
         LevelUIData ui;
-        ui.baseSprite = Sprite(u, "baseSprite");
-        ui.gridSprite = Sprite(u, "gridSprite");
-        ui.overlaySprite = Sprite(u, "overlaySprite");
-        ui.wallSprite = Sprite(u, "wallSprite");
-        ui.pathSprite = Sprite(u, "pathSprite");
+        ui.baseSprite = sprites.Optional(u, "baseSprite");
+        ui.gridSprite = sprites.Optional(u, "gridSprite");
+        ui.overlaySprite = sprites.Optional(u, "overlaySprite");
+        ui.wallSprite = sprites.Optional(u, "wallSprite");
+        ui.pathSprite = sprites.Optional(u, "pathSprite");
         d.levelUI = ui;
     }
     if (r.Has("mapData")) {
@@ -124,35 +133,38 @@ MapArrayData MapArrayData::Parse(const engine::JsonReader& r) {
                           "pathSprite", "propTree", "propSmallTree", "propTreeVar2", "propBush",
                           "propStone"});
         MapData md;
-        md.baseImage = Sprite(m, "baseImage");
-        md.gridholderSprite = Sprite(m, "gridholderSprite");
-        md.gridholderLockedSprite = Sprite(m, "gridholderLockedSprite");
-        md.wallSprite = Sprite(m, "wallSprite");
-        md.pathSprite = Sprite(m, "pathSprite");
-        md.propTree = Sprite(m, "propTree");
-        md.propSmallTree = Sprite(m, "propSmallTree");
-        md.propTreeVar2 = Sprite(m, "propTreeVar2");
-        md.propBush = Sprite(m, "propBush");
-        md.propStone = Sprite(m, "propStone");
+        md.baseImage = sprites.Optional(m, "baseImage");
+        md.gridholderSprite = sprites.Optional(m, "gridholderSprite");
+        md.gridholderLockedSprite = sprites.Optional(m, "gridholderLockedSprite");
+        md.wallSprite = sprites.Optional(m, "wallSprite");
+        md.pathSprite = sprites.Optional(m, "pathSprite");
+        md.propTree = sprites.Optional(m, "propTree");
+        md.propSmallTree = sprites.Optional(m, "propSmallTree");
+        md.propTreeVar2 = sprites.Optional(m, "propTreeVar2");
+        md.propBush = sprites.Optional(m, "propBush");
+        md.propStone = sprites.Optional(m, "propStone");
         d.mapData = md;
     }
     if (r.Has("LevelPlayerSkinData"))
-        d.LevelPlayerSkinData = ParseLevelSkins(r.Object("LevelPlayerSkinData"));
+        d.LevelPlayerSkinData = ParseLevelSkins(r.Object("LevelPlayerSkinData"), sprites);
     if (r.Has("LevelEnemySkinData"))
-        d.LevelEnemySkinData = ParseLevelSkins(r.Object("LevelEnemySkinData"));
+        d.LevelEnemySkinData = ParseLevelSkins(r.Object("LevelEnemySkinData"), sprites);
     return d;
 }
 
-Map Map::Parse(const engine::JsonReader& r) {
+Map Map::Parse(const engine::JsonReader& r, const TroopCatalogue* troops) {
     RejectUnknown(r, {"enemyItems", "mapBuffData"});
     Map m;
     if (r.Has("enemyItems")) {
         auto e = r.Object("enemyItems");
         RejectUnknownIn(e, kSkinKinds);
         for (std::string_view kind : kSkinKinds)
-            if (e.Has(kind))
-                *MemberFor<std::optional<std::string>>(
-                    m.enemyItems, *CharacterTypeFromString(kind)) = e.Require<std::string>(kind);
+            if (e.Has(kind)) {
+                const CharacterType type = *CharacterTypeFromString(kind);
+                std::string id = e.Require<std::string>(kind);
+                if (troops) CheckEnemyTroop(e, kind, type, id, *troops);
+                *MemberFor<std::optional<std::string>>(m.enemyItems, type) = std::move(id);
+            }
     }
     if (r.Has("mapBuffData")) {
         auto b = r.Object("mapBuffData");

@@ -1,6 +1,7 @@
 // Level records: one map array per level (name, map number, level-select sprites, battlefield
 // sprites, the skins of both sides) and the single global map record (enemy definitions by unit
-// kind, per-level map buffs). Sprites are sprite ids; an empty id means "no sprite".
+// kind, per-level map buffs). Sprites are sprite ids; an empty id means "no sprite", any other
+// must be a sprite of the data set.
 #pragma once
 
 #include <optional>
@@ -8,9 +9,12 @@
 #include <vector>
 
 #include "engine/data/json_reader.h"
+#include "engine/data/sprite_ids.h"
 #include "game/match/character_team.h"
 
 namespace game {
+
+class TroopCatalogue;
 
 struct LevelUIData {
     std::string baseSprite, gridSprite, overlaySprite, wallSprite, pathSprite;
@@ -25,6 +29,9 @@ struct MapData {
 struct SkinData {
     std::string head, hand, body, behindHand, headArmor, bodyArmor, weaponBehind, weaponFront;
     std::string overrideAnimator;
+
+    // Shared by level skin sets and troop definitions.
+    static SkinData Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites);
 };
 
 // One skin per unit kind; Giant has none.
@@ -42,7 +49,7 @@ struct MapArrayData {
     std::optional<LevelSkinData> LevelPlayerSkinData;
     std::optional<LevelSkinData> LevelEnemySkinData;
 
-    static MapArrayData Parse(const engine::JsonReader& r);
+    static MapArrayData Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites);
 };
 
 struct Map {
@@ -69,7 +76,8 @@ struct Map {
     // The buff of a level index clamped into the table; neutral factors of 1 without a table.
     BMapBuff GetCurrentMapBuff(int levelIndex) const;
 
-    static Map Parse(const engine::JsonReader& r);
+    // With `troops`, each enemyItems id must be an enemy troop of that kind.
+    static Map Parse(const engine::JsonReader& r, const TroopCatalogue* troops);
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 namespace game {
 
 inline constexpr const char* kMapRecordPath = "LevelData/Map";
+inline constexpr const char* kMapArraysDir = "LevelData/MapArrays";
 
 struct LevelRecords {
     std::optional<Map> map;  // absent when LevelData/Map is missing
@@ -20,9 +21,22 @@ struct LevelRecords {
     // records after that gap are never used.
     std::vector<std::shared_ptr<const MapArrayData>> mapArrays;
 
+    // What Load checks beyond each file's own fields (sprite ids are always checked when the
+    // data set has sprites). The game's start-up asks for all of it.
+    struct Checks {
+        // The map's enemyItems name enemy troops of this catalogue, each of its kind.
+        const TroopCatalogue* troops = nullptr;
+        // A level file after a missing number is refused, as is any other JSON file among
+        // the map arrays: the game would never read it.
+        bool consecutive = false;
+    };
+
     // A missing file is no error (the boot controller reports it); a bad one is, with
     // "FILE: FIELD: problem".
-    static engine::DataResult<LevelRecords> Load(const engine::DataDir& dir);
+    static engine::DataResult<LevelRecords> Load(const engine::DataDir& dir, const Checks& checks);
+    static engine::DataResult<LevelRecords> Load(const engine::DataDir& dir) {
+        return Load(dir, Checks{});
+    }
 };
 
 class MapArrayLoader {

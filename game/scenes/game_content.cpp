@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "engine/data/sprite_ids.h"
+#include "game/combat/item_data.h"
+
 namespace game {
 
 BootConfig BootConfig::Parse(const engine::JsonReader& r) {
@@ -34,7 +37,14 @@ engine::DataResult<std::shared_ptr<const GameContent>> LoadGameContent(const eng
     if (!gameData) return Result::Fail(gameData.Error());
     content->gameData = std::move(*gameData);
 
-    auto levels = LevelRecords::Load(dir);
+    // Records name sprites by id and are checked against this folder; without it nothing
+    // could be drawn.
+    if (auto sprites = dir.ListFiles(engine::kSpritesDir, ".svg"); !sprites)
+        return Result::Fail(sprites.Error());
+    // Read here only to check the map's enemy of each kind; the board keeps its own catalogue.
+    auto troops = TroopCatalogue::Load(dir);
+    if (!troops) return Result::Fail(troops.Error());
+    auto levels = LevelRecords::Load(dir, {.troops = troops->get(), .consecutive = true});
     if (!levels) return Result::Fail(levels.Error());
     content->levels = std::make_shared<const LevelRecords>(std::move(*levels));
 

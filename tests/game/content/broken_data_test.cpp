@@ -178,6 +178,16 @@ const Case kCases[] = {
          d.Set("waves/level_004.json", "/waves/1/subwaves/0/enemies/0/itemData", "enemy_ghost");
      },
      "waves/level_004.json: waves[1].subwaves[0].enemies[0].itemData: "},
+    {"EnemyOfAnotherKindForAKind",
+     [](const BrokenData& d) {
+         d.Set("LevelData/Map.json", "/enemyItems/MeleeMid", "enemy_melee");
+     },
+     "LevelData/Map.json: enemyItems.MeleeMid: "},
+    {"PlayerTroopForAKind",
+     [](const BrokenData& d) {
+         d.Set("LevelData/Map.json", "/enemyItems/Shooter", "player_archer");
+     },
+     "LevelData/Map.json: enemyItems.Shooter: "},
     {"LevelStepOutOfOrder",
      // A step below 1 makes the next level weaker than the one before it.
      [](const BrokenData& d) {
@@ -194,6 +204,15 @@ const Case kCases[] = {
          fs::remove(d.root / "LevelData/MapArrays/Level_010_MapArray.json");
      },
      "LevelData/MapArrays/Level_010_MapArray.json: "},
+    {"LevelFileNamedWithoutItsLeadingZero",
+     // Never read: the game looks for Level_020_MapArray.json.
+     [](const BrokenData& d) {
+         fs::rename(d.root / "LevelData/MapArrays/Level_020_MapArray.json",
+                    d.root / "LevelData/MapArrays/Level_20_MapArray.json");
+     },
+     "LevelData/MapArrays/Level_20_MapArray.json: "},
+    {"NoSpriteFolder", [](const BrokenData& d) { fs::remove_all(d.root / "sprites"); },
+     "sprites: "},
     {"ParametersOutOfKindOrder",
      [](const BrokenData& d) {
          json j = d.Read("parameters/parameters.json");
@@ -206,9 +225,7 @@ const Case kCases[] = {
      "LevelData/Map.json: line "},
 };
 
-// Disabled until the loaders check these cases (negative prices, unknown sprites and kinds, level
-// steps out of order, a missing level file in the middle).
-INSTANTIATE_TEST_SUITE_P(DISABLED_Table, BrokenCases, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Table, BrokenCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });
