@@ -7,6 +7,7 @@
 
 #include "app/demo_scene.h"
 #include "app/headless_util.h"
+#include "app/screenshot_script.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -79,10 +80,22 @@ int Run(const Options& o) {
             return kExitRuntimeError;
         }
     }
-    // Before MakeContext: scripted and bot runs never touch the player's real save location.
+    // Before MakeContext: scripted and bot runs (screenshots of a script too) never touch the
+    // player's real save location.
     if (o.headless && (!o.script.empty() || !o.bot.empty()))
         return RunHeadlessMode(
             {o.script, o.bot, o.level, o.matches, o.jobs, o.savePath, dataDir, o.seed.value_or(1)});
+    if (screenshot && !o.script.empty()) {
+        ScriptScreenshotOptions so;
+        so.run.script = o.script;
+        so.run.savePath = o.savePath;
+        so.run.dataDir = dataDir;
+        so.run.seed = o.seed.value_or(1);
+        so.outputPath = o.screenshotPath;
+        so.width = o.windowWidth;
+        so.height = o.windowHeight;
+        return RunScriptScreenshot(so);
+    }
     // Resolved only now: the default save location is created on demand.
     const AppContext ctx = MakeContext(o);
 

@@ -89,7 +89,10 @@ const std::vector<Flag>& Flags() {
              o.speed = s;
              return std::string();
          }},
-        {"--screenshot", "FILE", "render offscreen after --frames steps, write a PNG, exit",
+        {"--screenshot", "FILE",
+         "render offscreen, write a PNG of the last frame, exit: after --frames N steps, or "
+         "after the commands of --script FILE (their answers go to stdout as with --headless; "
+         "a failing command exits 1 without a PNG)",
          Text(&Options::screenshotPath, "--screenshot")},
         {"--frames", "N", "steps to run before the screenshot (or the headless exit)",
          [](Options& o, std::string_view v) {
@@ -100,7 +103,8 @@ const std::vector<Flag>& Flags() {
              return std::string();
          }},
         {"--headless", nullptr, "no window: run the game steps only", Switch(&Options::headless)},
-        {"--script", "FILE", "with --headless: run scenario commands (JSON Lines; - for stdin)",
+        {"--script", "FILE",
+         "with --headless or --screenshot: run scenario commands (JSON Lines; - for stdin)",
          Text(&Options::script, "--script")},
         {"--bot", "NAME", "with --headless: let a bot play (greedy)", Text(&Options::bot, "--bot")},
         {"--level", "N", "with --bot: the level index to play",
@@ -138,9 +142,12 @@ std::string Validate(const Options& o) {
         return "--frames: needs --screenshot FILE or --headless";
     if (!o.screenshotPath.empty() && o.headless)
         return "--screenshot: cannot be combined with --headless";
-    if ((!o.script.empty() || !o.bot.empty()) && !o.headless)
-        return !o.script.empty() ? "--script: needs --headless" : "--bot: needs --headless";
     if (!o.script.empty() && !o.bot.empty()) return "--script: cannot be combined with --bot";
+    if (!o.bot.empty() && !o.headless) return "--bot: needs --headless";
+    if (!o.script.empty() && !o.headless && o.screenshotPath.empty())
+        return "--script: needs --headless or --screenshot FILE";
+    if (!o.script.empty() && !o.screenshotPath.empty() && o.frames)
+        return "--frames: cannot be combined with --script (the script steps the game)";
     return {};
 }
 
@@ -188,15 +195,35 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
 }
 
 std::string Usage() {
+    constexpr size_t kHelpColumn = 22;
+    constexpr size_t kWidth = 100;
     std::string out = "usage: fortmerge [options]\n";
     for (const Flag& f : Flags()) {
-        std::string left = std::string("  ") + f.name;
-        if (f.valueHint) left += std::string(" ") + f.valueHint;
-        if (left.size() < 22)
-            left.resize(22, ' ');
+        std::string line = std::string("  ") + f.name;
+        if (f.valueHint) line += std::string(" ") + f.valueHint;
+        if (line.size() < kHelpColumn)
+            line.resize(kHelpColumn, ' ');
         else
-            left += "  ";
-        out += left + f.help + "\n";
+            line += "  ";
+        // Long help wraps at word boundaries, continued under the help column.
+        size_t lineStart = 0;
+        std::string_view help = f.help;
+        bool first = true;
+        while (!help.empty()) {
+            const size_t space = help.find(' ');
+            const std::string_view word = help.substr(0, space);
+            if (!first && line.size() - lineStart + 1 + word.size() > kWidth) {
+                line += "\n";
+                lineStart = line.size();
+                line.append(kHelpColumn, ' ');
+            } else if (!first) {
+                line += ' ';
+            }
+            line += word;
+            first = false;
+            help = space == std::string_view::npos ? std::string_view() : help.substr(space + 1);
+        }
+        out += line + "\n";
     }
     return out;
 }

@@ -45,6 +45,16 @@ TEST(OptionsTest, FramesGoWithHeadlessToo) {
     EXPECT_EQ(r.options->frames, 600);
 }
 
+TEST(OptionsTest, ScreenshotRunsAScriptWithoutHeadless) {
+    auto r =
+        ParseOptions(Args{"--screenshot", "shot.png", "--script", "state.jsonl", "--seed", "4"});
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.options->screenshotPath, "shot.png");
+    EXPECT_EQ(r.options->script, "state.jsonl");
+    EXPECT_FALSE(r.options->headless);
+    EXPECT_FALSE(r.options->frames.has_value());
+}
+
 TEST(OptionsTest, HelpAndVersionWinOverOtherRules) {
     auto r = ParseOptions(Args{"--frames", "3", "--help"});
     ASSERT_TRUE(r) << r.error;
@@ -77,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--speed", "1000"}, "--speed"}, BadCase{{"--frames", "10"}, "--frames"},
         BadCase{{"--screenshot", "a.png", "--frames", "-1"}, "--frames"},
         BadCase{{"--screenshot", "a.png", "--headless"}, "--screenshot"},
+        BadCase{{"--script", "s.jsonl"}, "--script"},
+        BadCase{{"--screenshot", "a.png", "--script", "s.jsonl", "--frames", "3"}, "--frames"},
+        BadCase{{"--screenshot", "a.png", "--bot", "greedy"}, "--bot"},
         BadCase{{"--save", ""}, "--save"}, BadCase{{"--mute=yes"}, "--mute"},
         BadCase{{"--bogus"}, "unknown option '--bogus'"},
         BadCase{{"play"}, "unknown option 'play'"}));

@@ -1,0 +1,94 @@
+#include "app/screenshot_script.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/app.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/sdl/frontend.h"
+#include "game/runner/session.h"
+#include "game/runner/snapshot.h"
+#include "game/runner/temp_store.h"
+
+namespace app {
+namespace {
+
+int Fail(const std::string& line) {
+    std::fprintf(stderr, "fortmerge: %s\n", line.c_str());
+    return kExitRuntimeError;
+}
+
+// One line for a failed answer: the runner's own error text, else the answer itself (a wait
+// that ran out, an expectation that did not hold), kept short.
+std::string Describe(const game::runner::Json& body, int lineNumber) {
+    if (body.contains("error") && body["error"].is_string())
+        return body["error"].get<std::string>();
+    std::string text = game::runner::Dump(body);
+    constexpr size_t kMaxLength = 240;
+    if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
+    return "line " + std::to_string(lineNumber) + ": " + text;
+}
+
+}  // namespace
+
+int RunScriptScreenshot(const ScriptScreenshotOptions& o) {
+    const std::string& script = o.run.script;
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (script != "-") {
+        file.open(script);
+        if (!file) return Fail("--script: cannot read '" + script + "'");
+        in = &file;
+    }
+    std::unique_ptr<game::runner::TempStore> temp;
+    std::string error;
+    const std::string savePath = StorePathOf(o.run, temp, error);
+    if (savePath.empty()) return Fail(error);
+    engine::Log::SetMinStderrLevel(engine::LogLevel::Warning);
+
+    engine::sdl::FrontendConfig fc;
+    fc.window.width = o.width;
+    fc.window.height = o.height;
+    fc.window.offscreen = true;
+    fc.dataDir = DataDirOf(o.run);
+    fc.audio = false;
+    // Declared before the session: the runtime's scenes go first, then the textures they name.
+    engine::sdl::Frontend frontend;
+    if (!frontend.Open(fc, &error)) return Fail(error);
+
+    game::runner::SessionConfig config;
+    config.dataDir = DataDirOf(o.run);
+    config.savePath = savePath;
+    config.seed = o.run.seed;
+    // Every boot makes a fresh runtime: the frontend joins each one before its scenes are built.
+    config.installSystems = [&frontend](engine::Runtime& rt) {
+        InstallEngineSystems(rt);
+        frontend.Attach(rt);
+    };
+    config.registerScenes = InstallScenes;
+    game::runner::Session session(std::move(config));
+    if (!session.error().empty()) return Fail("--save: " + session.error());
+
+    std::string line;
+    int number = 0;
+    while (std::getline(*in, line)) {
+        ++number;
+        std::optional<game::runner::Session::Answer> a = session.RunLine(line, number);
+        if (!a) continue;
+        std::cout << game::runner::Dump(a->body) << '\n' << std::flush;
+        if (a->failed) return Fail(script + ": " + Describe(a->body, number));
+        if (a->quit) break;
+    }
+    if (!session.booted())
+        return Fail(script + ": the script never boots the game (add {\"do\":\"boot\"})");
+
+    frontend.Render();
+    if (!frontend.SaveScreenshot(o.outputPath, &error))
+        return Fail(o.outputPath + ": cannot write the screenshot: " + error);
+    return kExitOk;
+}
+
+}  // namespace app
