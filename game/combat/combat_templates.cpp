@@ -1,5 +1,7 @@
 #include "game/combat/combat_templates.h"
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/circle_collider_2d.h"
@@ -153,10 +155,14 @@ CharacterCanvas* BuildCanvasTree(engine::Transform& parent, float height, float 
     bossImage->raycastTarget = false;
     boss->SetActive(false);
 
-    auto* perks = root->AddComponent<PerksVisualizer>();
+    // The perk texts on their own object: it undoes the unit's scale (CompensateScale), which
+    // must not reach the canvas scale of the bar.
+    engine::GameObject* perkRoot = Child("Perks", root->transform());
+    Rect(perkRoot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 60.0f});
+    auto* perks = perkRoot->AddComponent<PerksVisualizer>();
     for (int i = 0; i < 3; ++i) {
         engine::Text* t =
-            Label("PerkText", root->transform(), {0.0f, 26.0f + 13.0f * static_cast<float>(i)},
+            Label("PerkText", perkRoot->transform(), {0.0f, 26.0f + 13.0f * static_cast<float>(i)},
                   {100.0f, 16.0f}, 14.0f, glm::vec4(1.0f));
         perks->TextsArray.emplace_back(t);
         t->gameObject().SetActive(false);
@@ -354,7 +360,9 @@ CastleHandler* BuildCastle(engine::Transform* parent, CharacterTeam team, const 
     go->tag = std::string(ToString(team));
     engine::SpriteRenderer* sr =
         Sprite("Picture", go->transform(), {0.0f, 0.0f, 0.0f}, {o.size * 1.2f, o.size});
-    sr->sprite = team == CharacterTeam::Player ? "castle_player" : "castle_enemy";
+    sr->sprite = !o.sprite.empty()               ? o.sprite
+                 : team == CharacterTeam::Player ? "castle_player"
+                                                 : "castle_enemy";
     auto* col = go->AddComponent<engine::CircleCollider2D>();
     col->radius = o.size * 0.45f;
     auto* castle = go->AddComponent<CastleHandler>();
@@ -363,8 +371,46 @@ CastleHandler* BuildCastle(engine::Transform* parent, CharacterTeam team, const 
     castle->armour = o.armour;
     castle->failOnDeath = o.failOnDeath;
     castle->winOnDeath = o.winOnDeath;
+    if (o.gateTarget) {
+        // The picture stands on its lower edge; the gate is just above it, inside the collider
+        // so that shots aimed there hit.
+        engine::GameObject* gate = Child("Gate", go->transform(), {0.0f, -0.35f * o.size, 0.0f});
+        castle->attackTargetPoint = &gate->transform();
+    }
+    // The bar spans most of the picture's width, just over its top.
+    CharacterCanvas* bars = BuildCanvasTree(go->transform(), o.size * 0.5f + 0.6f, o.size * 0.009f);
+    bars->forceVisibility = true;
+    castle->characterCanvas = bars;
+    // A fallen castle stays as a ruin.
+    engine::Ref<engine::SpriteRenderer> picture(sr);
+    castle->OnDied.Subscribe([picture](Combatant*) {
+        if (picture) picture->color = {0.45f, 0.45f, 0.45f, 1.0f};
+    });
     go->SetActive(true);
     return castle;
+}
+
+CastleHandler* BuildLevelCastle(engine::Transform* parent, const WaveManager::LevelCastle& c,
+                                const glm::vec3& behindEnemyGrid) {
+    CastleOptions o;
+    o.totalHealth = c.health;
+    o.armour = c.armour;
+    o.failOnDeath = c.failOnDeath;
+    o.winOnDeath = c.winOnDeath;
+    o.size = c.size;
+    o.sprite = c.sprite;
+    o.gateTarget = true;
+    return BuildCastle(parent, CharacterTeam::Enemy, c.position.value_or(behindEnemyGrid), o);
+}
+
+glm::vec3 CastlePositionBehindGrid(const BoardLayout& board, float castleSize) {
+    const BoardGridLayout& grid = board.enemy;
+    const float away = grid.position.y >= board.player.position.y ? 1.0f : -1.0f;
+    // On screen the grid's `columns` rows stand `yGap` apart.
+    const float rows = static_cast<float>(std::max(grid.columns, 1));
+    const float halfDepth =
+        grid.yGap * (rows - 1.0f) / 2.0f + board.cellSize.y * grid.cellScale.y / 2.0f;
+    return grid.position + glm::vec3(0.0f, away * (halfDepth + castleSize / 2.0f), 0.0f);
 }
 
 const ItemData* DefaultHeroDefinition() {

@@ -12,8 +12,10 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/board/board_layout.h"
 #include "game/combat/combat_content.h"
 #include "game/match/character_team.h"
+#include "game/match/wave_manager.h"
 
 namespace engine {
 class NavSystem;
@@ -61,10 +63,22 @@ struct CastleOptions {
     int armour = 0;
     bool failOnDeath = false;
     bool winOnDeath = false;
-    float size = 6.0f;
+    float size = 6.0f;        // world height of the picture, which is 1.2 times as wide
+    std::string sprite;       // empty: the team's castle
+    bool gateTarget = false;  // attackers aim at the gate (its side facing the opponents)
 };
+// A castle with its picture, body collider and an always-shown health bar over it. Attackers
+// aim at its centre unless `gateTarget` moves the aim point to the gate.
 CastleHandler* BuildCastle(engine::Transform* parent, CharacterTeam team, const glm::vec3& position,
                            CastleOptions options = {});
+
+// The castle of a level's wave schedule: an enemy castle aimed at through its gate. It stands at
+// its authored position, else at `behindEnemyGrid` (see CastlePositionBehindGrid).
+CastleHandler* BuildLevelCastle(engine::Transform* parent, const WaveManager::LevelCastle& castle,
+                                const glm::vec3& behindEnemyGrid);
+// Where a castle of that size stands with its foot at the back edge of the enemy grid (the edge
+// away from the player grid).
+glm::vec3 CastlePositionBehindGrid(const BoardLayout& board, float castleSize);
 
 // A hero definition for scenes whose data names none: a sturdy melee knight of the player.
 const ItemData* DefaultHeroDefinition();

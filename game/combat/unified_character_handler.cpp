@@ -161,6 +161,14 @@ void CastleHandler::InitCastle() {
     IsCharacterAlive = true;
     currentHealth = totalHealth;
     Join();
+    if (CharacterCanvas* bars = characterCanvas.Get()) bars->InitCanvas(this);
+}
+
+void CastleHandler::RefreshBars() {
+    if (CharacterCanvas* bars = characterCanvas.Get()) {
+        bars->RefreshHealthUI();
+        bars->RefreshArmourUI();
+    }
 }
 
 void CastleHandler::TakeDamage(float damageCount, CombatEntity* attacker, bool /*critical*/) {
@@ -170,24 +178,30 @@ void CastleHandler::TakeDamage(float damageCount, CombatEntity* attacker, bool /
         const float rest = damageCount - static_cast<float>(armour);
         if (rest <= 0) {
             armour = std::max(0, armour - engine::RoundToInt(damageCount));
+            RefreshBars();
             return;
         }
         armour = 0;
         damageCount = rest;
     }
     currentHealth = std::max(0.0f, currentHealth - damageCount);
-    if (currentHealth <= 0) CharacterDied(true);
+    if (currentHealth <= 0)
+        CharacterDied(true);
+    else
+        RefreshBars();
 }
 
 void CastleHandler::Heal(int amount) {
     if (!IsCharacterAlive) return;
     currentHealth =
         std::clamp(currentHealth + static_cast<float>(amount), 0.0f, std::max(0.0f, totalHealth));
+    RefreshBars();
 }
 
 void CastleHandler::CharacterDied(bool /*giveRewards*/) {
     if (!IsCharacterAlive) return;
     IsCharacterAlive = false;
+    if (CharacterCanvas* bars = characterCanvas.Get()) bars->DeactivateHealthBars();
     Leave();
     RaiseDied();
     GameManager* gm = GameManager::Instance();

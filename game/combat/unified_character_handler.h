@@ -13,6 +13,7 @@
 
 namespace game {
 
+class CharacterCanvas;
 class SkinManager;
 
 class UnifiedCharacterHandler : public CharacterHandler {
@@ -51,6 +52,8 @@ class CastleHandler : public CombatEntity {
     bool initOnStart = true;
     bool failOnDeath = false;
     bool winOnDeath = false;
+    // Health and armour bars; may be absent.
+    engine::Ref<CharacterCanvas> characterCanvas;
 
     engine::Transform& TargetTransform() override;
     float CurrentHealth() const override { return currentHealth; }
@@ -68,6 +71,7 @@ class CastleHandler : public CombatEntity {
   private:
     void Join();
     void Leave();
+    void RefreshBars();
 };
 
 }  // namespace game

@@ -61,6 +61,36 @@ void RejectUnknown(const engine::JsonReader& r, std::initializer_list<std::strin
         if (std::find(known.begin(), known.end(), key) == known.end()) r.Fail(key, "unknown field");
 }
 
+float AboveZero(const engine::JsonReader& r, std::string_view field, float v) {
+    if (!(v > 0.0f)) r.Fail(field, "must be above 0");
+    return v;
+}
+
+WaveManager::LevelCastle ParseCastle(const engine::JsonReader& c, const engine::DataDir* sprites) {
+    RejectUnknown(c,
+                  {"position", "health", "armour", "winOnDeath", "failOnDeath", "sprite", "size"});
+    WaveManager::LevelCastle castle;
+    if (c.Has("position")) castle.position = c.Require<glm::vec3>("position");
+    castle.health = AboveZero(c, "health", c.Require<float>("health"));
+    castle.armour = c.Optional("armour", castle.armour);
+    if (castle.armour < 0) c.Fail("armour", "must not be negative");
+    castle.winOnDeath = c.Optional("winOnDeath", castle.winOnDeath);
+    castle.failOnDeath = c.Optional("failOnDeath", castle.failOnDeath);
+    castle.size = AboveZero(c, "size", c.Optional("size", castle.size));
+    if (castle.size > 100.0f) c.Fail("size", "must be at most 100");
+    castle.sprite = c.Optional("sprite", castle.sprite);
+    const bool plainId =
+        !castle.sprite.empty() &&
+        std::all_of(castle.sprite.begin(), castle.sprite.end(), [](char ch) {
+            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+        });
+    if (!plainId) c.Fail("sprite", "'" + castle.sprite + "' is not a sprite id");
+    if (sprites && !sprites->Exists("sprites/" + castle.sprite + ".svg"))
+        c.Fail("sprite",
+               "unknown sprite '" + castle.sprite + "' (no sprites/" + castle.sprite + ".svg)");
+    return castle;
+}
+
 // What a spawn does to a unit of the combat code when the scene binds nothing else.
 WaveManager::UnitControls CombatUnitControls() {
     WaveManager::UnitControls c;
@@ -99,11 +129,12 @@ int WaveManager::Wave::SubwaveDef::TotalEnemyCount() const {
 }
 
 WaveManager::Schedule WaveManager::Schedule::Parse(const engine::JsonReader& r,
-                                                   const TroopCatalogue& troops) {
+                                                   const TroopCatalogue& troops,
+                                                   const engine::DataDir* sprites) {
     RejectUnknown(
         r, {"spawnPoint", "spawnRadiusX", "spawnRadiusY", "offscreenSpawnDistance", "entryMoveTime",
             "maxGroupSize", "groupSpread", "horizontalSpawnPadding", "minSpawnDelay",
-            "subwaveDelay", "minSpawnRateModifier", "startWaveOnStart", "waves"});
+            "subwaveDelay", "minSpawnRateModifier", "startWaveOnStart", "waves", "castle"});
     Schedule s;
     s.spawnPoint = r.Optional("spawnPoint", s.spawnPoint);
     s.spawnRadiusX = r.Optional("spawnRadiusX", s.spawnRadiusX);
@@ -141,12 +172,14 @@ WaveManager::Schedule WaveManager::Schedule::Parse(const engine::JsonReader& r,
         }
         s.waves.push_back(std::move(wave));
     }
+    if (r.Has("castle")) s.castle = ParseCastle(r.Object("castle"), sprites);
     return s;
 }
 
 engine::DataResult<WaveManager::Schedule> WaveManager::Schedule::Load(
     const engine::DataDir& data, std::string_view path, const TroopCatalogue& troops) {
-    return data.Load(path, [&troops](const engine::JsonReader& r) { return Parse(r, troops); });
+    return data.Load(
+        path, [&troops, &data](const engine::JsonReader& r) { return Parse(r, troops, &data); });
 }
 
 engine::DataResult<std::map<int, WaveManager::Schedule>> WaveManager::Schedule::LoadLevelSchedules(

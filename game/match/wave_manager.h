@@ -4,11 +4,13 @@
 // by the wave's interval, faster while they are being killed quickly. The schedule counts the
 // deaths of the units it spawned; a cleared subwave is followed by the next after a pause, and
 // clearing the last subwave of the last wave wins the match. While waves remain, an empty enemy
-// side does not win.
+// side does not win. A schedule may also place a castle on the enemy side whose fall decides
+// the match.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,17 @@ class WaveManager : public engine::Component {
         std::vector<SubwaveDef> subwaves;
     };
 
+    // The castle a level stands on the enemy side ("castle" of a schedule file).
+    struct LevelCastle {
+        std::optional<glm::vec3> position;  // world; unset: behind the enemy grid
+        float health = 0;
+        int armour = 0;
+        bool winOnDeath = true;
+        bool failOnDeath = false;
+        std::string sprite = "castle_enemy";
+        float size = 16;  // world height of the picture (it is 1.2 times as wide)
+    };
+
     // An authored schedule with its spawn settings (data/waves/*.json).
     struct Schedule {
         glm::vec3 spawnPoint{0.0f};
@@ -60,8 +73,11 @@ class WaveManager : public engine::Component {
         float subwaveDelay = 2, minSpawnRateModifier = 0.3f;
         bool startWaveOnStart = false;
         std::vector<Wave> waves;
+        std::optional<LevelCastle> castle;
 
-        static Schedule Parse(const engine::JsonReader& r, const TroopCatalogue& troops);
+        // With `sprites`, a castle's sprite must be one of its sprites/<id>.svg.
+        static Schedule Parse(const engine::JsonReader& r, const TroopCatalogue& troops,
+                              const engine::DataDir* sprites = nullptr);
         static engine::DataResult<Schedule> Load(const engine::DataDir& data, std::string_view path,
                                                  const TroopCatalogue& troops);
         // Every waves/level_NNN.json, by level index; no directory means no schedules.

@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
 #include "game/board/board_builder.h"
 #include "game/board/board_layout.h"
 #include "game/combat/combat_content.h"
@@ -14,6 +17,26 @@
 #include "game/match/wave_manager.h"
 
 namespace game {
+
+namespace {
+
+// The level's deciding castle. Attackers walk to its gate: one outside the walkable area could
+// stand out of reach, which is worth a warning (the castle still decides the match).
+void BuildMatchCastle(engine::Transform& world, const WaveManager::LevelCastle& def,
+                      const BoardLayout& board, const CombatSetup& setup, int level) {
+    CastleHandler* castle =
+        BuildLevelCastle(&world, def, CastlePositionBehindGrid(board, def.size));
+    const glm::vec3 gate = castle->TargetTransform().position();
+    const bool reachable = gate.x >= setup.walkableMin.x && gate.x <= setup.walkableMax.x &&
+                           gate.y >= setup.walkableMin.y && gate.y <= setup.walkableMax.y;
+    if (!reachable)
+        engine::Log::Warn(
+            fmt::format("{0}: castle.position: its gate ({1}, {2}) is outside the "
+                        "walkable area; troops may not reach it",
+                        WaveScheduleFileForLevel(level), gate.x, gate.y));
+}
+
+}  // namespace
 
 engine::DataResult<SceneHooks> MakeStandardHooks(const engine::DataDir& dir) {
     using Result = engine::DataResult<SceneHooks>;
@@ -43,11 +66,13 @@ engine::DataResult<SceneHooks> MakeStandardHooks(const engine::DataDir& dir) {
         CombatScene combatScene = InstallCombat(c.scene, c.world, c.poolManager, c.unitPool, setup);
         if (combatScene.hero) c.hero = engine::Ref<Combatant>(combatScene.hero);
         BoardObjects objects = BuildBoard(c.scene, c.world, c.canvas, c.poolManager, boardContent);
+        const int level = Init::CurrentLevelSelected();
         const WaveManager::Schedule* schedule = nullptr;
-        if (auto it = waves->find(Init::CurrentLevelSelected()); it != waves->end())
-            schedule = &it->second;
+        if (auto it = waves->find(level); it != waves->end()) schedule = &it->second;
         BuildMatchEconomy(c.scene, c.canvas, c.world, objects, boardContent->layout.cellSize,
                           schedule, &c.unitPool);
+        if (schedule && schedule->castle)
+            BuildMatchCastle(c.world, *schedule->castle, boardContent->layout, setup, level);
     });
     return hooks;
 }
