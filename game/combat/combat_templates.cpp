@@ -124,12 +124,12 @@ CharacterCanvas* BuildCanvasTree(engine::Transform& parent, float height, float 
     canvas->sortingLayer = engine::SortingLayer::Effects;
 
     engine::GameObject* bar = Child("Slider", root->transform());
-    Rect(bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 14.0f});
+    Rect(bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 16.0f});
     auto* bg = bar->AddComponent<engine::Image>();
     bg->sprite = "bar_bg";
     bg->raycastTarget = false;
     engine::GameObject* fillGo = Child("Fill", bar->transform());
-    Rect(fillGo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {96.0f, 10.0f});
+    Rect(fillGo, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {96.0f, 12.0f});
     auto* fill = fillGo->AddComponent<engine::Image>();
     fill->sprite = "bar_health_player";
     fill->type = engine::ImageType::Filled;
@@ -137,7 +137,7 @@ CharacterCanvas* BuildCanvasTree(engine::Transform& parent, float height, float 
     fill->fillOrigin = engine::FillOrigin::Left;
     fill->raycastTarget = false;
     engine::Text* value =
-        Label("Value", bar->transform(), {0.0f, 0.0f}, {100.0f, 14.0f}, 11.0f, glm::vec4(1.0f));
+        Label("Value", bar->transform(), {0.0f, 0.0f}, {100.0f, 16.0f}, 14.0f, glm::vec4(1.0f));
 
     engine::GameObject* badge = Child("Armour", bar->transform());
     Rect(badge, {0.0f, 0.5f}, {1.0f, 0.5f}, {-2.0f, 0.0f}, {18.0f, 18.0f});
@@ -188,10 +188,10 @@ CharacterCanvas* BuildCanvasTree(engine::Transform& parent, float height, float 
 
 // Per projectile sprite: drawn size (the art points right).
 glm::vec2 ProjectileSize(const std::string& sprite) {
-    if (sprite == "proj_arrow") return {1.6f, 0.4f};
-    if (sprite == "proj_rocket") return {1.4f, 0.7f};
-    if (sprite == "proj_iceball" || sprite == "proj_boomerang") return {0.9f, 0.9f};
-    return {0.6f, 0.6f};
+    if (sprite == "proj_arrow") return {2.6f, 0.65f};
+    if (sprite == "proj_rocket") return {2.2f, 1.1f};
+    if (sprite == "proj_iceball" || sprite == "proj_boomerang") return {1.5f, 1.5f};
+    return {1.0f, 1.0f};
 }
 
 }  // namespace
@@ -216,7 +216,8 @@ engine::Template UnitTemplate(UnitTemplateOptions o) {
         agent->stoppingDistance = 0.1f;
         auto* body = go->AddComponent<engine::CircleCollider2D>();
         body->radius = o.colliderRadius;
-        body->offset = {0.0f, 0.3f * k};
+        // Hit geometry stays at the size the troops were balanced with, whatever the drawn size.
+        body->offset = {0.0f, 0.3f * o.hitSide};
         auto* skins = go->AddComponent<SkinManager>();
         auto* ux = go->AddComponent<UXmanager>();
         auto* unit = go->AddComponent<UnifiedCharacterHandler>();
@@ -261,8 +262,10 @@ engine::Template UnitTemplate(UnitTemplateOptions o) {
         ice->color = {0.8f, 0.95f, 1.0f, 0.75f};
         ice->gameObject().SetActive(false);
 
-        // Every effect on one object at the chest, which is also where shots leave.
+        // Every effect on one object at the drawn chest; shots leave from the hit geometry's
+        // chest, so a tall drawing does not move the shot toward one side of the field.
         engine::GameObject* fx = Child("Effects", root, {0.0f, 0.6f * k, 0.0f});
+        engine::GameObject* muzzle = Child("Muzzle", root, {0.0f, 0.6f * o.hitSide, 0.0f});
         ux->Blood = Burst(fx, "fx_blood", {1, 1, 1, 1}, 6, 3.0f, 0.35f);
         ux->Fire = Burst(fx, "fx_hit", {1, 1, 1, 1}, 1, 0.1f, 0.7f, 0.2f);
         ux->Upgrade = Burst(fx, "fx_upgrade", {1, 1, 1, 1}, 3, 1.5f, 0.6f, 0.8f);
@@ -287,7 +290,7 @@ engine::Template UnitTemplate(UnitTemplateOptions o) {
         unit->SkinsManager = skins;
         gun->anim = anim;
         gun->characterHandler = unit;
-        gun->bulletSpawnPos = &fx->transform();
+        gun->bulletSpawnPos = &muzzle->transform();
         go->SetActive(true);
         return go;
     };
