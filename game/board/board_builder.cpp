@@ -37,6 +37,8 @@ constexpr int kCellOverlayOrder = 4;
 constexpr int kCardOrder = 10;
 constexpr int kHammerOrder = 20;
 constexpr int kSparkleOrder = 30;
+// The lock number's square, in card units (the badge is 42 wide).
+constexpr float kLockLabelUnits = 40.0f;
 
 engine::RectTransform* AddRect(engine::GameObject& go, glm::vec2 size) {
     auto* rt = go.AddComponent<engine::RectTransform>();
@@ -97,14 +99,19 @@ GridHolder* BuildCell(engine::Scene& scene, engine::Transform& parent, const Boa
     hammer->SetActive(false);
     holder->hammarObj = hammer;
 
-    // The overlay holds the lock number; it fades out while the armies fight.
+    // The cell's overlay fades out while the armies fight; the lock number is not on it, so
+    // the locks read in every phase.
     engine::GameObject* overlay = scene.CreateObject("Overlay", &root->transform());
     overlay->transform().localScale = glm::vec3(cell.x / kCardUnits);
     AddWorldCanvas(*overlay, {kCardUnits, kCardUnits * cell.y / cell.x}, kCellOverlayOrder);
     holder->canvasGroup = overlay->AddComponent<engine::CanvasGroup>();
-    engine::GameObject* textObject = scene.CreateObject("LockText", &overlay->transform());
-    auto* textRect = AddRect(*textObject, {40.0f, 40.0f});
-    textRect->SetAnchors({0.8f, 0.8f}, {0.8f, 0.8f});
+
+    // The number sits on the badge, on a canvas of its own just above it.
+    engine::GameObject* label = scene.CreateObject("LockLabel", &badge->transform());
+    label->transform().localScale = glm::vec3(cell.x / kCardUnits);
+    AddWorldCanvas(*label, {kLockLabelUnits, kLockLabelUnits}, kCellOverlayOrder);
+    engine::GameObject* textObject = scene.CreateObject("LockText", &label->transform());
+    AddRect(*textObject, {0.0f, 0.0f})->Stretch();
     auto* text = textObject->AddComponent<engine::Text>();
     text->fontSize = 30.0f;
     text->bold = true;

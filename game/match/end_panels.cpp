@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
+#include "game/meta/match_reward.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void WinPanel::initializeThis(int coins) {
         glm::vec4 color = Init::instance() ? Init::instance()->fadeColor : glm::vec4(0, 0, 0, 1);
         engine::Runtime::Get().scenes.FadeAndLoad(kHomeSceneIndex, kSceneFadeDuration, color);
     });
+    if (MatchReward* r = reward.Get()) coins += r->PayOnce();
     if (auto* t = CoinsText.Get()) t->SetText("+" + std::to_string(coins));
 }
 

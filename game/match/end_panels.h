@@ -1,6 +1,6 @@
-// The end-of-match panels. The win panel's continue button fades to the home screen itself;
-// the fail panel's asks the match controller to go home. However often a panel is initialised,
-// one click makes one transition.
+// The end-of-match panels. The win panel pays the match's reward and its continue button fades
+// to the home screen itself; the fail panel's asks the match controller to go home. However
+// often a panel is initialised, one click makes one transition and the reward is paid once.
 #pragma once
 
 #include "engine/core/event.h"
@@ -10,12 +10,17 @@
 
 namespace game {
 
+class MatchReward;
+
 class WinPanel : public engine::Component {
   public:
     engine::Ref<engine::Text> CoinsText;
     engine::Ref<engine::Button> Button;
+    // The match's own reward; may be absent.
+    engine::Ref<MatchReward> reward;
 
-    // Binds the continue button and shows "+coins".
+    // Binds the continue button, pays the match's reward (once per match) and shows "+" with
+    // coins plus the reward paid.
     void initializeThis(int coins);
 
   private:

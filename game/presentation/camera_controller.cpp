@@ -1,5 +1,7 @@
 #include "game/presentation/camera_controller.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
@@ -34,7 +36,9 @@ void CameraController::OnDestroy() {
 float CameraController::AspectCorrectedSize(float sizeAtReference, float screenWidth,
                                             float screenHeight) const {
     if (!(screenWidth > 0.0f) || !(screenHeight > 0.0f)) return sizeAtReference;
-    return referenceAspect / (screenWidth / screenHeight) * sizeAtReference;
+    float aspect = screenWidth / screenHeight;
+    if (widestAspect > 0.0f) aspect = std::min(aspect, widestAspect);
+    return referenceAspect / aspect * sizeAtReference;
 }
 
 float CameraController::AspectCorrectedSize(float sizeAtReference) const {

@@ -1,5 +1,6 @@
 // The match camera: one preset (position, size at a reference aspect) per match phase, moved to
-// on every phase change; the size is corrected for the screen's actual aspect.
+// on every phase change; the size is corrected for the screen's actual aspect so that the
+// part of the world inside the screen canvas's area looks the same on every window.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/core/event.h"
 #include "engine/core/singleton.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "game/match/game_state.h"
 
 namespace game {
@@ -25,6 +27,10 @@ class CameraController : public engine::Singleton<CameraController> {
     };
 
     float referenceAspect = 1.7777f;
+    // Width / height of the screen canvas's reference. A wider window letterboxes the canvas at
+    // its sides, so the camera keeps the size it has at this aspect: zooming in further would
+    // cut the board at the sides of the canvas area.
+    float widestAspect = engine::Canvas::kReferenceWidth / engine::Canvas::kReferenceHeight;
     // Index = GameState value.
     std::vector<CameraData> cameraDatas;
     float transitionTime = 1.0f;
@@ -38,8 +44,9 @@ class CameraController : public engine::Singleton<CameraController> {
 
     // Moves to the preset of the phase; a phase without a preset is reported and ignored.
     void SetCameraMode(GameState mode);
-    // referenceAspect / (width / height) * sizeAtReference; the size itself for a degenerate
-    // screen.
+    // referenceAspect / min(width / height, widestAspect) * sizeAtReference: a constant view
+    // width on narrower windows, a constant view height on wider ones; the size itself for a
+    // degenerate screen.
     float AspectCorrectedSize(float sizeAtReference, float screenWidth, float screenHeight) const;
     float AspectCorrectedSize(float sizeAtReference) const;
     void ShakeCamera() {}

@@ -11,10 +11,12 @@
 #include "game/match/pool_manager.h"
 #include "game/match/save_store.h"
 #include "game/match/troop_manager.h"
+#include "game/meta/match_reward.h"
 #include "game/meta/progression_tracker.h"
 #include "game/presentation/audio_manager.h"
 #include "game/presentation/camera_controller.h"
 #include "game/presentation/canvas_data.h"
+#include "game/presentation/turn_banner.h"
 #include "game/scenes/stand_ins.h"
 #include "game/scenes/ui_factory.h"
 
@@ -63,6 +65,20 @@ Panel* CreatePanel(engine::Scene& scene, const char* name, engine::Transform& pa
     auto* panel = root.AddComponent<Panel>();
     root.SetActive(false);
     return panel;
+}
+
+// The wave schedule brings its progress label; the top bar decides where it goes.
+void PlaceWaveLabel(const TextLayout& layout) {
+    CanvasData* hub = CanvasData::Instance();
+    engine::GameObject* label = hub ? hub->WaveText.Get() : nullptr;
+    if (!label) return;
+    if (auto* rect = label->GetComponent<engine::RectTransform>())
+        ui::ApplyRect(*rect, layout.rect);
+    if (auto* text = label->GetComponent<engine::Text>()) {
+        text->fontSize = layout.fontSize;
+        text->color = layout.color;
+        text->bold = layout.bold;
+    }
 }
 
 void AddDresserRenderers(engine::Scene& scene, engine::Transform& parent, const char* kind,
@@ -191,15 +207,15 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
         hero = standIn;
     }
 
-    // HUD: top bar with the turn banner, fight button, end panels.
-    engine::Canvas* canvas = ui::CreateScreenCanvas(scene, "HUD Canvas", 10);
+    // HUD: top bar with the turn banner, fight button; the end panels on a canvas above it.
+    engine::Canvas* canvas = ui::CreateScreenCanvas(scene, "HUD Canvas", kHudCanvasOrder);
     UiRectLayout topBar;
     topBar.anchorMin = {0.0f, 1.0f};
     topBar.anchorMax = {1.0f, 1.0f};
     topBar.pivot = {0.5f, 1.0f};
-    topBar.size = {0.0f, layout.turnAmount.rect.size.y - layout.turnAmount.rect.position.y + 6.0f};
-    engine::Image* bar = ui::CreateImage(scene, "Top Bar", canvas->transform(), topBar,
-                                         {0.05f, 0.04f, 0.08f, 0.45f});
+    topBar.size = {0.0f, layout.topBarHeight};
+    engine::Image* bar =
+        ui::CreateImage(scene, "Top Bar", canvas->transform(), topBar, layout.topBarColor);
     bar->raycastTarget = false;
     engine::Text* turnTitle =
         ui::CreateText(scene, "Turn Title", canvas->transform(), layout.turnTitle);
@@ -213,6 +229,7 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
     amountLayout.rect.size = {0, 0};
     engine::Text* turnAmount =
         ui::CreateText(scene, "Turn Amount", moves->transform(), amountLayout);
+    canvas->gameObject().AddComponent<TurnBanner>();
 
     if (!hooks.matchProvidesFightButton) {
         engine::Button* fight =
@@ -222,14 +239,19 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
         fightStandIn->button = fight;
     }
 
+    // Whatever the hooks add to the HUD stays under the panels and their dimmer.
+    engine::Canvas* popups = ui::CreateScreenCanvas(scene, "Popup Canvas", kPopupCanvasOrder);
     engine::Text *winTitle = nullptr, *winAmount = nullptr, *failTitle = nullptr,
                  *failAmount = nullptr;
     engine::Button *winButton = nullptr, *failButton = nullptr;
-    auto* win = CreatePanel<WinPanel>(scene, "Win Panel", canvas->transform(), layout.winPanel,
+    auto* win = CreatePanel<WinPanel>(scene, "Win Panel", popups->transform(), layout.winPanel,
                                       winTitle, winAmount, winButton);
     win->CoinsText = winAmount;
     win->Button = winButton;
-    auto* fail = CreatePanel<FailPanel>(scene, "Fail Panel", canvas->transform(), layout.failPanel,
+    auto* reward = scene.CreateObject("MatchReward")->AddComponent<MatchReward>();
+    reward->gamedata = &content->gameData;
+    win->reward = reward;
+    auto* fail = CreatePanel<FailPanel>(scene, "Fail Panel", popups->transform(), layout.failPanel,
                                         failTitle, failAmount, failButton);
     fail->WaveText = failTitle;
     fail->coinsWon = failAmount;
@@ -245,6 +267,7 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
     for (const auto& hook : hooks.match)
         hook(ctx);
     poolObject->SetActive(true);
+    PlaceWaveLabel(layout.waveLabel);
 
     // The controller comes last: everything above starts before it opens the first phase.
     auto* gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();

@@ -21,6 +21,11 @@ class PoolManager;
 class CharacterHandlerPool;
 class TroopManager;
 
+// Sorting orders of the match scene's screen canvases: the HUD (the hooks' UI joins it) and,
+// above it, the end panels with their dimmer.
+inline constexpr int kHudCanvasOrder = 10;
+inline constexpr int kPopupCanvasOrder = 20;
+
 // What a scene hook gets while a scene is being built.
 struct SceneBuildContext {
     engine::Scene& scene;

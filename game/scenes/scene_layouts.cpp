@@ -110,6 +110,10 @@ MatchLayout ParseMatchLayout(const engine::JsonReader& r) {
         d.baseOrthoSizeAtReferenceAspect = p.RequirePositive<float>("size");
         m.cameraPresets.push_back(d);
     }
+    auto bar = r.Object("topBar");
+    m.topBarHeight = bar.OptionalRange("height", m.topBarHeight, 0.0f, 1920.0f);
+    m.topBarColor = bar.Optional("color", m.topBarColor);
+    m.waveLabel = ParseText(bar.Object("waveLabel"));
     auto banner = r.Object("turnBanner");
     m.turnTitle = ParseText(banner.Object("title"));
     m.turnAmount = ParseText(banner.Object("amount"));

@@ -76,8 +76,14 @@ struct MatchLayout {
     float cameraZ = -10.0f;
     glm::vec4 cameraBackground{0.2f, 0.3f, 0.2f, 1};
     std::vector<CameraController::CameraData> cameraPresets;  // one per match phase
+    // The translucent bar along the top that holds the coins, the turn banner, the wave
+    // progress and the build points; it ends above the enemy grid.
+    float topBarHeight = 176.0f;
+    glm::vec4 topBarColor{0.05f, 0.04f, 0.08f, 0.45f};
     TextLayout turnTitle;
     TextLayout turnAmount;
+    // Where the wave progress label goes in the top bar (its text comes from the schedule).
+    TextLayout waveLabel;
     float turnFadeDuration = 0.5f;
     std::string turnTextPlayer = "Your Turn";
     std::string turnTextEnemy = "Enemy's Turn";

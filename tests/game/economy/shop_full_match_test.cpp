@@ -139,6 +139,7 @@ TEST_F(FullMatch, AWaveLevelPlaysToTheEndOfItsSchedule) {
     int scheduled = 0;
     for (const auto& w : schedule->waves)
         for (const auto& sub : w.subwaves)
-            for (const auto& e : sub.enemies) scheduled += std::max(0, e.count);
+            for (const auto& e : sub.enemies)
+                scheduled += std::max(0, e.count);
     EXPECT_GE(eco.waves->netZombiesKilled, scheduled);
 }

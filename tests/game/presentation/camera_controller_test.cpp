@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../match/match_fixture.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "game/presentation/camera_controller.h"
 
 using namespace game;
@@ -31,10 +34,29 @@ class CameraTest : public MatchFixture {
 TEST(CameraAspect, PresetSizeOnANineBySixteenScreen) {
     CameraController c;
     EXPECT_NEAR(c.AspectCorrectedSize(29.5f, 1080, 1920), 93.23f, 0.01f);
-    EXPECT_NEAR(c.AspectCorrectedSize(29.5f, 1920, 1080), 29.5f, 0.01f);
     EXPECT_FLOAT_EQ(c.AspectCorrectedSize(29.5f, 1080, 0), 29.5f);  // degenerate screen
     EXPECT_EQ(CameraController::LabelFor(1), "CardsArrange");
     EXPECT_EQ(CameraController::LabelFor(6), "State 6");
+}
+
+// The screen canvas keeps its 9:16 reference, letterboxed and centred: the world seen through
+// its area must be the same on any window, or wide windows cut the board at the sides.
+TEST(CameraAspect, TheCanvasAreaShowsTheSameWorldOnEveryWindow) {
+    CameraController c;
+    const float reference = c.AspectCorrectedSize(29.5f, 1080, 1920);
+    const float refW = engine::Canvas::kReferenceWidth, refH = engine::Canvas::kReferenceHeight;
+    const struct {
+        float width, height;
+    } windows[] = {{540, 960},  {540, 1200},  {720, 1600}, {960, 960},
+                   {1280, 960}, {1920, 1080}, {3000, 100}};
+    for (auto [w, h] : windows) {
+        const float size = c.AspectCorrectedSize(29.5f, w, h);
+        const float scale = std::min(w / refW, h / refH);  // pixels per canvas unit
+        const float worldPerPixel = 2.0f * size / h;
+        EXPECT_NEAR(refH * scale * worldPerPixel, 2.0f * reference, 0.01f) << w << "x" << h;
+        EXPECT_NEAR(refW * scale * worldPerPixel, 2.0f * reference * refW / refH, 0.01f)
+            << w << "x" << h;
+    }
 }
 
 TEST_F(CameraTest, FollowsThePhasePresetsOverTheTransitionTime) {
