@@ -14,9 +14,9 @@ namespace game {
 struct GameData {
     int waveCount = 3;  // carried
     int defaultCoins = 0;
-    int waveReward = 10;  // carried
+    int waveReward = 10;  // coins per wave of a won match
     int rerollCost = 10;
-    int coinsPerKill = 1;  // carried
+    int coinsPerKill = 1;  // coins per wave enemy killed in a won match
     float BuildingRate = 1.0f;
     glm::vec4 playerFillColor{0, 1, 0, 1};
     glm::vec4 enemyFillColor{1, 0, 0, 1};

@@ -46,7 +46,7 @@ Panel* CreatePanel(engine::Scene& scene, const char* name, engine::Transform& pa
                                         layout.rect, layout.color, "ui_panel_dark");
     engine::GameObject& go = bg->gameObject();
     ui::CreateImage(scene, std::string(name) + " Ribbon", go.transform(), layout.title.rect,
-                    {1, 1, 1, 1}, "ui_banner")
+                    {1, 1, 1, 1}, layout.ribbon)
         ->raycastTarget = false;
     title = ui::CreateText(scene, std::string(name) + " Title", go.transform(), layout.title);
     amount = ui::CreateText(scene, std::string(name) + " Amount", go.transform(), layout.amount);

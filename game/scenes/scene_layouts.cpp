@@ -44,6 +44,7 @@ PanelLayout ParsePanel(const engine::JsonReader& r) {
     p.rect = ParseRect(r);
     p.color = r.Optional("color", p.color);
     p.title = ParseText(r.Object("title"));
+    p.ribbon = r.Optional("ribbon", p.ribbon);
     p.amount = ParseText(r.Object("amount"));
     p.button = ParseButton(r.Object("button"));
     return p;

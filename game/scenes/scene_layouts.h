@@ -41,6 +41,7 @@ struct PanelLayout {
     UiRectLayout rect;
     glm::vec4 color{0, 0, 0, 0.8f};
     TextLayout title;
+    std::string ribbon = "ui_banner";  // sprite behind the title
     TextLayout amount;
     ButtonLayout button;
 };

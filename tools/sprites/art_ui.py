@@ -54,8 +54,7 @@ def panel(fill, inner, edge):
     return doc(256, 256, b)
 
 
-def banner():
-    red, redd, redl = "#e8563f", "#b23a2e", "#ff8a6a"
+def banner(red="#e8563f", redd="#b23a2e", redl="#ff8a6a"):
     b = [
         # folded tails
         path("M10,64H96V140H10L36,102Z", redd, OL, 8),
@@ -224,6 +223,8 @@ def build():
         add("ui_button_" + name, button(cols), G, "%s pill button with bottom shadow" % name,
             "384 x 160 (12:5); 9-slice with 72 px ends")
     add("ui_banner", banner(), G, "red ribbon banner for titles", "512 x 160 (16:5)")
+    add("ui_banner_defeat", banner("#6b7a90", "#4a5568", "#9aa8bc"), G,
+        "slate-grey ribbon banner for the defeat title", "512 x 160 (16:5)")
     circ = [circle(128, 140, 116, "#b8a074"), circle(128, 128, 116, "#fff4dc", OL, 10), circle(128, 128, 96, None, "#f0dcb0", 6),
             path("M56,90A84,84 0 0 1 110,46", None, "#ffffff", 10, opacity="0.8")]
     add("ui_circle", doc(256, 256, circ), G, "round cream button / icon holder", "square")

@@ -151,7 +151,7 @@ def expected_ids():
     ids += ["proj_" + p for p in ["arrow", "stone", "iceball", "rocket", "ninjastar", "boomerang"]]
     ids += ["fx_" + f for f in ["blood", "fire", "upgrade", "poison", "freeze", "snow", "explosion", "sparkle", "smoke"]]
     ids += ["ui_panel", "ui_panel_dark"] + ["ui_button_" + c for c in ["green", "blue", "red", "yellow", "grey"]]
-    ids += ["ui_banner", "ui_circle", "bar_bg", "bar_health_player", "bar_health_enemy", "bar_armor"]
+    ids += ["ui_banner", "ui_banner_defeat", "ui_circle", "bar_bg", "bar_health_player", "bar_health_enemy", "bar_armor"]
     ids += ["ui_star", "ui_lock", "ui_check", "ui_settings", "ui_home", "ui_close", "ui_arrow_right"]
     return ids
 
