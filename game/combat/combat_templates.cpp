@@ -162,8 +162,8 @@ CharacterCanvas* BuildCanvasTree(engine::Transform& parent, float height, float 
     auto* perks = perkRoot->AddComponent<PerksVisualizer>();
     for (int i = 0; i < 3; ++i) {
         engine::Text* t =
-            Label("PerkText", perkRoot->transform(), {0.0f, 26.0f + 13.0f * static_cast<float>(i)},
-                  {100.0f, 16.0f}, 14.0f, glm::vec4(1.0f));
+            Label("PerkText", perkRoot->transform(), {0.0f, 44.0f + 30.0f * static_cast<float>(i)},
+                  {200.0f, 36.0f}, 32.0f, glm::vec4(1.0f));
         perks->TextsArray.emplace_back(t);
         t->gameObject().SetActive(false);
     }
