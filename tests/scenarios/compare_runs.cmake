@@ -4,8 +4,8 @@
 # Differing outputs are left in OUT_DIR.
 cmake_minimum_required(VERSION 3.25)
 
-function(run_command spec out_var)
-  string(REPLACE "|" ";" argv "${spec}")
+function(run_command command_line out_var)
+  string(REPLACE "|" ";" argv "${command_line}")
   execute_process(COMMAND ${argv} OUTPUT_VARIABLE out RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT GOLDEN AND NOT rc EQUAL 0)
     message(FATAL_ERROR "exit ${rc}: ${argv}\n${err}")
