@@ -380,8 +380,9 @@ CastleHandler* BuildCastle(engine::Transform* parent, CharacterTeam team, const 
         engine::GameObject* gate = Child("Gate", go->transform(), {0.0f, -0.35f * o.size, 0.0f});
         castle->attackTargetPoint = &gate->transform();
     }
-    // The bar spans most of the picture's width, just over its top.
-    CharacterCanvas* bars = BuildCanvasTree(go->transform(), o.size * 0.5f + 0.6f, o.size * 0.009f);
+    // The bar spans most of the picture's width across its wall: above the picture it would run
+    // under the top bar of the screen.
+    CharacterCanvas* bars = BuildCanvasTree(go->transform(), -0.12f * o.size, o.size * 0.009f);
     bars->forceVisibility = true;
     castle->characterCanvas = bars;
     // A fallen castle stays as a ruin.
