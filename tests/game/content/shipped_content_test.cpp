@@ -240,7 +240,6 @@ TEST_F(ShippedContent, MapBuffsCoverEveryLevelNearOneAndRising) {
     EXPECT_GT(buffs.back().HPbuffNet, buffs.front().HPbuffNet);
 }
 
-// Disabled until the wave schedules for the boss levels are authored.
 TEST_F(ShippedContent, WavesBelongToLevelsAndEveryFifthLevelEndsOnABoss) {
     const auto& waves = data().waves;
     const int count = static_cast<int>(data().levels().size());
