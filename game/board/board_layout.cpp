@@ -83,10 +83,11 @@ BoardLayout BoardLayout::Parse(const engine::JsonReader& r) {
 }
 
 engine::DataResult<std::shared_ptr<const BoardContent>> BoardContent::Load(
-    const engine::DataDir& dir) {
+    const engine::DataDir& dir, std::shared_ptr<const TroopCatalogue> troops) {
     using Result = engine::DataResult<std::shared_ptr<const BoardContent>>;
     auto content = std::make_shared<BoardContent>();
-    auto buildings = BuildingsDataAll::LoadDefault(dir);
+    auto buildings = troops ? BuildingsDataAll::Load(dir, std::move(troops))
+                            : BuildingsDataAll::LoadDefault(dir);
     if (!buildings) return Result::Fail(buildings.Error());
     content->buildings = *buildings;
     if (dir.Exists(kBoardLayoutPath)) {

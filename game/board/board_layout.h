@@ -16,6 +16,7 @@
 namespace game {
 
 struct BuildingsDataAll;
+class TroopCatalogue;
 
 struct BoardGridLayout {
     glm::vec3 position{0.0f};
@@ -63,7 +64,9 @@ struct BoardContent {
 
     // The catalogue from buildings/ and troops/, the layout from layouts/board.json (the
     // built-in layout when that file is absent). Errors read "FILE: FIELD: problem".
-    static engine::DataResult<std::shared_ptr<const BoardContent>> Load(const engine::DataDir& dir);
+    // With `troops`, the buildings use that catalogue instead of reading troops/ again.
+    static engine::DataResult<std::shared_ptr<const BoardContent>> Load(
+        const engine::DataDir& dir, std::shared_ptr<const TroopCatalogue> troops = nullptr);
 };
 
 }  // namespace game

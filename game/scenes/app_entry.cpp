@@ -26,7 +26,7 @@ bool RegisterScenes(engine::Runtime& rt, const LaunchContext& ctx) {
         engine::Log::Error(content.Error());
         return false;
     }
-    auto hooks = MakeStandardHooks(engine::DataDir(ctx.dataDir));
+    auto hooks = MakeStandardHooks(engine::DataDir(ctx.dataDir), (*content)->troops);
     if (!hooks) {
         engine::Log::Error(hooks.Error());
         return false;

@@ -41,9 +41,9 @@ engine::DataResult<std::shared_ptr<const GameContent>> LoadGameContent(const eng
     // could be drawn.
     if (auto sprites = dir.ListFiles(engine::kSpritesDir, ".svg"); !sprites)
         return Result::Fail(sprites.Error());
-    // Read here only to check the map's enemy of each kind; the board keeps its own catalogue.
     auto troops = TroopCatalogue::Load(dir);
     if (!troops) return Result::Fail(troops.Error());
+    content->troops = *troops;
     auto levels = LevelRecords::Load(dir, {.troops = troops->get(), .consecutive = true});
     if (!levels) return Result::Fail(levels.Error());
     content->levels = std::make_shared<const LevelRecords>(std::move(*levels));

@@ -31,10 +31,14 @@ struct BootConfig {
     static BootConfig Parse(const engine::JsonReader& r);
 };
 
+class TroopCatalogue;
+
 struct GameContent {
     BootConfig boot;
     GameData gameData;
     std::shared_ptr<const LevelRecords> levels;
+    // Read once: the level records check their enemies against it, the board's buildings use it.
+    std::shared_ptr<const TroopCatalogue> troops;
     SoundTable sounds;
     BootLayout bootLayout;
     HomeLayout homeLayout;

@@ -38,9 +38,10 @@ void BuildMatchCastle(engine::Transform& world, const WaveManager::LevelCastle& 
 
 }  // namespace
 
-engine::DataResult<SceneHooks> MakeStandardHooks(const engine::DataDir& dir) {
+engine::DataResult<SceneHooks> MakeStandardHooks(const engine::DataDir& dir,
+                                                 std::shared_ptr<const TroopCatalogue> troops) {
     using Result = engine::DataResult<SceneHooks>;
-    auto board = BoardContent::Load(dir);
+    auto board = BoardContent::Load(dir, std::move(troops));
     if (!board) return Result::Fail(board.Error());
     std::shared_ptr<const BoardContent> boardContent = *board;
     auto combat = CombatContent::Load(dir);
