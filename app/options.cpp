@@ -49,6 +49,16 @@ Setter Text(std::string Options::*field, const char* flag) {
     };
 }
 
+// An integer flag within [lo, hi]; `want` names the range in the message.
+Setter IntIn(int Options::*field, const char* flag, int lo, int hi, const char* want) {
+    return [=](Options& o, std::string_view v) {
+        int n = 0;
+        if (!ParseInteger(v, n) || n < lo || n > hi) return Bad(flag, v, want);
+        o.*field = n;
+        return std::string();
+    };
+}
+
 constexpr int kMinWindow = 64;
 constexpr int kMaxWindow = 16384;
 constexpr double kMaxSpeed = 100.0;
@@ -108,29 +118,11 @@ const std::vector<Flag>& Flags() {
          Text(&Options::script, "--script")},
         {"--bot", "NAME", "with --headless: let a bot play (greedy)", Text(&Options::bot, "--bot")},
         {"--level", "N", "with --bot: the level index to play",
-         [](Options& o, std::string_view v) {
-             int n = 0;
-             if (!ParseInteger(v, n) || n < 0 || n > 100000)
-                 return Bad("--level", v, "a level index");
-             o.level = n;
-             return std::string();
-         }},
+         IntIn(&Options::level, "--level", 0, 100000, "a level index")},
         {"--matches", "K", "with --bot: how many matches",
-         [](Options& o, std::string_view v) {
-             int n = 0;
-             if (!ParseInteger(v, n) || n < 1 || n > 1000000)
-                 return Bad("--matches", v, "a count from 1 to 1000000");
-             o.matches = n;
-             return std::string();
-         }},
+         IntIn(&Options::matches, "--matches", 1, 1000000, "a count from 1 to 1000000")},
         {"--jobs", "J", "with --bot: matches played in parallel processes",
-         [](Options& o, std::string_view v) {
-             int n = 0;
-             if (!ParseInteger(v, n) || n < 1 || n > 256)
-                 return Bad("--jobs", v, "a count from 1 to 256");
-             o.jobs = n;
-             return std::string();
-         }},
+         IntIn(&Options::jobs, "--jobs", 1, 256, "a count from 1 to 256")},
         {"--help", nullptr, "show this help", Switch(&Options::help)},
         {"--version", nullptr, "show the version", Switch(&Options::version)},
     };
