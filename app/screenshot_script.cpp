@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/sdl/frontend.h"
@@ -37,12 +38,8 @@ std::string Describe(const game::runner::Json& body, int lineNumber) {
 int RunScriptScreenshot(const ScriptScreenshotOptions& o) {
     const std::string& script = o.run.script;
     std::ifstream file;
-    std::istream* in = &std::cin;
-    if (script != "-") {
-        file.open(script);
-        if (!file) return Fail("--script: cannot read '" + script + "'");
-        in = &file;
-    }
+    std::istream* in = OpenScript(script, file);
+    if (!in) return Fail("--script: cannot read '" + script + "'");
     std::unique_ptr<game::runner::TempStore> temp;
     std::string error;
     const std::string savePath = StorePathOf(o.run, temp, error);

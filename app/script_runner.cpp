@@ -11,16 +11,18 @@
 
 namespace app {
 
+std::istream* OpenScript(const std::string& path, std::ifstream& file) {
+    if (path == "-") return &std::cin;
+    file.open(path);
+    return file ? &file : nullptr;
+}
+
 int RunScriptMode(const HeadlessOptions& o) {
     std::ifstream file;
-    std::istream* in = &std::cin;
-    if (o.script != "-") {
-        file.open(o.script);
-        if (!file) {
-            std::fprintf(stderr, "fortmerge: --script: cannot read '%s'\n", o.script.c_str());
-            return kExitRuntimeError;
-        }
-        in = &file;
+    std::istream* in = OpenScript(o.script, file);
+    if (!in) {
+        std::fprintf(stderr, "fortmerge: --script: cannot read '%s'\n", o.script.c_str());
+        return kExitRuntimeError;
     }
     std::unique_ptr<game::runner::TempStore> temp;
     std::string error;

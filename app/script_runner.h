@@ -3,9 +3,17 @@
 // flushed at once so a driver can talk to it line by line over a pipe.
 #pragma once
 
+#include <fstream>
+#include <istream>
+#include <string>
+
 #include "app/headless_util.h"
 
 namespace app {
+
+// The script's lines: standard input for "-", else `path` opened into `file`; null when it
+// cannot be read.
+std::istream* OpenScript(const std::string& path, std::ifstream& file);
 
 // 0 when every command succeeded, 1 when one answered an error or a failed expectation (or the
 // script or store could not be opened).

@@ -100,8 +100,9 @@ struct Match {
         engine::InstallStandardSystems(rt);
         engine::DataDir dir(FORTMERGE_DATA_DIR);
         auto content = game::LoadGameContent(dir);
-        auto loaded = game::BoardContent::Load(dir);
-        if (!content || !loaded) return;
+        if (!content) return;
+        auto loaded = game::BoardContent::Load(dir, (*content)->troops);
+        if (!loaded) return;
         boardContent = *loaded;
         game::SceneHooks hooks;
         hooks.match.push_back([this](game::MatchBuildContext& c) {
