@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/physics/collider_2d.h"
 #include "unit_fixture.h"
 
 namespace game::testing {
@@ -17,6 +18,28 @@ class UnitBehaviour : public CombatFixture {
     }
     float Taken(const CastleHandler* c) const { return c->totalHealth - c->currentHealth; }
 };
+
+// How big a troop is drawn must not move where it is hit or where its shots leave: the
+// balance was measured with the hit geometry, and a taller drawing would push every shot
+// toward one side of the field.
+TEST_F(UnitBehaviour, TheDrawnSizeLeavesTheHitGeometryAlone) {
+    glm::vec2 offset[2];
+    glm::vec3 muzzle[2];
+    const float sides[2] = {2.2f, 8.0f};
+    for (int i = 0; i < 2; ++i) {
+        UnitTemplateOptions o;
+        o.bodySide = sides[i];
+        engine::GameObject* go = UnitTemplate(o)(nullptr);
+        auto* unit = go->GetComponent<UnifiedCharacterHandler>();
+        ASSERT_NE(unit, nullptr);
+        ASSERT_TRUE(unit->characterCollider && unit->gunHandler);
+        offset[i] = unit->characterCollider->offset;
+        ASSERT_TRUE(unit->gunHandler->bulletSpawnPos);
+        muzzle[i] = unit->gunHandler->bulletSpawnPos->localPosition;
+    }
+    EXPECT_EQ(offset[0], offset[1]);
+    EXPECT_EQ(muzzle[0], muzzle[1]);
+}
 
 TEST_F(UnitBehaviour, TargetExactlyAtDetectionRadiusIsAttackedOnTheFirstFrame) {
     auto* near = Castle(CharacterTeam::Enemy, {3, 4, 0});
