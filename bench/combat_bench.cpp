@@ -19,16 +19,16 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/physics_system.h"
 #include "engine/tween/tween_system.h"
-#include "game/combat/combat_content.h"
 #include "game/combat/combat_step_system.h"
 #include "game/combat/combat_templates.h"
 #include "game/combat/guns_handler.h"
-#include "game/combat/item_data.h"
 #include "game/combat/nearest_combatant_index.h"
 #include "game/combat/unified_character_handler.h"
+#include "game/content/combat_content.h"
+#include "game/content/item_data.h"
+#include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/pool_manager.h"
-#include "game/match/troop_manager.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/board/board_builder.h"
-#include "game/match/save_store.h"
+#include "game/core/save_store.h"
 #include "game/scenes/game_content.h"
 #include "game/scenes/game_scenes.h"
 

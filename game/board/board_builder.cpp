@@ -21,10 +21,10 @@
 #include "game/board/grid_parent.h"
 #include "game/board/raycast_pointers.h"
 #include "game/board/ux_manager.h"
-#include "game/economy/building_data.h"
+#include "game/content/building_data.h"
+#include "game/core/coins_manager.h"
 #include "game/economy/building_data_handler.h"
 #include "game/match/pool_manager.h"
-#include "game/meta/coins_manager.h"
 
 namespace game {
 

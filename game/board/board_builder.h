@@ -10,7 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "game/board/board_layout.h"
-#include "game/match/character_team.h"
+#include "game/core/character_team.h"
 
 namespace game {
 

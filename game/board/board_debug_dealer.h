@@ -7,7 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/input/input.h"
-#include "game/economy/building_data.h"
+#include "game/content/building_data.h"
 
 namespace game {
 

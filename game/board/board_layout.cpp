@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "game/economy/building_data.h"
+#include "game/content/building_data.h"
 
 namespace game {
 

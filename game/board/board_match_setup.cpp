@@ -1,8 +1,8 @@
 #include "game/board/board_match_setup.h"
 
 #include "game/board/board_layout.h"
+#include "game/core/coins_manager.h"
 #include "game/match/game_manager.h"
-#include "game/meta/coins_manager.h"
 
 namespace game {
 

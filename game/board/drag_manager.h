@@ -11,7 +11,7 @@
 
 #include "engine/core/event.h"
 #include "engine/physics/layers.h"
-#include "game/match/game_state_listener.h"
+#include "game/core/game_state_listener.h"
 
 namespace engine {
 class Camera;

@@ -11,8 +11,8 @@
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
 #include "game/board/raycast_pointers.h"
+#include "game/core/coins_manager.h"
 #include "game/match/game_manager.h"
-#include "game/meta/coins_manager.h"
 
 namespace game {
 

@@ -12,14 +12,14 @@
 #include "engine/ui/graphic.h"
 #include "game/board/grid_holder.h"
 #include "game/board/ux_manager.h"
-#include "game/combat/buffs_and_params.h"
-#include "game/combat/item_data.h"
-#include "game/economy/building_data.h"
-#include "game/match/character_handler_pool.h"
+#include "game/content/buffs_and_params.h"
+#include "game/content/building_data.h"
+#include "game/content/item_data.h"
+#include "game/core/audio_manager.h"
+#include "game/core/character_handler_pool.h"
+#include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/pool_manager.h"
-#include "game/match/troop_manager.h"
-#include "game/presentation/audio_manager.h"
 
 namespace game {
 

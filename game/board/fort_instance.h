@@ -12,8 +12,8 @@
 
 #include "engine/core/event.h"
 #include "engine/tween/tween_system.h"
-#include "game/combat/character_enums.h"
-#include "game/combat/combat_entity.h"
+#include "game/content/character_enums.h"
+#include "game/core/combat_entity.h"
 
 namespace engine {
 class Animator;

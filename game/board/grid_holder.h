@@ -12,9 +12,9 @@
 
 #include "engine/core/event.h"
 #include "engine/tween/tween_system.h"
-#include "game/board/grid_direction.h"
-#include "game/match/character_team.h"
-#include "game/match/game_state_listener.h"
+#include "game/content/grid_direction.h"
+#include "game/core/character_team.h"
+#include "game/core/game_state_listener.h"
 
 namespace engine {
 class Collider2D;

@@ -9,7 +9,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "game/match/character_team.h"
+#include "game/core/character_team.h"
 
 namespace game {
 

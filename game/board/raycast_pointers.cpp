@@ -5,7 +5,7 @@
 #include "game/board/draggable_item.h"
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
-#include "game/economy/building_data.h"
+#include "game/content/building_data.h"
 
 namespace game {
 

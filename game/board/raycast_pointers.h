@@ -8,7 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/object.h"
-#include "game/board/grid_direction.h"
+#include "game/content/grid_direction.h"
 
 namespace game {
 

@@ -19,11 +19,11 @@
 #include "game/board/ux_manager.h"
 #include "game/combat/character_handler.h"
 #include "game/combat/guns_handler.h"
-#include "game/combat/weapon_data.h"
+#include "game/content/weapon_data.h"
+#include "game/core/audio_manager.h"
+#include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/pool_manager.h"
-#include "game/match/troop_manager.h"
-#include "game/presentation/audio_manager.h"
 
 namespace game {
 

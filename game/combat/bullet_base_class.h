@@ -16,9 +16,9 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/combat/character_enums.h"
-#include "game/combat/combat_entity.h"
-#include "game/combat/weapon_types.h"
+#include "game/content/character_enums.h"
+#include "game/content/weapon_types.h"
+#include "game/core/combat_entity.h"
 
 namespace engine {
 class Collider2D;

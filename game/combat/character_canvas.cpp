@@ -6,8 +6,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/combat/character_handler.h"
 #include "game/combat/unit_animator.h"
+#include "game/core/extension_class.h"
 #include "game/match/game_manager.h"
-#include "game/meta/extension_class.h"
 
 namespace game {
 

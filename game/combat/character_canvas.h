@@ -8,7 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/object.h"
-#include "game/combat/combat_entity.h"
+#include "game/core/combat_entity.h"
 #include "game/powerups/perks_visualizer.h"
 
 namespace engine {

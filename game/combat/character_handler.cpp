@@ -16,14 +16,14 @@
 #include "game/combat/character_canvas.h"
 #include "game/combat/combat_step_system.h"
 #include "game/combat/guns_handler.h"
-#include "game/combat/item_data.h"
 #include "game/combat/nav_agent.h"
 #include "game/combat/nearest_combatant_index.h"
 #include "game/combat/unit_animator.h"
+#include "game/content/item_data.h"
+#include "game/core/audio_manager.h"
+#include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
-#include "game/match/troop_manager.h"
 #include "game/powerups/perks_visualizer.h"
-#include "game/presentation/audio_manager.h"
 
 namespace game {
 

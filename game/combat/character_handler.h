@@ -18,10 +18,10 @@
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/tween/tween_system.h"
-#include "game/combat/buffs_and_params.h"
-#include "game/combat/character_enums.h"
-#include "game/combat/combat_entity.h"
-#include "game/match/pooled_unit.h"
+#include "game/content/buffs_and_params.h"
+#include "game/content/character_enums.h"
+#include "game/core/combat_entity.h"
+#include "game/core/pooled_unit.h"
 
 namespace engine {
 class AnimatorController;

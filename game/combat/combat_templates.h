@@ -13,8 +13,8 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "game/board/board_layout.h"
-#include "game/combat/combat_content.h"
-#include "game/match/character_team.h"
+#include "game/content/combat_content.h"
+#include "game/core/character_team.h"
 #include "game/match/wave_manager.h"
 
 namespace engine {

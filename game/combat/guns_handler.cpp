@@ -11,15 +11,15 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/combat/bullet_base_class.h"
 #include "game/combat/character_handler.h"
-#include "game/combat/item_data.h"
 #include "game/combat/nearest_combatant_index.h"
 #include "game/combat/unit_animator.h"
-#include "game/combat/weapon_data.h"
+#include "game/content/item_data.h"
+#include "game/content/weapon_data.h"
+#include "game/core/audio_manager.h"
+#include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/pool_manager.h"
-#include "game/match/troop_manager.h"
 #include "game/powerups/parameters_manager.h"
-#include "game/presentation/audio_manager.h"
 
 namespace game {
 

@@ -12,9 +12,9 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/combat/character_enums.h"
-#include "game/combat/weapon_types.h"
-#include "game/match/combatant.h"
+#include "game/content/character_enums.h"
+#include "game/content/weapon_types.h"
+#include "game/core/combatant.h"
 
 namespace game {
 

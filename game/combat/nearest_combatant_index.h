@@ -23,7 +23,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/nav/spatial_grid.h"
-#include "game/match/troop_manager.h"
+#include "game/core/troop_manager.h"
 
 namespace game {
 

@@ -8,16 +8,16 @@
 #include "engine/physics/layers.h"
 #include "engine/tween/tween_system.h"
 #include "game/combat/character_canvas.h"
-#include "game/combat/combat_content.h"
 #include "game/combat/guns_handler.h"
-#include "game/combat/item_data.h"
 #include "game/combat/nearest_combatant_index.h"
+#include "game/combat/skin_manager.h"
 #include "game/combat/unit_animator.h"
-#include "game/economy/building_data.h"
+#include "game/content/building_data.h"
+#include "game/content/combat_content.h"
+#include "game/content/item_data.h"
+#include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
-#include "game/match/troop_manager.h"
-#include "game/meta/skin_manager.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/object.h"
 #include "game/combat/character_handler.h"
-#include "game/meta/level_records.h"
+#include "game/content/level_records.h"
 
 namespace game {
 

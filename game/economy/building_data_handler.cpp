@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "game/combat/item_data.h"
+#include "game/content/item_data.h"
 #include "game/match/game_manager.h"
 
 namespace game {

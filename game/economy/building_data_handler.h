@@ -6,7 +6,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/singleton.h"
-#include "game/economy/building_info.h"
+#include "game/content/building_info.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/ui/event_system.h"
-#include "game/economy/building_info.h"
+#include "game/content/building_info.h"
 
 namespace engine {
 class Animator;

@@ -10,7 +10,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "game/economy/building_info.h"
+#include "game/content/building_info.h"
 
 namespace engine {
 class Image;

@@ -13,6 +13,7 @@
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
+#include "game/core/character_handler_pool.h"
 #include "game/economy/building_data_handler.h"
 #include "game/economy/building_interactable.h"
 #include "game/economy/building_loader.h"
@@ -20,7 +21,6 @@
 #include "game/economy/gear_selector_manager.h"
 #include "game/economy/ui_gear_option.h"
 #include "game/economy/ui_gear_purchase.h"
-#include "game/match/character_handler_pool.h"
 #include "game/presentation/canvas_data.h"
 
 namespace game {

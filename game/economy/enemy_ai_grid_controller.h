@@ -8,8 +8,8 @@
 
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
-#include "game/economy/building_info.h"
-#include "game/match/game_state_listener.h"
+#include "game/content/building_info.h"
+#include "game/core/game_state_listener.h"
 
 namespace game {
 

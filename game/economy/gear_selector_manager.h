@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/singleton.h"
-#include "game/economy/building_data.h"
+#include "game/content/building_data.h"
 
 namespace game {
 

@@ -10,12 +10,12 @@
 #include "game/board/draggable_item.h"
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
+#include "game/core/audio_manager.h"
+#include "game/core/coins_manager.h"
 #include "game/economy/card_pool_access.h"
 #include "game/economy/gear_selector_manager.h"
 #include "game/economy/ui_gear_option.h"
 #include "game/match/game_manager.h"
-#include "game/meta/coins_manager.h"
-#include "game/presentation/audio_manager.h"
 
 namespace game {
 

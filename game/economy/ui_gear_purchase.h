@@ -8,8 +8,8 @@
 
 #include "engine/core/event.h"
 #include "engine/core/singleton.h"
-#include "game/economy/building_data.h"
-#include "game/match/game_state.h"
+#include "game/content/building_data.h"
+#include "game/core/game_state.h"
 
 namespace engine {
 class Button;

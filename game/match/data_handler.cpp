@@ -2,7 +2,7 @@
 
 #include "engine/core/rounding.h"
 #include "engine/core/runtime.h"
-#include "game/match/save_store.h"
+#include "game/core/save_store.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/runtime.h"
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
-#include "game/meta/match_reward.h"
+#include "game/match/match_reward.h"
 
 namespace game {
 

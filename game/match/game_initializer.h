@@ -7,7 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/meta/level_records.h"
+#include "game/content/level_records.h"
 
 namespace game {
 

@@ -7,15 +7,15 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
-#include "game/match/character_handler_pool.h"
+#include "game/core/audio_manager.h"
+#include "game/core/character_handler_pool.h"
+#include "game/core/haptics.h"
+#include "game/core/save_store.h"
+#include "game/core/troop_manager.h"
 #include "game/match/data_handler.h"
 #include "game/match/end_panels.h"
 #include "game/match/init.h"
-#include "game/match/save_store.h"
-#include "game/match/troop_manager.h"
-#include "game/meta/progression_tracker.h"
-#include "game/presentation/audio_manager.h"
-#include "game/presentation/haptics.h"
+#include "game/match/progression_tracker.h"
 
 namespace game {
 

@@ -11,10 +11,10 @@
 
 #include "engine/core/event.h"
 #include "engine/core/singleton.h"
-#include "game/match/character_team.h"
-#include "game/match/combatant.h"
-#include "game/match/game_data.h"
-#include "game/match/game_state.h"
+#include "game/content/game_data.h"
+#include "game/core/character_team.h"
+#include "game/core/combatant.h"
+#include "game/core/game_state.h"
 
 namespace engine {
 class Camera;

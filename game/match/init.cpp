@@ -7,8 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
-#include "game/match/save_store.h"
-#include "game/meta/progression_tracker.h"
+#include "game/core/save_store.h"
+#include "game/match/progression_tracker.h"
 
 namespace game {
 

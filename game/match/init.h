@@ -11,8 +11,8 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/singleton.h"
-#include "game/match/character_team.h"
-#include "game/meta/map_array_loader.h"
+#include "game/content/map_array_loader.h"
+#include "game/core/character_team.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/pool.h"
 #include "engine/core/singleton.h"
-#include "game/match/pooled_unit.h"
+#include "game/core/pooled_unit.h"
 
 namespace game {
 

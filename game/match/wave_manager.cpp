@@ -19,13 +19,13 @@
 #include "engine/ui/selectable.h"
 #include "game/combat/character_handler.h"
 #include "game/combat/guns_handler.h"
-#include "game/combat/item_data.h"
 #include "game/combat/nav_agent.h"
 #include "game/combat/unified_character_handler.h"
-#include "game/match/character_handler_pool.h"
+#include "game/content/item_data.h"
+#include "game/core/audio_manager.h"
+#include "game/core/character_handler_pool.h"
+#include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
-#include "game/match/troop_manager.h"
-#include "game/presentation/audio_manager.h"
 #include "game/presentation/canvas_data.h"
 
 namespace game {

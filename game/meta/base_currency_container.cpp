@@ -1,8 +1,8 @@
 #include "game/meta/base_currency_container.h"
 
 #include "engine/ui/graphic.h"
-#include "game/match/save_store.h"
-#include "game/meta/extension_class.h"
+#include "game/core/extension_class.h"
+#include "game/core/save_store.h"
 
 namespace game {
 

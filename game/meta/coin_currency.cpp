@@ -1,7 +1,7 @@
 #include "game/meta/coin_currency.h"
 
 #include "engine/ui/graphic.h"
-#include "game/meta/extension_class.h"
+#include "game/core/extension_class.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/meta/collect_money.h"
 
 #include "engine/core/routine.h"
-#include "game/meta/coins_manager.h"
+#include "game/core/coins_manager.h"
 
 namespace game {
 

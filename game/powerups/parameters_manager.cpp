@@ -6,9 +6,9 @@
 #include "engine/core/random.h"
 #include "engine/core/rounding.h"
 #include "game/combat/character_handler.h"
-#include "game/combat/item_data.h"
+#include "game/content/item_data.h"
+#include "game/core/save_store.h"
 #include "game/match/data_handler.h"
-#include "game/match/save_store.h"
 
 namespace game {
 

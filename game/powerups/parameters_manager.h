@@ -9,7 +9,7 @@
 
 #include "engine/core/singleton.h"
 #include "engine/data/data_loader.h"
-#include "game/powerups/powerup_parameter.h"
+#include "game/content/powerup_parameter.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "engine/core/singleton.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
-#include "game/match/game_state.h"
+#include "game/core/game_state.h"
 
 namespace game {
 

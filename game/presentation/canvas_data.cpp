@@ -2,8 +2,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "game/core/save_store.h"
 #include "game/match/game_manager.h"
-#include "game/match/save_store.h"
 
 namespace game {
 

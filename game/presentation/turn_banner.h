@@ -4,7 +4,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/object.h"
-#include "game/match/game_state.h"
+#include "game/core/game_state.h"
 
 namespace game {
 

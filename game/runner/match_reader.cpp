@@ -6,15 +6,15 @@
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
-#include "game/economy/building_data.h"
+#include "game/content/building_data.h"
+#include "game/core/coins_manager.h"
+#include "game/core/troop_manager.h"
 #include "game/economy/building_interactable.h"
 #include "game/economy/building_loader.h"
 #include "game/economy/ui_gear_option.h"
 #include "game/economy/ui_gear_purchase.h"
 #include "game/match/end_panels.h"
 #include "game/match/game_manager.h"
-#include "game/match/troop_manager.h"
-#include "game/meta/coins_manager.h"
 
 namespace game::runner {
 

@@ -11,8 +11,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/object.h"
-#include "game/match/character_team.h"
-#include "game/match/game_state.h"
+#include "game/core/character_team.h"
+#include "game/core/game_state.h"
 
 namespace engine {
 class Camera;

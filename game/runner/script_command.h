@@ -11,7 +11,7 @@
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
-#include "game/match/character_team.h"
+#include "game/core/character_team.h"
 
 namespace game::runner {
 

@@ -12,9 +12,9 @@
 #include "engine/save/key_value_store.h"
 #include "engine/setup/standard_systems.h"
 #include "engine/ui/canvas.h"
+#include "game/core/save_store.h"
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
-#include "game/match/save_store.h"
 #include "game/runner/match_reader.h"
 
 namespace game::runner {

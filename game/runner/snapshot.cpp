@@ -12,8 +12,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/combat/character_handler.h"
+#include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
-#include "game/match/troop_manager.h"
 #include "game/runner/match_reader.h"
 
 namespace game::runner {

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/save/key_value_store.h"
-#include "game/match/save_store.h"
+#include "game/core/save_store.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/launch_context.h"
 #include "game/scenes/standard_hooks.h"

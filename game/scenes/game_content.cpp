@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/data/sprite_ids.h"
-#include "game/combat/item_data.h"
+#include "game/content/item_data.h"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 #include <glm/vec4.hpp>
 
 #include "engine/data/data_loader.h"
-#include "game/match/game_data.h"
-#include "game/meta/map_array_loader.h"
-#include "game/presentation/audio_manager.h"
+#include "game/content/game_data.h"
+#include "game/content/map_array_loader.h"
+#include "game/core/audio_manager.h"
 #include "game/scenes/scene_layouts.h"
 
 namespace game {

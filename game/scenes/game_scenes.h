@@ -12,7 +12,7 @@
 #include "engine/core/runtime.h"
 #include "engine/data/json_reader.h"
 #include "engine/save/key_value_store.h"
-#include "game/match/combatant.h"
+#include "game/core/combatant.h"
 #include "game/scenes/game_content.h"
 
 namespace game {

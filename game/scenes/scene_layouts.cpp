@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "game/match/game_state.h"
+#include "game/core/game_state.h"
 
 namespace game {
 

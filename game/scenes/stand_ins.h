@@ -7,7 +7,7 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "game/match/game_state_listener.h"
+#include "game/core/game_state_listener.h"
 
 namespace game {
 

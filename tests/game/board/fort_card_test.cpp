@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
-#include "game/combat/buffs_and_params.h"
-#include "game/match/character_handler_pool.h"
+#include "game/content/buffs_and_params.h"
+#include "game/core/character_handler_pool.h"
+#include "game/core/pooled_unit.h"
 #include "game/match/pool_manager.h"
-#include "game/match/pooled_unit.h"
 
 using namespace game;
 using game::testing::MatchBoardTest;

@@ -7,10 +7,10 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/save/key_value_store.h"
-#include "game/combat/buffs_and_params.h"
-#include "game/combat/item_data.h"
+#include "game/content/buffs_and_params.h"
+#include "game/content/item_data.h"
+#include "game/core/save_store.h"
 #include "game/match/init.h"
-#include "game/match/save_store.h"
 
 using namespace game;
 

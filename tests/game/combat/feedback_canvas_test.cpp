@@ -4,7 +4,7 @@
 
 #include "engine/ui/graphic.h"
 #include "game/combat/floating_text_manager.h"
-#include "game/match/game_data.h"
+#include "game/content/game_data.h"
 #include "unit_fixture.h"
 
 namespace game::testing {

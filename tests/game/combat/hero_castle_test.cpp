@@ -2,9 +2,9 @@
 // death fails the match, and castles.
 #include <gtest/gtest.h>
 
-#include "game/economy/building_data.h"
-#include "game/meta/map_array_loader.h"
-#include "game/meta/skin_manager.h"
+#include "game/combat/skin_manager.h"
+#include "game/content/building_data.h"
+#include "game/content/map_array_loader.h"
 #include "unit_fixture.h"
 
 namespace game::testing {

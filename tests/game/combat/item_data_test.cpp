@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/combat/item_data.h"
+#include "game/content/item_data.h"
 
 using namespace game;
 

@@ -2,7 +2,7 @@
 // unlock flags in the save store, and the loader's errors.
 #include <gtest/gtest.h>
 
-#include "game/combat/weapon_data.h"
+#include "game/content/weapon_data.h"
 #include "game/match/match_fixture.h"
 
 namespace game::testing {

@@ -6,7 +6,7 @@
 
 #include "engine/physics/layers.h"
 #include "game/combat/bullet_base_class.h"
-#include "game/combat/weapon_data.h"
+#include "game/content/weapon_data.h"
 #include "unit_fixture.h"
 
 namespace game::testing {

@@ -13,13 +13,13 @@
 
 #include "engine/data/data_loader.h"
 #include "game/board/board_layout.h"
-#include "game/combat/combat_content.h"
-#include "game/combat/item_data.h"
-#include "game/combat/weapon_data.h"
-#include "game/economy/building_data.h"
+#include "game/content/building_data.h"
+#include "game/content/combat_content.h"
+#include "game/content/item_data.h"
+#include "game/content/level_records.h"
+#include "game/content/map_array_loader.h"
+#include "game/content/weapon_data.h"
 #include "game/match/wave_manager.h"
-#include "game/meta/level_records.h"
-#include "game/meta/map_array_loader.h"
 #include "game/scenes/game_content.h"
 
 namespace game {

@@ -7,8 +7,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "game/combat/item_data.h"
-#include "game/economy/building_data.h"
+#include "game/content/building_data.h"
+#include "game/content/item_data.h"
 #include "game/economy/building_data_handler.h"
 
 using namespace game;

@@ -11,7 +11,7 @@
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
-#include "game/economy/building_data.h"
+#include "game/content/building_data.h"
 #include "game/economy/gear_selector_manager.h"
 #include "game/match/game_manager.h"
 

@@ -7,7 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/board/draggable_item.h"
-#include "game/combat/item_data.h"
+#include "game/content/item_data.h"
 #include "game/economy/gear_selector_manager.h"
 #include "game/economy/ui_gear_option.h"
 #include "game/economy/ui_gear_purchase.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "game/board/draggable_item.h"
-#include "game/combat/item_data.h"
+#include "game/content/item_data.h"
 #include "game/economy/building_interactable.h"
 #include "game/economy/building_loader.h"
 #include "shop_fixture.h"

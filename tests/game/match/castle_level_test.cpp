@@ -8,8 +8,8 @@
 #include "engine/data/data_loader.h"
 #include "engine/ui/graphic.h"
 #include "game/board/board_layout.h"
-#include "game/combat/item_data.h"
 #include "game/combat/unit_fixture.h"
+#include "game/content/item_data.h"
 #include "game/match/wave_manager.h"
 #include "game/runner/session.h"
 

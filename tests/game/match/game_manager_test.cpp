@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
-#include "game/match/game_state_listener.h"
+#include "game/core/game_state_listener.h"
 #include "match_fixture.h"
 
 using namespace game;

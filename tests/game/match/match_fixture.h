@@ -11,15 +11,15 @@
 #include "engine/core/runtime.h"
 #include "engine/save/key_value_store.h"
 #include "engine/services/services.h"
-#include "game/match/combatant.h"
+#include "game/core/audio_manager.h"
+#include "game/core/combatant.h"
+#include "game/core/save_store.h"
+#include "game/core/troop_manager.h"
 #include "game/match/data_handler.h"
 #include "game/match/end_panels.h"
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
-#include "game/match/save_store.h"
-#include "game/match/troop_manager.h"
-#include "game/meta/progression_tracker.h"
-#include "game/presentation/audio_manager.h"
+#include "game/match/progression_tracker.h"
 
 namespace game::testing {
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/core/random.h"
-#include "game/match/character_handler_pool.h"
+#include "game/core/character_handler_pool.h"
 #include "game/match/pool_manager.h"
 #include "match_fixture.h"
 

@@ -16,12 +16,12 @@
 #include "engine/save/key_value_store.h"
 #include "engine/services/services.h"
 #include "engine/tween/tween_system.h"
-#include "game/combat/item_data.h"
-#include "game/match/character_handler_pool.h"
-#include "game/match/combatant.h"
+#include "game/content/item_data.h"
+#include "game/core/character_handler_pool.h"
+#include "game/core/combatant.h"
+#include "game/core/save_store.h"
+#include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
-#include "game/match/save_store.h"
-#include "game/match/troop_manager.h"
 #include "game/match/wave_manager.h"
 
 using namespace game;

@@ -7,15 +7,15 @@
 #include "engine/core/runtime.h"
 #include "engine/save/key_value_store.h"
 #include "engine/ui/graphic.h"
-#include "game/match/game_data.h"
+#include "game/content/game_data.h"
+#include "game/core/coin_manager_global.h"
+#include "game/core/coins_manager.h"
+#include "game/core/diamond_manager.h"
+#include "game/core/save_store.h"
 #include "game/match/game_manager.h"
-#include "game/match/save_store.h"
 #include "game/meta/base_currency_container.h"
 #include "game/meta/coin_currency.h"
-#include "game/meta/coin_manager_global.h"
-#include "game/meta/coins_manager.h"
 #include "game/meta/collect_money.h"
-#include "game/meta/diamond_manager.h"
 
 using namespace game;
 

@@ -1,7 +1,7 @@
 // The abbreviated number format of balance, health and armour labels.
 #include <gtest/gtest.h>
 
-#include "game/meta/extension_class.h"
+#include "game/core/extension_class.h"
 
 using game::ExtensionClass;
 

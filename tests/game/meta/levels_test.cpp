@@ -8,10 +8,10 @@
 #include "engine/data/data_loader.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/save/key_value_store.h"
+#include "game/combat/skin_manager.h"
+#include "game/content/map_array_loader.h"
+#include "game/core/save_store.h"
 #include "game/match/init.h"
-#include "game/match/save_store.h"
-#include "game/meta/map_array_loader.h"
-#include "game/meta/skin_manager.h"
 
 using namespace game;
 

@@ -3,10 +3,10 @@
 
 #include "../match/match_fixture.h"
 #include "engine/ui/graphic.h"
+#include "game/content/game_data.h"
+#include "game/core/coin_manager_global.h"
 #include "game/match/end_panels.h"
-#include "game/match/game_data.h"
-#include "game/meta/coin_manager_global.h"
-#include "game/meta/match_reward.h"
+#include "game/match/match_reward.h"
 
 using namespace game;
 using game::testing::RuntimeFixture;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../match/match_fixture.h"
-#include "game/presentation/haptics.h"
+#include "game/core/haptics.h"
 
 using namespace game;
 using game::testing::RuntimeFixture;

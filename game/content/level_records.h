@@ -1,0 +1,83 @@
+// Level records: one map array per level (name, map number, level-select sprites, battlefield
+// sprites, the skins of both sides) and the single global map record (enemy definitions by unit
+// kind, per-level map buffs). Sprites are sprite ids; an empty id means "no sprite", any other
+// must be a sprite of the data set.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/data/json_reader.h"
+#include "engine/data/sprite_ids.h"
+#include "game/core/character_team.h"
+
+namespace game {
+
+class TroopCatalogue;
+
+struct LevelUIData {
+    std::string baseSprite, gridSprite, overlaySprite, wallSprite, pathSprite;
+};
+
+struct MapData {
+    std::string baseImage, gridholderSprite, gridholderLockedSprite, wallSprite, pathSprite;
+    std::string propTree, propSmallTree, propTreeVar2, propBush, propStone;
+};
+
+// The sprites of one unit look, and the id of the animation override it installs (empty: none).
+struct SkinData {
+    std::string head, hand, body, behindHand, headArmor, bodyArmor, weaponBehind, weaponFront;
+    std::string overrideAnimator;
+
+    // Shared by level skin sets and troop definitions.
+    static SkinData Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites);
+};
+
+// One skin per unit kind; Giant has none.
+struct LevelSkinData {
+    std::optional<SkinData> Melee, Shooter, MeleeMid, ShooterMid, BossMelee, BossArcher, MegaBoss,
+        MegaBossArcher, FlyingTroop;
+    const SkinData* Get(CharacterType type) const;
+};
+
+struct MapArrayData {
+    std::string mapName;
+    int mapIndex = 0;  // shown as mapIndex + 1
+    std::optional<LevelUIData> levelUI;
+    std::optional<MapData> mapData;
+    std::optional<LevelSkinData> LevelPlayerSkinData;
+    std::optional<LevelSkinData> LevelEnemySkinData;
+
+    static MapArrayData Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites);
+};
+
+struct Map {
+    // One troop definition id per unit kind (the combat code resolves the ids); Giant has none.
+    struct EnemyItemSet {
+        std::optional<std::string> Melee, Shooter, MeleeMid, ShooterMid, BossMelee, BossArcher,
+            MegaBoss, MegaBossArcher, FlyingTroop;
+        const std::string* Get(CharacterType type) const;
+    };
+    struct BMapBuff {
+        float AttackBuffNet = 1.0f;
+        float HPbuffNet = 1.0f;
+        float CoinBuffNet = 1.0f;   // carried
+        float SpeedBuffNet = 1.0f;  // carried
+        bool operator==(const BMapBuff&) const = default;
+    };
+    struct MapBuffData {
+        std::vector<BMapBuff> mapBuffs;
+    };
+
+    EnemyItemSet enemyItems;
+    std::optional<MapBuffData> mapBuffData;
+
+    // The buff of a level index clamped into the table; neutral factors of 1 without a table.
+    BMapBuff GetCurrentMapBuff(int levelIndex) const;
+
+    // With `troops`, each enemyItems id must be an enemy troop of that kind.
+    static Map Parse(const engine::JsonReader& r, const TroopCatalogue* troops);
+};
+
+}  // namespace game

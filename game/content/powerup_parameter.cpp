@@ -1,0 +1,63 @@
+#include "game/content/powerup_parameter.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+
+namespace game {
+
+void PowerupParameter::Initialize(ClaimAction claimAction, std::optional<float> value,
+                                  bool assignCurrentval) {
+    onClaimAction = std::move(claimAction);
+    defaultValue = value.value_or(0.0f);
+    if (assignCurrentval) currentValue = defaultValue;
+    maxValue = 10 * defaultValue;
+}
+
+void PowerupParameter::IncrementValue(float value) {
+    engine::Log::Info(fmt::format("IncrementingValueBy {}", value));
+    currentValue += value;
+    if (onClaimAction) onClaimAction(currentValue, currentValue - value);
+}
+
+void PowerupParameter::IncreaseByPercent(float percent) {
+    float amount = percent;
+    if (defaultValue != 0) {
+        amount = percent / 100 * defaultValue;
+        engine::Log::Info(fmt::format("{}", amount));
+    }
+    IncrementValue(amount);
+}
+
+void PowerupParameter::Use(int count) {
+    if (isConsumable) currentValue -= static_cast<float>(count);
+}
+
+bool PowerupParameter::Shuffler() const {
+    return currentValue > static_cast<float>(engine::Random::Range(0, 100));
+}
+
+PowerupParameter PowerupParameter::Parse(const engine::JsonReader& r) {
+    if (!r.IsObject()) r.Fail("must be an object");
+    for (const std::string& k : r.Keys()) {
+        static constexpr std::string_view known[] = {
+            "name", "type", "icon", "defaultValue", "currentValue", "isConsumable"};
+        if (std::find(std::begin(known), std::end(known), k) == std::end(known))
+            r.Fail(k, "unknown field");
+    }
+    PowerupParameter p;
+    const std::string type = r.Require<std::string>("type");
+    auto t = UpgradeTypeFromString(type);
+    if (!t) r.Fail("type", "unknown value \"" + type + "\"");
+    p.type = *t;
+    p.name = r.Optional<std::string>("name", type);
+    p.icon = r.Optional<std::string>("icon", {});
+    p.defaultValue = r.Optional("defaultValue", 0.0f);
+    p.currentValue = r.Optional("currentValue", p.defaultValue);
+    p.isConsumable = r.Optional("isConsumable", false);
+    return p;
+}
+
+}  // namespace game
