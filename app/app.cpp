@@ -43,6 +43,7 @@ AppContext MakeContext(const Options& o) {
     ctx.savePath = o.savePath.empty() ? engine::KeyValueStore::DefaultSavePath() : o.savePath;
     ctx.headless = o.headless;
     ctx.mute = o.mute;
+    ctx.debugKeys = o.debugKeys;
     if (o.seed) {
         ctx.seed = *o.seed;
     } else if (o.headless || !o.screenshotPath.empty()) {

@@ -81,6 +81,8 @@ const std::vector<Flag>& Flags() {
          }},
         {"--fullscreen", nullptr, "start fullscreen", Switch(&Options::fullscreen)},
         {"--mute", nullptr, "start with sound off", Switch(&Options::mute)},
+        {"--debug-keys", nullptr, "testing key bindings (C deals a card, V offers one)",
+         Switch(&Options::debugKeys)},
         {"--save", "PATH", "save file (default: the user data directory)",
          Text(&Options::savePath, "--save")},
         {"--data", "DIR", "game data directory", Text(&Options::dataDir, "--data")},

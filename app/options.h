@@ -15,6 +15,7 @@ struct Options {
     int windowHeight = 960;
     bool fullscreen = false;
     bool mute = false;
+    bool debugKeys = false;
     std::string savePath;  // empty: the default save location
     std::string dataDir;   // empty: the data directory the executable was built with
     std::optional<uint64_t> seed;

@@ -26,9 +26,9 @@
 #include "game/combat/unified_character_handler.h"
 #include "game/content/combat_content.h"
 #include "game/content/item_data.h"
+#include "game/core/pool_manager.h"
 #include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
-#include "game/match/pool_manager.h"
 
 namespace {
 
@@ -73,7 +73,6 @@ struct Battle {
         BindProjectilePool(*pools, Content());
         poolGo->SetActive(true);
         auto* gm = scene->CreateObject("GameManager")->AddComponent<GameManager>();
-        gm->AllWeaponData = Content()->weapons.get();
         rt.Step();
         gm->fight = true;  // fighting, while the phase stays arranging (no win or fail)
 

@@ -8,8 +8,9 @@ namespace engine {
 
 // The last created instance wins. When the instance it replaces lives in the keep-alive scene
 // (a manager that survives scene changes), that older duplicate is destroyed so only one runs.
-template <typename T>
-class Singleton : public Component {
+// Base: a component class the manager also is (an interface that lower code sees it through).
+template <typename T, typename Base = Component>
+class Singleton : public Base {
   public:
     static T* Instance() { return instance_.Get(); }
     static bool HasInstance() { return static_cast<bool>(instance_); }

@@ -1,5 +1,8 @@
 #include "game/board/board_builder.h"
 
+#include "engine/render/camera.h"
+#include "game/core/character_handler_pool.h"
+
 #include <string>
 
 #include "engine/physics/box_collider_2d.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/board/board_debug_dealer.h"
 #include "game/board/board_match_setup.h"
+#include "game/board/building_data_handler.h"
 #include "game/board/card_sell_zone.h"
 #include "game/board/drag_manager.h"
 #include "game/board/draggable_item.h"
@@ -23,8 +27,7 @@
 #include "game/board/ux_manager.h"
 #include "game/content/building_data.h"
 #include "game/core/coins_manager.h"
-#include "game/economy/building_data_handler.h"
-#include "game/match/pool_manager.h"
+#include "game/core/pool_manager.h"
 
 namespace game {
 
@@ -64,12 +67,14 @@ engine::SpriteRenderer* AddSprite(engine::GameObject& go, const std::string& spr
 }
 
 GridHolder* BuildCell(engine::Scene& scene, engine::Transform& parent, const BoardLayout& layout,
-                      const BoardGridLayout& grid, int index, bool optionSlot) {
+                      const BoardGridLayout& grid, int index, bool optionSlot,
+                      const GridColors& colors) {
     const glm::vec2 cell = layout.cellSize;
     engine::GameObject* root =
         scene.CreateObject((optionSlot ? "OptionSlot_" : "Cell_") + std::to_string(index), &parent);
     root->layer = engine::Layers::kGrid;
     auto* holder = root->AddComponent<GridHolder>();
+    holder->colors = colors;
     holder->isOptionCardHolder = optionSlot;
     holder->freeSprite = optionSlot ? "shop_slot" : grid.freeSprite;
     if (!optionSlot) {
@@ -219,7 +224,8 @@ CardSellZone* BuildSellZone(engine::Scene& scene, engine::Transform& hud, DragMa
 }  // namespace
 
 GridParent* BuildGrid(engine::Scene& scene, engine::Transform& parent, const BoardGridLayout& grid,
-                      CharacterTeam team, const BoardLayout& layout, const char* name) {
+                      CharacterTeam team, const BoardLayout& layout, const char* name,
+                      const GridColors& colors) {
     engine::GameObject* root = scene.CreateObject(name, &parent);
     // Inactive while its cells are added: the arranger lays them out when it wakes.
     root->SetActive(false);
@@ -235,15 +241,18 @@ GridParent* BuildGrid(engine::Scene& scene, engine::Transform& parent, const Boa
     arranger->yGap = grid.yGap;
     arranger->gridVisualScale = grid.cellScale;
     for (int i = 0; i < grid.columns * grid.rows; ++i)
-        BuildCell(scene, root->transform(), layout, grid, i, false);
+        BuildCell(scene, root->transform(), layout, grid, i, false, colors);
     gp->FetchHolders();
     gp->AssignNeighbors();
     root->SetActive(true);
     return gp;
 }
 
-engine::Template FortCardTemplate(engine::Ref<UXmanager> effects, float cardSize) {
-    return [effects, cardSize](engine::Transform* parent) -> engine::GameObject* {
+engine::Template FortCardTemplate(engine::Ref<UXmanager> effects, float cardSize,
+                                  engine::Ref<DragManager> dragManager,
+                                  engine::Ref<CharacterHandlerPool> troops) {
+    return [effects, cardSize, dragManager,
+            troops](engine::Transform* parent) -> engine::GameObject* {
         const float units = cardSize / FortInstance::kSeatedScale;
         engine::GameObject* root = engine::CreateObject("FortCard", parent);
         root->SetActive(false);
@@ -291,7 +300,9 @@ engine::Template FortCardTemplate(engine::Ref<UXmanager> effects, float cardSize
         fort->enemyTroopSpawnPoint = &enemySpawn->transform();
         fort->uxmanager = effects;
         fort->draggableItem = drag;
+        fort->troopPool = troops;
         drag->card = fort;
+        drag->dragManager = dragManager;
         drag->RaycastPoints = {engine::Ref<RaycastPointers>(pointer)};
         root->transform().localScale = glm::vec3(FortInstance::kSeatedScale);
         return root;
@@ -299,39 +310,40 @@ engine::Template FortCardTemplate(engine::Ref<UXmanager> effects, float cardSize
 }
 
 BoardObjects BuildBoard(engine::Scene& scene, engine::Transform& world, engine::Transform& hud,
-                        PoolManager& pools, std::shared_ptr<const BoardContent> content) {
+                        PoolManager& pools, std::shared_ptr<const BoardContent> content,
+                        const BoardSceneInputs& inputs) {
     BoardObjects out;
     if (!content) return out;
     const BoardLayout& layout = content->layout;
 
-    // Starts first of the board: the catalogue reaches the match controller before the
-    // building tables load it.
     auto* setup = scene.CreateObject("BoardMatchSetup")->AddComponent<BoardMatchSetup>();
     setup->content = content;
     out.buildingTables =
         scene.CreateObject("BuildingDataHandler")->AddComponent<BuildingDataHandler>();
+    out.buildingTables->catalogue = content->buildings.get();
 
     // A root object: the balance survives into the home screen for the skill track.
     out.coins = scene.CreateObject("CoinsManager")->AddComponent<CoinsManager>();
+    out.coins->defaultCoins = inputs.startCoins;
     setup->coins = out.coins;
 
     engine::GameObject* board = scene.CreateObject("Board", &world);
     out.effects = BuildEffects(scene, board->transform(), layout.sparkleCount);
     out.playerGrid = BuildGrid(scene, board->transform(), layout.player, CharacterTeam::Player,
-                               layout, "PlayerGrid");
+                               layout, "PlayerGrid", inputs.colors);
     out.enemyGrid = BuildGrid(scene, board->transform(), layout.enemy, CharacterTeam::Enemy, layout,
-                              "EnemyGrid");
+                              "EnemyGrid", inputs.colors);
     for (size_t i = 0; i < layout.optionSlots.size(); ++i) {
-        GridHolder* slot =
-            BuildCell(scene, board->transform(), layout, layout.player, static_cast<int>(i), true);
+        GridHolder* slot = BuildCell(scene, board->transform(), layout, layout.player,
+                                     static_cast<int>(i), true, inputs.colors);
         slot->transform().localPosition = layout.optionSlots[i];
         // No grid initialises a slot.
         slot->Init(nullptr);
         out.optionSlots.push_back(slot);
     }
-    pools.Card = FortCardTemplate(out.effects, layout.cardSize);
-
     out.dragManager = scene.CreateObject("DragManager")->AddComponent<DragManager>();
+    out.dragManager->pickCamera = inputs.camera;
+    pools.Card = FortCardTemplate(out.effects, layout.cardSize, out.dragManager, inputs.troops);
     out.sellZone = BuildSellZone(scene, hud, out.dragManager);
     {
         engine::Ref<CardSellZone> zone(out.sellZone);
@@ -341,8 +353,9 @@ BoardObjects BuildBoard(engine::Scene& scene, engine::Transform& world, engine::
     }
     out.coins->coinsText = BuildCoinLabel(scene, hud, layout);
 
-    if (layout.debugDealer) {
+    if (inputs.debugKeys) {
         auto* dealer = scene.CreateObject("BoardDebugDealer")->AddComponent<BoardDebugDealer>();
+        dealer->buildings = content->buildings.get();
         dealer->playerGrid = out.playerGrid;
         for (GridHolder* slot : out.optionSlots)
             dealer->optionSlots.emplace_back(slot);

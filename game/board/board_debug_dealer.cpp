@@ -7,8 +7,7 @@
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
 #include "game/board/raycast_pointers.h"
-#include "game/match/game_manager.h"
-#include "game/match/pool_manager.h"
+#include "game/core/pool_manager.h"
 
 namespace game {
 
@@ -20,9 +19,8 @@ void BoardDebugDealer::Update() {
 FortInstance* BoardDebugDealer::PutCard(GridHolder& cell, BuildingType type, int level,
                                         bool purchased, CharacterTeam team) {
     PoolManager* pm = PoolManager::Instance();
-    GameManager* gm = GameManager::Instance();
-    if (!pm || !pm->GenericCardPool || !gm || !gm->BuildingsDataAll) return nullptr;
-    const BuildingData* def = gm->BuildingsDataAll->GetBuildingData(type, team);
+    if (!pm || !pm->GenericCardPool || !buildings) return nullptr;
+    const BuildingData* def = buildings->GetBuildingData(type, team);
     if (!def) return nullptr;
     engine::GameObject* go = pm->GenericCardPool->Get();
     FortInstance* card = go ? go->GetComponent<FortInstance>() : nullptr;

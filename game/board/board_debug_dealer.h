@@ -1,6 +1,6 @@
-// Hands the player fort cards from the card pool until the shop exists: a key deals a paid
-// card onto the first free cell of the player grid, another offers an unpaid one on the first
-// empty option slot. Tests and scripts call the same operations.
+// A testing aid, built only with --debug-keys: a key deals a paid card onto the first free cell
+// of the player grid, another offers an unpaid one on the first empty option slot. Tests call
+// the same operations to build boards card by card.
 #pragma once
 
 #include <vector>
@@ -17,6 +17,7 @@ class GridParent;
 
 class BoardDebugDealer : public engine::Component {
   public:
+    const BuildingsDataAll* buildings = nullptr;
     engine::Ref<GridParent> playerGrid;
     std::vector<engine::Ref<GridHolder>> optionSlots;
     engine::Key dealKey = engine::Key::C;

@@ -59,7 +59,7 @@ BoardLayout BoardLayout::BuiltIn() {
 
 BoardLayout BoardLayout::Parse(const engine::JsonReader& r) {
     RejectUnknown(r, {"player", "enemy", "cellSize", "cardSize", "sparkleCount", "optionSlots",
-                      "coinLabel", "debugDealer", "dealKey", "offerKey"});
+                      "coinLabel", "dealKey", "offerKey"});
     BoardLayout l;
     l.player = ParseGrid(r.Object("player"));
     l.enemy = ParseGrid(r.Object("enemy"));
@@ -76,7 +76,6 @@ BoardLayout BoardLayout::Parse(const engine::JsonReader& r) {
         l.coinLabelFontSize = c.OptionalRange("fontSize", l.coinLabelFontSize, 1.0f, 1000.0f);
         l.coinLabelColor = c.Optional("color", l.coinLabelColor);
     }
-    l.debugDealer = r.Optional("debugDealer", l.debugDealer);
     l.dealKey = ParseKey(r, "dealKey", l.dealKey);
     l.offerKey = ParseKey(r, "offerKey", l.offerKey);
     return l;

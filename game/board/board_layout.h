@@ -45,7 +45,7 @@ struct BoardLayout {
     glm::vec2 coinLabelSize{320.0f, 100.0f};
     float coinLabelFontSize = 64.0f;
     glm::vec4 coinLabelColor{1.0f, 0.85f, 0.25f, 1.0f};
-    bool debugDealer = true;
+    // The dealer's keys (built only with --debug-keys).
     std::string dealKey = "C";   // a paid card onto the first free player cell
     std::string offerKey = "V";  // an unpaid card onto the first empty option slot
 

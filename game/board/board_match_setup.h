@@ -1,6 +1,5 @@
-// Ties the board to the match controller when the match starts (the controller is created after
-// the board): hands it the building catalogue and resets the in-match coins to the match's
-// starting amount.
+// Resets the in-match coins to the match's starting amount when the match starts, and keeps the
+// board's content (whose catalogue the cards point into) alive as long as the scene.
 #pragma once
 
 #include <memory>

@@ -3,13 +3,10 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/canvas_group.h"
 #include "game/board/drag_manager.h"
-#include "game/match/game_manager.h"
 
 namespace game {
 
 void CardSellZone::Start() {
-    if (!dragManager)
-        if (GameManager* gm = GameManager::Instance()) dragManager = gm->DragManager;
     if (DragManager* dm = dragManager.Get()) {
         token_ = dm->OnDragStart.Subscribe([this] { Show(); });
         subscribedTo_ = dm;

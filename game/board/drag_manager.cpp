@@ -9,7 +9,7 @@
 #include "engine/ui/event_system.h"
 #include "game/board/draggable_item.h"
 #include "game/board/fort_instance.h"
-#include "game/match/game_manager.h"
+#include "game/core/match_phase.h"
 
 namespace game {
 
@@ -38,17 +38,12 @@ IDraggable* DragManager::allowedDraggable() const {
 
 engine::Camera* DragManager::Cam() const {
     if (engine::Camera* c = pickCamera.Get()) return c;
-    if (GameManager* gm = GameManager::Instance())
-        if (engine::Camera* c = gm->mainCam.Get()) return c;
     return engine::Camera::main();
 }
 
 void DragManager::Start() {
     GameStateListener::Start();
-    if (GameManager* gm = GameManager::Instance()) {
-        if (!gm->DragManager) gm->DragManager = this;
-        OnGameStateChanged(gm->state);
-    }
+    if (MatchPhase* phase = MatchPhase::Current()) OnGameStateChanged(phase->state);
 }
 
 void DragManager::OnGameStateChanged(GameState state) {

@@ -30,8 +30,6 @@ class DragManager : public GameStateListener {
     bool shouldDrag = false;
     bool tutorialMode = false;
     bool mergeAllowed = true;
-    engine::Ref<engine::GameObject> deletegrid;                   // carried
-    std::vector<engine::Ref<engine::GameObject>> fixedDragItems;  // carried
     // Every press of the primary pointer while input is read.
     engine::Event<> OnDragStart;
     // Every release of the primary pointer while input is read (the sell zone hides on it).
@@ -39,7 +37,7 @@ class DragManager : public GameStateListener {
     engine::Event<FortInstance*> OnPurchasedCardDragged;
     bool CardDeleted = false;
     engine::Ref<game::CardSellZone> CardSellZone;
-    // The camera that picks; the match controller's main camera when unset.
+    // The camera that picks; the scene's main camera when unset.
     engine::Ref<engine::Camera> pickCamera;
 
     void Start() override;

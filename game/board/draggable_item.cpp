@@ -12,18 +12,8 @@
 #include "game/board/grid_holder.h"
 #include "game/board/raycast_pointers.h"
 #include "game/core/coins_manager.h"
-#include "game/match/game_manager.h"
 
 namespace game {
-
-namespace {
-
-DragManager* CurrentDragManager() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->DragManager.Get() : nullptr;
-}
-
-}  // namespace
 
 void DraggableItem::Awake() {
     InitPoints();
@@ -101,7 +91,7 @@ void DraggableItem::OnEndDrag() {
     RaiseSorting(false);
     engine::Tweens().Scale(transform(), originalScale, 0.1f);
     IsPlacedRight();
-    DragManager* dm = CurrentDragManager();
+    DragManager* dm = dragManager.Get();
     if (dm && !dm->mergeAllowed && upgradable) allHit = upgradable = false;
     // A merge target must still take the card before anything is paid for.
     FortInstance* self = card.Get();

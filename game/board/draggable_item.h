@@ -18,6 +18,7 @@ class Canvas;
 
 namespace game {
 
+class DragManager;
 class FortInstance;
 class GridHolder;
 class RaycastPointers;
@@ -27,7 +28,8 @@ class DraggableItem : public engine::Component, public IDraggable {
     static constexpr float kFollowSmoothTime = 0.03f;
 
     engine::Ref<FortInstance> card;
-    bool isSpawned = false;  // carried
+    // The match's drag controller (its merge rule); may be absent.
+    engine::Ref<DragManager> dragManager;
     std::vector<engine::Ref<RaycastPointers>> RaycastPoints;
     int GridLayers = engine::LayerMask::Of(engine::Layers::kGrid);
     bool allHit = false;

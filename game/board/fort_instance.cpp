@@ -17,9 +17,9 @@
 #include "game/content/item_data.h"
 #include "game/core/audio_manager.h"
 #include "game/core/character_handler_pool.h"
+#include "game/core/match_phase.h"
+#include "game/core/pool_manager.h"
 #include "game/core/troop_manager.h"
-#include "game/match/game_manager.h"
-#include "game/match/pool_manager.h"
 
 namespace game {
 
@@ -138,7 +138,6 @@ void FortInstance::InitBuilding(const BuildingData* data) {
         armour = 0;
         totalHealth = currentHealth = std::max(0.0f, data->GetHealthAtLevel(cardLevel));
         IsCharacterAlive = true;
-        if (data->spawnedItem) weaponType = data->spawnedItem->ShootableType;
     } else {
         currentHealth = totalHealth = 0;
         armour = 0;
@@ -276,8 +275,8 @@ bool FortInstance::HasSpawnDemand() const {
 bool FortInstance::CanProduceTroops() const {
     if (!IsCharacterAlive || !IsPlaced() || !buildingData || !buildingData->spawnedItem)
         return false;
-    GameManager* gm = GameManager::Instance();
-    if (!gm || gm->state != GameState::Combat) return false;
+    MatchPhase* phase = MatchPhase::Current();
+    if (!phase || phase->state != GameState::Combat) return false;
     return HasSpawnDemand();
 }
 
@@ -293,8 +292,7 @@ engine::Transform* FortInstance::GetTroopSpawnPoint() const {
 void FortInstance::SpawnCharacterHandler() {
     if (!CanProduceTroops() || !buildingData) return;
     if (anim) anim->SetTrigger("Spawn");
-    GameManager* gm = GameManager::Instance();
-    CharacterHandlerPool* pool = gm ? gm->characterHandlerPool.Get() : nullptr;
+    CharacterHandlerPool* pool = troopPool.Get();
     if (!pool) return;
     PooledUnit* troop = pool->GetTroop(buildingData->spawnedItem, characterTeam, cardLevel);
     if (!troop) return;

@@ -24,6 +24,7 @@ class ParticleSystem;
 namespace game {
 
 struct BuildingData;
+class CharacterHandlerPool;
 class DraggableItem;
 class GridHolder;
 class RaycastPointers;
@@ -36,12 +37,10 @@ class FortInstance : public CombatEntity {
     engine::Ref<DraggableItem> draggableItem;
     engine::Ref<engine::Transform> rectTransform;
     float OptionScaleMultiplire = 1.6f;
-    float GridScaleMultiplire = 1.5f;  // carried
     glm::vec3 _initialScale{1.0f};
     int cardLevel = 1;
     int cardPrice = 0;
     const BuildingData* buildingData = nullptr;
-    WeaponType weaponType = WeaponType::Stone;         // carried
     engine::Ref<engine::Transform> combatTargetPoint;  // may be absent
     float totalHealth = 0;
     float currentHealth = 0;
@@ -52,15 +51,15 @@ class FortInstance : public CombatEntity {
     engine::Ref<RaycastPointers> raycastPointers;
     engine::Ref<engine::Image> cardImage;
     engine::Ref<engine::Image> filledImage;
-    std::shared_ptr<engine::Animator> anim;          // trigger "Spawn" per troop; may be absent
-    std::shared_ptr<engine::Animator> buildingAnim;  // carried
+    std::shared_ptr<engine::Animator> anim;  // trigger "Spawn" per troop; may be absent
     // Health and armour bars (a component implementing IHealthBars); may be absent.
     engine::Ref<engine::Component> characterCanvas;
     engine::Ref<UXmanager> uxmanager;
+    // Where the troops come from (the match's unit pool); no troops without it.
+    engine::Ref<CharacterHandlerPool> troopPool;
     engine::Ref<engine::GameObject> hammerObj;
     float mergeCommitDelay = 0.2f;
     float mergeHammerActiveDuration = 0.2f;
-    bool isDragging = false;  // carried
     engine::Event<FortInstance*> OnDeattached;
     float troopSpawnTimer = 0;
     bool isRegisteredWithTroopHandler = false;

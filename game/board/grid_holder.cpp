@@ -11,30 +11,12 @@
 #include "game/board/fort_instance.h"
 #include "game/board/grid_parent.h"
 #include "game/board/ux_manager.h"
-#include "game/match/game_manager.h"
 
 namespace game {
 
 namespace {
 
 thread_local IPlacementGate* gGate = nullptr;
-
-struct GridColors {
-    glm::vec4 locked{0.5f, 0.5f, 0.5f, 1}, occupied{1, 1, 1, 1}, def{1, 1, 1, 1},
-        mergeable{0.6f, 1, 0.6f, 1}, assume{1, 1, 0.6f, 1};
-};
-
-GridColors Colors() {
-    GridColors c;
-    if (GameManager* gm = GameManager::Instance()) {
-        c.locked = gm->gridLockedColor;
-        c.occupied = gm->gridOccupiedColor;
-        c.def = gm->gridDefaultColor;
-        c.mergeable = gm->gridMergeableColor;
-        c.assume = gm->gridAssumeColor;
-    }
-    return c;
-}
 
 constexpr float kAssumeDuration = 0.15f;
 
@@ -132,7 +114,7 @@ void GridHolder::Init(GridParent* gridparent) {
     if (engine::SpriteRenderer* bg = spriteRenderer.Get()) {
         originalScale = bg->transform().localScale;
         if (isLocked) {
-            TintNow(Colors().locked);
+            TintNow(colors.locked);
             SetBackgroundSprite(lockedSprite);
         } else if (FortInstance* card = AttachedCard.Get()) {
             AttachCard(card);
@@ -257,7 +239,7 @@ void GridHolder::SetLocked(bool locked) {
     ApplyLockUI();
     if (!spriteRenderer) return;
     if (locked) {
-        TintNow(Colors().locked);
+        TintNow(colors.locked);
         SetBackgroundSprite(lockedSprite);
     } else if (HasCard()) {
         TransitionToOccupied();
@@ -481,19 +463,19 @@ void GridHolder::VisualScaleTo(const glm::vec3& scale, float duration, engine::E
 
 void GridHolder::TransitionToDefault() {
     SetBackgroundSprite(isLocked ? lockedSprite : freeSprite);
-    TintTo(Colors().def, occupiedTransitionDuration);
+    TintTo(colors.def, occupiedTransitionDuration);
     VisualScaleTo(gridVisualBaseScale, occupiedTransitionDuration, engine::Ease::InOutSine);
 }
 
 void GridHolder::TransitionToOccupied() {
     SetBackgroundSprite(freeSprite);
-    TintTo(Colors().occupied, occupiedTransitionDuration);
+    TintTo(colors.occupied, occupiedTransitionDuration);
     VisualScaleTo(gridVisualBaseScale, occupiedTransitionDuration, engine::Ease::InOutSine);
 }
 
 void GridHolder::ForceOccupiedVisuals() {
     SetBackgroundSprite(freeSprite);
-    TintNow(Colors().occupied);
+    TintNow(colors.occupied);
     if (engine::Transform* v = gridvisual.Get()) {
         engine::Tweens().KillTweens(&v->gameObject());
         v->localScale = gridVisualBaseScale;
@@ -502,18 +484,18 @@ void GridHolder::ForceOccupiedVisuals() {
 
 void GridHolder::Assume() {
     SetHighlight(dropTargetSprite, dropTargetOrder);
-    TintTo(Colors().assume, kAssumeDuration);
+    TintTo(colors.assume, kAssumeDuration);
     VisualScaleTo(gridVisualBaseScale * 1.1f, kAssumeDuration, engine::Ease::OutBack);
 }
 
 void GridHolder::AssumeAsMergeable() {
     SetHighlight(mergePreviewSprite, mergePreviewOrder);
-    TintTo(Colors().mergeable, kAssumeDuration);
+    TintTo(colors.mergeable, kAssumeDuration);
     VisualScaleTo(gridVisualBaseScale * 1.1f, kAssumeDuration, engine::Ease::OutBack);
 }
 
 void GridHolder::Unassume() {
-    const GridColors c = Colors();
+    const GridColors& c = colors;
     SetHighlight({}, 0);
     SetBackgroundSprite(isLocked ? lockedSprite : freeSprite);
     TintTo(isLocked ? c.locked : (isFilled ? c.occupied : c.def), kAssumeDuration);

@@ -43,8 +43,15 @@ class IPlacementGate {
     static void Unregister(IPlacementGate* gate);
 };
 
+// The tints of a cell's looks, authored with the match layout.
+struct GridColors {
+    glm::vec4 locked{0.5f, 0.5f, 0.5f, 1}, occupied{1, 1, 1, 1}, def{1, 1, 1, 1},
+        mergeable{0.6f, 1, 0.6f, 1}, assume{1, 1, 0.6f, 1};
+};
+
 class GridHolder : public GameStateListener {
   public:
+    GridColors colors;
     engine::Ref<GridParent> parentGrid;
     engine::Ref<engine::Transform> gridvisual;       // may be absent
     engine::Ref<engine::Collider2D> holderCollider;  // may be absent
@@ -59,11 +66,9 @@ class GridHolder : public GameStateListener {
     engine::Ref<engine::SpriteRenderer> spriteRenderer;  // may be absent
     engine::Ref<engine::GameObject> hammarObj;           // may be absent
     engine::Ref<engine::CanvasGroup> canvasGroup;        // may be absent
-    float lockReductionCommitDelay = 0.2f;               // carried; the commit waits 1 s
     engine::Ref<GridHolder> Up, Down, Left, Right, UpRight, DownRight, UpLeft, DownLeft;
     // (attached, cell)
     engine::Event<bool, GridHolder*> OnCardAttached;
-    bool autoResolvedHammarFromAttachedCard = false;  // carried
     float occupiedTransitionDuration = 0.3f;
     glm::vec3 originalScale{1.0f};
     glm::vec3 gridVisualBaseScale{1.0f};

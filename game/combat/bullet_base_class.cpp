@@ -19,15 +19,21 @@
 #include "game/board/ux_manager.h"
 #include "game/combat/character_handler.h"
 #include "game/combat/guns_handler.h"
+#include "game/content/combat_content.h"
 #include "game/content/weapon_data.h"
 #include "game/core/audio_manager.h"
+#include "game/core/match_phase.h"
+#include "game/core/pool_manager.h"
 #include "game/core/troop_manager.h"
-#include "game/match/game_manager.h"
-#include "game/match/pool_manager.h"
 
 namespace game {
 
 namespace {
+// The weapon catalogue of the running match (none outside a match).
+const WeaponsDataAll* CurrentWeapons() {
+    const CombatContent* content = CombatContent::Current();
+    return content ? content->weapons.get() : nullptr;
+}
 
 float FrameTime() {
     engine::Runtime* rt = engine::Runtime::Current();
@@ -391,8 +397,7 @@ void TrajectoryBullet2D::InitThis(engine::Transform* targetPoint, game::GunsHand
     if (engine::SpriteRenderer* pic = bulletSprite.Get()) pic->SetEnabled(true);
     if (engine::TrailRenderer* trail = bulletTrail.Get()) trail->SetEnabled(true);
     col = gameObject().GetComponent<engine::Collider2D>();
-    const GameManager* gm = GameManager::Instance();
-    const WeaponsDataAll* all = gm ? gm->AllWeaponData : nullptr;
+    const WeaponsDataAll* all = MatchPhase::Current() ? CurrentWeapons() : nullptr;
     const WeaponData* record = all ? all->GetWeaponData(weaponType) : nullptr;
     rotate = rotateFlag || (record && record->Rotate);
     useTrajectory = record && record->trajactory;

@@ -6,8 +6,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/combat/character_handler.h"
 #include "game/combat/unit_animator.h"
+#include "game/content/game_data.h"
 #include "game/core/extension_class.h"
-#include "game/match/game_manager.h"
 
 namespace game {
 
@@ -100,10 +100,9 @@ void CharacterCanvas::Attach(engine::Component* entity, CharacterHandler* unit) 
     attachedCH = unit;
     IDamagable* d = attachedEntity();
     if (engine::Image* fill = fillBarImage.Get()) {
-        GameManager* gm = GameManager::Instance();
-        if (gm && gm->gamedata && d)
-            fill->color = d->Team() == CharacterTeam::Enemy ? gm->gamedata->enemyFillColor
-                                                            : gm->gamedata->playerFillColor;
+        if (gamedata && d)
+            fill->color = d->Team() == CharacterTeam::Enemy ? gamedata->enemyFillColor
+                                                            : gamedata->playerFillColor;
     }
     if (engine::GameObject* boss = bossIcon.Get())
         boss->SetActive(unit && unit->characterTeam == CharacterTeam::Enemy &&

@@ -20,6 +20,7 @@ namespace game {
 
 class CharacterHandler;
 class UnitAnimator;
+struct GameData;
 
 class CharacterCanvas : public engine::Component, public IHealthBars {
   public:
@@ -35,6 +36,8 @@ class CharacterCanvas : public engine::Component, public IHealthBars {
     engine::Ref<CharacterHandler> attachedCH;
     engine::Ref<PerksVisualizer> perkVisualizer;
     engine::Ref<engine::GameObject> bossIcon;  // may be absent
+    // The match configuration: the bar's fill colour per team (the built colour without it).
+    const GameData* gamedata = nullptr;
 
     void Start() override;
 

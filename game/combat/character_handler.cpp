@@ -21,8 +21,8 @@
 #include "game/combat/unit_animator.h"
 #include "game/content/item_data.h"
 #include "game/core/audio_manager.h"
+#include "game/core/match_phase.h"
 #include "game/core/troop_manager.h"
-#include "game/match/game_manager.h"
 #include "game/powerups/perks_visualizer.h"
 
 namespace game {
@@ -262,8 +262,8 @@ void CharacterHandler::Update() {
     NavAgent* a = agent.Get();
     if (!IsCharacterAlive || currentState == CharacterState::Dead || !a || !a->isActiveAndEnabled())
         return;
-    GameManager* gm = GameManager::Instance();
-    if (gm && !gm->fight) {
+    MatchPhase* phase = MatchPhase::Current();
+    if (phase && !phase->fight) {
         if (a->isOnNavMesh() && !a->isStopped()) a->SetStopped(true);
         SetWalk(false);
         if (std::fabs(a->radius - defaultAgentRadius) > 0.01f) a->radius = defaultAgentRadius;

@@ -22,6 +22,7 @@
 #include "game/content/character_enums.h"
 #include "game/core/combat_entity.h"
 #include "game/core/pooled_unit.h"
+#include "game/powerups/parameters_manager.h"
 
 namespace engine {
 class AnimatorController;
@@ -55,15 +56,16 @@ class CharacterHandlerEntity final : public CombatEntity {
     void CharacterDied(bool giveRewards) override;
 };
 
-class CharacterHandler : public PooledUnit, public IDamagable, public IStatBlockOwner {
+class CharacterHandler : public PooledUnit,
+                         public IDamagable,
+                         public IStatBlockOwner,
+                         public IParameterTarget {
   public:
     // ---- Definition and authored values
     const ItemData* characterData = nullptr;
-    bool canShowDebug = false;  // carried
     game::CharacterType CharacterType = game::CharacterType::Melee;
-    bool doubleDamageOnHealth50 = false;   // carried: set by a powerup, read by nothing
-    bool healthSteal = false;              // heals from the damage it deals
-    bool hideHealthBarIfLowHealth = true;  // carried
+    bool doubleDamageOnHealth50 = false;  // set by a powerup
+    bool healthSteal = false;             // heals from the damage it deals
     int OpponentLayerMask = 0;
     engine::Ref<UXmanager> Uxeffects;
     engine::Ref<UnitAnimator> animator;
@@ -135,7 +137,9 @@ class CharacterHandler : public PooledUnit, public IDamagable, public IStatBlock
     void Update() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
-    virtual void RefreshStats() = 0;
+    void RefreshStats() override = 0;
+    void EnableDoubleDamageOnHealth50() override { doubleDamageOnHealth50 = true; }
+    void EnableHealthSteal() override { healthSteal = true; }
     virtual void InitCharacter(int level);
     virtual void CheckTransitions();
     virtual void ExecuteState();

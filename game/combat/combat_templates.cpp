@@ -26,10 +26,8 @@
 #include "game/combat/unit_poser.h"
 #include "game/content/item_data.h"
 #include "game/core/character_handler_pool.h"
-#include "game/match/data_handler.h"
-#include "game/match/game_manager.h"
-#include "game/match/init.h"
-#include "game/match/pool_manager.h"
+#include "game/core/data_handler.h"
+#include "game/core/pool_manager.h"
 #include "game/powerups/parameters_manager.h"
 #include "game/powerups/perks_visualizer.h"
 
@@ -115,7 +113,8 @@ engine::Text* Label(const char* name, engine::Transform& parent, glm::vec2 pos, 
 }
 
 // The overhead canvas: bar (background, fill, value), armour badge, boss marker, perk texts.
-CharacterCanvas* BuildCanvasTree(engine::Transform& parent, float height, float scale) {
+CharacterCanvas* BuildCanvasTree(engine::Transform& parent, float height, float scale,
+                                 const GameData* gameData = nullptr) {
     engine::GameObject* root = Child("Canvas", parent, {0.0f, height, 0.0f});
     root->transform().localScale = glm::vec3(scale);
     Rect(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, height}, {120.0f, 60.0f});
@@ -182,6 +181,7 @@ CharacterCanvas* BuildCanvasTree(engine::Transform& parent, float height, float 
     cc->ArmourText = armourText;
     cc->bossIcon = boss;
     cc->perkVisualizer = perks;
+    cc->gamedata = gameData;
     bar->SetActive(false);
     return cc;
 }
@@ -196,8 +196,9 @@ glm::vec2 ProjectileSize(const std::string& sprite) {
 
 }  // namespace
 
-CharacterCanvas* BuildCombatCanvas(engine::Transform& parent, float height, float scale) {
-    return BuildCanvasTree(parent, height, scale);
+CharacterCanvas* BuildCombatCanvas(engine::Transform& parent, float height, float scale,
+                                   const GameData* gameData) {
+    return BuildCanvasTree(parent, height, scale, gameData);
 }
 
 engine::Template UnitTemplate(UnitTemplateOptions o) {
@@ -221,6 +222,7 @@ engine::Template UnitTemplate(UnitTemplateOptions o) {
         auto* skins = go->AddComponent<SkinManager>();
         auto* ux = go->AddComponent<UXmanager>();
         auto* unit = go->AddComponent<UnifiedCharacterHandler>();
+        unit->troops = o.troops;
         auto* entity = go->AddComponent<CharacterHandlerEntity>();
         entity->owner = unit;
         auto* anim = go->AddComponent<UnitAnimator>();
@@ -275,7 +277,7 @@ engine::Template UnitTemplate(UnitTemplateOptions o) {
         ux->FreezeTrail = Stream(fx, "fx_snow", {1, 1, 1, 0.8f}, 10, 0.3f);
         engine::ParticleSystem* stun = Stream(fx, "fx_sparkle", {1, 1, 0.4f, 1}, 4, 0.3f);
 
-        CharacterCanvas* canvas = BuildCanvasTree(root, 1.65f * k, o.canvasScale);
+        CharacterCanvas* canvas = BuildCanvasTree(root, 1.65f * k, o.canvasScale, o.gameData);
 
         unit->agent = agent;
         unit->characterCollider = body;
@@ -340,12 +342,13 @@ engine::Template ExplosionTemplate() {
 
 UnifiedCharacterHandler* BuildHero(engine::Transform* parent, const ItemData* definition,
                                    const glm::vec3& position, UnitTemplateOptions options) {
+    if (!definition) return nullptr;
     engine::GameObject* go = engine::Instantiate(UnitTemplate(options), parent);
     if (!go) return nullptr;
     go->name = "Hero";
     go->transform().SetPosition(position);
     auto* hero = go->GetComponent<UnifiedCharacterHandler>();
-    hero->characterData = definition ? definition : DefaultHeroDefinition();
+    hero->characterData = definition;
     hero->characterTeam = hero->characterData->CharacterTeam;
     hero->initOnStart = true;
     if (const SkinData* skin = UnifiedCharacterHandler::SkinForLevel(*hero->characterData, 0))
@@ -382,7 +385,8 @@ CastleHandler* BuildCastle(engine::Transform* parent, CharacterTeam team, const 
     }
     // The bar spans most of the picture's width across its wall: above the picture it would run
     // under the top bar of the screen.
-    CharacterCanvas* bars = BuildCanvasTree(go->transform(), -0.12f * o.size, o.size * 0.009f);
+    CharacterCanvas* bars =
+        BuildCanvasTree(go->transform(), -0.12f * o.size, o.size * 0.009f, o.gameData);
     bars->forceVisibility = true;
     castle->characterCanvas = bars;
     // A fallen castle stays as a ruin.
@@ -394,9 +398,10 @@ CastleHandler* BuildCastle(engine::Transform* parent, CharacterTeam team, const 
     return castle;
 }
 
-CastleHandler* BuildLevelCastle(engine::Transform* parent, const WaveManager::LevelCastle& c,
-                                const glm::vec3& behindEnemyGrid) {
+CastleHandler* BuildLevelCastle(engine::Transform* parent, const LevelCastle& c,
+                                const glm::vec3& behindEnemyGrid, const GameData* gameData) {
     CastleOptions o;
+    o.gameData = gameData;
     o.totalHealth = c.health;
     o.armour = c.armour;
     o.failOnDeath = c.failOnDeath;
@@ -416,54 +421,6 @@ glm::vec3 CastlePositionBehindGrid(const BoardLayout& board, float castleSize) {
         grid.yGap * (rows - 1.0f) / 2.0f + board.cellSize.y * grid.cellScale.y / 2.0f;
     return grid.position + glm::vec3(0.0f, away * (halfDepth + castleSize / 2.0f), 0.0f);
 }
-
-const ItemData* DefaultHeroDefinition() {
-    static const ItemData hero = [] {
-        ItemData d;
-        d.id = "hero";
-        d.troopName = "Hero";
-        d.characterType = CharacterType::MeleeMid;
-        d.combatType = CombatType::Melee;
-        d.ShootableType = WeaponType::Melee;
-        d.CharacterTeam = CharacterTeam::Player;
-        d.OpponentLayerMask = engine::LayerMask::Of(engine::Layers::kEnemy);
-        BuffsAndParams& b = d.buffsAndParams;
-        b.WalkSpeed = 3.0f;
-        b.TotalHealth = b.Health = 600;
-        b.AttacksDamage = 30;
-        b.TimeBetweenAttacks = 0.8f;
-        b.DetectionRadius = 2.6f;
-        b.CriticalDamage = 60;
-        b.Armour = 10;
-        b.HealthStealPercent = 10;
-        b.SightRadius = 8;
-        d.scale = 1.25f;
-        d.SkinDatas.push_back(SkinData{"unit_paladin_head", "unit_paladin_hand",
-                                       "unit_paladin_body", "unit_paladin_behindhand",
-                                       "unit_paladin_headarmor", "unit_paladin_bodyarmor", "",
-                                       "weapon_sword", ""});
-        return d;
-    }();
-    return &hero;
-}
-
-namespace {
-
-// Hands the match controller what combat needs once the scene starts (the controller is made
-// after the scene's other objects).
-class CombatBinder : public engine::Component {
-  public:
-    std::shared_ptr<const CombatContent> content;
-    engine::Ref<ParametersManager> parameters;
-    void Start() override {
-        if (GameManager* gm = GameManager::Instance()) {
-            if (content && !gm->AllWeaponData) gm->AllWeaponData = content->weapons.get();
-            if (!gm->playerParams) gm->playerParams = parameters;
-        }
-    }
-};
-
-}  // namespace
 
 void BindProjectilePool(PoolManager& pools, std::shared_ptr<const CombatContent> content) {
     std::shared_ptr<const CombatContent> shared = std::move(content);
@@ -504,7 +461,7 @@ CombatScene InstallCombat(engine::Scene& scene, engine::Transform& world, PoolMa
         out.navigation->SetWalkableArea(
             engine::NavMesh::Rectangle(setup.walkableMin, setup.walkableMax));
 
-    const ItemData* heroDef = setup.heroDefinition ? setup.heroDefinition : DefaultHeroDefinition();
+    const ItemData* heroDef = setup.heroDefinition;
     engine::GameObject* paramsGo = scene.CreateObject("ParametersManager");
     out.parameters = paramsGo->AddComponent<ParametersManager>();
     if (content) out.parameters->powerupParameters = content->parameters;
@@ -531,49 +488,8 @@ CombatScene InstallCombat(engine::Scene& scene, engine::Transform& world, PoolMa
 
     out.hero = BuildHero(&world, heroDef, setup.heroPosition, setup.unit);
 
-    auto* binder = scene.CreateObject("CombatBinder")->AddComponent<CombatBinder>();
-    binder->content = setup.content;
-    binder->parameters = out.parameters;
     if (out.hero) out.parameters->playerch = out.hero;
     return out;
-}
-
-namespace {
-
-class CombatBootBinder : public engine::Component {
-  public:
-    std::shared_ptr<const CombatContent> content;
-    const ItemData* hero = nullptr;
-    void Start() override {
-        if (Init* init = Init::instance()) BindCombatToBoot(*init, content, hero);
-        // The controller may have started first (it lives in the keep-alive scene, which
-        // updates first); the unlocks apply once per installation either way.
-        if (content && content->weapons) content->weapons->EnsureInitialUnlocks();
-    }
-};
-
-}  // namespace
-
-void InstallCombatBoot(engine::Scene& scene, std::shared_ptr<const CombatContent> content,
-                       const ItemData* heroDefinition) {
-    if (content) CombatContent::SetCurrent(content);
-    auto* binder = scene.CreateObject("CombatBootBinder")->AddComponent<CombatBootBinder>();
-    binder->content = std::move(content);
-    binder->hero = heroDefinition;
-}
-
-void BindCombatToBoot(Init& init, std::shared_ptr<const CombatContent> content,
-                      const ItemData* heroDefinition) {
-    if (content) CombatContent::SetCurrent(content);
-    if (content && content->weapons) {
-        std::shared_ptr<WeaponsDataAll> weapons = content->weapons;
-        init.WeaponData = weapons.get();
-        init.ensureInitialUnlocks = [weapons] { weapons->EnsureInitialUnlocks(); };
-    }
-    const ItemData* hero = heroDefinition ? heroDefinition : DefaultHeroDefinition();
-    if (DataHandler* data = DataHandler::Instance())
-        data->playerData = {[hero] { return hero->GetNetHealth(); },
-                            [hero] { return hero->GetNetAttack(); }};
 }
 
 }  // namespace game

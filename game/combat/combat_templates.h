@@ -14,8 +14,8 @@
 #include "engine/core/scene.h"
 #include "game/board/board_layout.h"
 #include "game/content/combat_content.h"
+#include "game/content/wave_schedule.h"
 #include "game/core/character_team.h"
-#include "game/match/wave_manager.h"
 
 namespace engine {
 class NavSystem;
@@ -23,14 +23,15 @@ class NavSystem;
 
 namespace game {
 
+struct GameData;
 struct ItemData;
 class CastleHandler;
 class CharacterCanvas;
 class CharacterHandlerPool;
 class Combatant;
-class Init;
 class ParametersManager;
 class PoolManager;
+class TroopCatalogue;
 class UnifiedCharacterHandler;
 
 struct UnitTemplateOptions {
@@ -43,6 +44,9 @@ struct UnitTemplateOptions {
     float agentSpeed = 3.5f;
     float agentAcceleration = 20.0f;
     float canvasScale = 0.045f;  // world units per canvas unit of the overhead canvas
+    // Content the units read: enemy definitions by id, the bars' team colours. May be null.
+    const TroopCatalogue* troops = nullptr;
+    const GameData* gameData = nullptr;
 };
 
 // The unit the troop pool copies (a UnifiedCharacterHandler on the root).
@@ -55,7 +59,8 @@ engine::Template ExplosionTemplate();
 // The overhead canvas of a combatant (bar, value, armour badge, boss marker, perk texts), a
 // child of `parent` at `height`, `scale` world units per canvas unit. Fort cards can use it as
 // their health bars (it implements IHealthBars).
-CharacterCanvas* BuildCombatCanvas(engine::Transform& parent, float height, float scale);
+CharacterCanvas* BuildCombatCanvas(engine::Transform& parent, float height, float scale,
+                                   const GameData* gameData = nullptr);
 
 // The hero: a unit that initialises itself at level 0 when the scene starts.
 UnifiedCharacterHandler* BuildHero(engine::Transform* parent, const ItemData* definition,
@@ -69,6 +74,7 @@ struct CastleOptions {
     float size = 6.0f;        // world height of the picture, which is 1.2 times as wide
     std::string sprite;       // empty: the team's castle
     bool gateTarget = false;  // attackers aim at the gate (its side facing the opponents)
+    const GameData* gameData = nullptr;  // the bar's team colours; may be null
 };
 // A castle with its picture, body collider and an always-shown health bar over it. Attackers
 // aim at its centre unless `gateTarget` moves the aim point to the gate.
@@ -77,18 +83,16 @@ CastleHandler* BuildCastle(engine::Transform* parent, CharacterTeam team, const 
 
 // The castle of a level's wave schedule: an enemy castle aimed at through its gate. It stands at
 // its authored position, else at `behindEnemyGrid` (see CastlePositionBehindGrid).
-CastleHandler* BuildLevelCastle(engine::Transform* parent, const WaveManager::LevelCastle& castle,
-                                const glm::vec3& behindEnemyGrid);
+CastleHandler* BuildLevelCastle(engine::Transform* parent, const LevelCastle& castle,
+                                const glm::vec3& behindEnemyGrid,
+                                const GameData* gameData = nullptr);
 // Where a castle of that size stands with its foot at the back edge of the enemy grid (the edge
 // away from the player grid).
 glm::vec3 CastlePositionBehindGrid(const BoardLayout& board, float castleSize);
 
-// A hero definition for scenes whose data names none: a sturdy melee knight of the player.
-const ItemData* DefaultHeroDefinition();
-
 struct CombatSetup {
     std::shared_ptr<const CombatContent> content;  // required
-    const ItemData* heroDefinition = nullptr;      // DefaultHeroDefinition() when null
+    const ItemData* heroDefinition = nullptr;      // no hero (and no hero stats) when null
     glm::vec3 heroPosition{0.0f, -48.0f, 0.0f};
     glm::vec2 walkableMin{-50.0f, -90.0f}, walkableMax{50.0f, 90.0f};
     UnitTemplateOptions unit;
@@ -109,17 +113,8 @@ void BindProjectilePool(PoolManager& pools, std::shared_ptr<const CombatContent>
 // which outlives scenes), the player parameter store, the
 // floating texts, the hero; the unit template for the troop pool; the projectile and explosion
 // templates and the projectile hooks for the pool manager (which must not have made its pools
-// yet). When the scene starts, the match controller gets the weapon catalogue and the store.
+// yet).
 CombatScene InstallCombat(engine::Scene& scene, engine::Transform& world, PoolManager& pools,
                           CharacterHandlerPool& unitPool, const CombatSetup& setup);
-
-// Boot scene: the boot controller's weapon catalogue and its one-time initial unlocks; the
-// saved main-character stats follow the hero definition.
-void BindCombatToBoot(Init& init, std::shared_ptr<const CombatContent> content,
-                      const ItemData* heroDefinition = nullptr);
-// The same from a boot scene hook, which runs before the boot controller exists: an object whose
-// start (before the controller's own start) makes the binding.
-void InstallCombatBoot(engine::Scene& scene, std::shared_ptr<const CombatContent> content,
-                       const ItemData* heroDefinition = nullptr);
 
 }  // namespace game

@@ -13,17 +13,23 @@
 #include "game/combat/character_handler.h"
 #include "game/combat/nearest_combatant_index.h"
 #include "game/combat/unit_animator.h"
+#include "game/content/combat_content.h"
 #include "game/content/item_data.h"
 #include "game/content/weapon_data.h"
 #include "game/core/audio_manager.h"
+#include "game/core/match_phase.h"
+#include "game/core/pool_manager.h"
 #include "game/core/troop_manager.h"
-#include "game/match/game_manager.h"
-#include "game/match/pool_manager.h"
 #include "game/powerups/parameters_manager.h"
 
 namespace game {
 
 namespace {
+// The weapon catalogue of the running match (none outside a match).
+const WeaponsDataAll* CurrentWeapons() {
+    const CombatContent* content = CombatContent::Current();
+    return content ? content->weapons.get() : nullptr;
+}
 
 double GameTime() {
     engine::Runtime* rt = engine::Runtime::Current();
@@ -123,11 +129,9 @@ bool GunsHandler::IsCriticalHitBullet() {
     if (owner->characterTeam == CharacterTeam::Enemy) {
         const float chance =
             owner->characterData ? owner->characterData->buffsAndParams.CriticalAttackChance : 0.0f;
-        return GameManager::GetRandomBoolForPercent(chance);
+        return MatchPhase::GetRandomBoolForPercent(chance);
     }
-    GameManager* gm = GameManager::Instance();
-    ParametersManager* params = gm && gm->playerParams ? gm->playerParams.Get() : nullptr;
-    if (!params) params = ParametersManager::Instance();
+    ParametersManager* params = ParametersManager::Instance();
     return params && params->ShuffleChanceBasedPowerup(UpgradeType::CritChance) > 0;
 }
 
@@ -135,9 +139,9 @@ void GunsHandler::FirePlayer() {
     CharacterHandler* owner = characterHandler.Get();
     if (!owner || owner->combatType == CombatType::Melee) return;
     if (!owner->isAlive() || owner->isFrozen || owner->isStunned) return;
-    GameManager* gm = GameManager::Instance();
-    if (gm && !gm->fight) return;
-    const WeaponsDataAll* all = gm ? gm->AllWeaponData : nullptr;
+    MatchPhase* phase = MatchPhase::Current();
+    if (phase && !phase->fight) return;
+    const WeaponsDataAll* all = phase ? CurrentWeapons() : nullptr;
     const WeaponData* record = all ? all->GetWeaponData(owner->shootableType) : nullptr;
     if (!record) return;
     Combatant* target = SelectTarget(record->attackType);

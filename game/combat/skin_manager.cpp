@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
-#include "game/match/init.h"
+#include "game/content/level_context.h"
 
 namespace game {
 
@@ -43,9 +43,8 @@ void SkinManager::SwitchSkin(int index) {
 
 const SkinData* SkinManager::GetSkinForCurrentLevel(CharacterType characterType,
                                                     CharacterTeam team) {
-    Init* init = Init::instance();
-    std::shared_ptr<const MapArrayData> rec;
-    if (init) rec = init->LoadMapArrayData(init->GetLevelSkinIndex(Init::CurrentLevelSelected()));
+    const ILevelContext* level = ILevelContext::Current();
+    std::shared_ptr<const MapArrayData> rec = level ? level->CurrentSkinArray() : nullptr;
     if (!rec) {
         engine::Log::Warn("Current MapArrayData not found.");
         return nullptr;

@@ -15,9 +15,9 @@
 #include "game/content/building_data.h"
 #include "game/content/combat_content.h"
 #include "game/content/item_data.h"
+#include "game/content/level_context.h"
+#include "game/core/match_phase.h"
 #include "game/core/troop_manager.h"
-#include "game/match/game_manager.h"
-#include "game/match/init.h"
 
 namespace game {
 
@@ -39,12 +39,9 @@ const SkinData* UnifiedCharacterHandler::SkinForLevel(const ItemData& data, int 
 }
 
 void UnifiedCharacterHandler::InitializeState(game::CharacterType type) {
-    const Init* init = Init::instance();
-    const Map* map = init ? init->map : nullptr;
+    const ILevelContext* level = ILevelContext::Current();
+    const Map* map = level ? level->CurrentMap() : nullptr;
     const std::string* id = map ? map->enemyItems.Get(type) : nullptr;
-    const GameManager* gm = GameManager::Instance();
-    const TroopCatalogue* troops =
-        gm && gm->BuildingsDataAll ? gm->BuildingsDataAll->troops() : nullptr;
     const ItemData* def = id && troops ? troops->Find(*id) : nullptr;
     if (!def) {
         engine::Log::Error("UnifiedCharacterHandler",
@@ -204,10 +201,10 @@ void CastleHandler::CharacterDied(bool /*giveRewards*/) {
     if (CharacterCanvas* bars = characterCanvas.Get()) bars->DeactivateHealthBars();
     Leave();
     RaiseDied();
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    if (failOnDeath) gm->OnFail(this);
-    if (winOnDeath) gm->OnWin();
+    MatchPhase* phase = MatchPhase::Current();
+    if (!phase) return;
+    if (failOnDeath) phase->OnFail(this);
+    if (winOnDeath) phase->OnWin();
 }
 
 }  // namespace game

@@ -15,11 +15,14 @@ namespace game {
 
 class CharacterCanvas;
 class SkinManager;
+class TroopCatalogue;
 
 class UnifiedCharacterHandler : public CharacterHandler {
   public:
     engine::Ref<game::SkinManager> SkinsManager;  // may be absent
     std::optional<game::SkinData> SkinData;       // the current skin
+    // Where an enemy kind's definition is looked up (the level's map names its id).
+    const TroopCatalogue* troops = nullptr;
 
     void Awake() override;
     void RefreshStats() override {}

@@ -8,7 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/core/rounding.h"
 #include "game/content/item_data.h"
-#include "game/match/init.h"
+#include "game/content/level_context.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ float Clamp(float v, float lo, float hi) {
 }
 
 Map::BMapBuff CurrentMapBuff() {
-    if (Init* init = Init::Instance()) return init->GetCurrentMapBuff();
+    if (const ILevelContext* level = ILevelContext::Current()) return level->CurrentMapBuff();
     return {};
 }
 

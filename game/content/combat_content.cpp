@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "game/powerups/parameters_manager.h"
+#include "game/content/powerup_parameter.h"
 
 namespace game {
 
@@ -37,7 +37,7 @@ engine::DataResult<std::shared_ptr<const CombatContent>> CombatContent::Load(
     if (!weapons) return Result::Fail(weapons.Error());
     content->weapons = *weapons;
 
-    auto params = ParametersManager::Load(data);
+    auto params = LoadPowerupParameters(data);
     if (!params) return Result::Fail(params.Error());
     content->parameters = std::move(*params);
 

@@ -60,4 +60,31 @@ PowerupParameter PowerupParameter::Parse(const engine::JsonReader& r) {
     return p;
 }
 
+std::vector<PowerupParameter> ParsePowerupParameters(const engine::JsonReader& r) {
+    if (!r.IsObject()) r.Fail("must be an object");
+    for (const std::string& k : r.Keys())
+        if (k != "parameters") r.Fail(k, "unknown field");
+    const engine::JsonReader list = r.Array("parameters");
+    if (list.Size() != static_cast<size_t>(kUpgradeTypeCount))
+        list.Fail(fmt::format("must have exactly {} entries (one per powerup kind), has {}",
+                              kUpgradeTypeCount, list.Size()));
+    std::vector<PowerupParameter> out;
+    out.reserve(list.Size());
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const engine::JsonReader item = list.At(i);
+        PowerupParameter p = PowerupParameter::Parse(item);
+        const auto expected = static_cast<UpgradeType>(i);
+        if (p.type != expected)
+            item.Fail("type", fmt::format("must be {} (entry {} describes that kind)",
+                                          ToString(expected), i));
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+engine::DataResult<std::vector<PowerupParameter>> LoadPowerupParameters(const engine::DataDir& data,
+                                                                        std::string_view file) {
+    return data.Load(file, [](const engine::JsonReader& r) { return ParsePowerupParameters(r); });
+}
+
 }  // namespace game

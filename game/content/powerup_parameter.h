@@ -5,7 +5,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/data/data_loader.h"
 #include "engine/data/json_reader.h"
 #include "game/content/upgrade_type.h"
 
@@ -37,5 +39,10 @@ struct PowerupParameter {
 
     static PowerupParameter Parse(const engine::JsonReader& r);
 };
+
+// data/parameters/parameters.json: {"parameters": [24 entries, entry i of kind i]}.
+std::vector<PowerupParameter> ParsePowerupParameters(const engine::JsonReader& r);
+engine::DataResult<std::vector<PowerupParameter>> LoadPowerupParameters(
+    const engine::DataDir& data, std::string_view file = "parameters/parameters.json");
 
 }  // namespace game

@@ -3,19 +3,11 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/graphic.h"
 #include "game/core/extension_class.h"
-#include "game/match/game_manager.h"
 
 namespace game {
 
-namespace {
-float DefaultCoins() {
-    GameManager* gm = GameManager::Instance();
-    return gm && gm->gamedata ? static_cast<float>(gm->gamedata->defaultCoins) : 0.0f;
-}
-}  // namespace
-
 void CoinsManager::OnSingletonAwake() {
-    coins = DefaultCoins();
+    coins = defaultCoins;
     // Only a root object moves on its own; under a parent the whole tree would go along.
     if (!transform().parent())
         if (auto* rt = engine::Runtime::Current()) rt->scenes.MarkKeepAlive(&gameObject());
@@ -40,7 +32,7 @@ void CoinsManager::RemoveCoins(float value) {
 }
 
 void CoinsManager::ResetToDefault() {
-    coins = DefaultCoins();
+    coins = defaultCoins;
     OnmoneyValueChanged.Invoke();
 }
 

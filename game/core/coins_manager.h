@@ -15,6 +15,8 @@ class CoinsManager : public engine::Singleton<CoinsManager> {
   public:
     engine::Ref<engine::Text> coinsText;  // may be absent
     float coins = 0;
+    // The match configuration's defaultCoins, set by the scene that owns the balance.
+    float defaultCoins = 0;
     // Raised after every notified change; the label refresh is its first subscriber.
     engine::Event<> OnmoneyValueChanged;
 
@@ -23,8 +25,7 @@ class CoinsManager : public engine::Singleton<CoinsManager> {
     void RemoveCoins(float value);
     void RemoveCoins(int value) { RemoveCoins(static_cast<float>(value)); }
     void UpdateCoinsText();
-    // Back to the match configuration's defaultCoins (0 without one), with a notification: the
-    // match scene calls it once its controller exists.
+    // Back to defaultCoins, with a notification: the match scene calls it when the match starts.
     void ResetToDefault();
 
   protected:

@@ -12,26 +12,4 @@ void Combatant::UnregisterWithTroopManager(std::optional<CharacterTeam> override
     if (auto* tm = TroopManager::Instance()) tm->UnregisterTroop(this, overrideTeam);
 }
 
-void StandInCombatant::Start() {
-    if (initOnStart && !IsCharacterAlive) {
-        IsCharacterAlive = true;
-        RegisterWithTroopManager();
-    }
-}
-
-void StandInCombatant::OnEnable() {
-    if (IsCharacterAlive) RegisterWithTroopManager();
-}
-
-void StandInCombatant::OnDisable() {
-    if (IsCharacterAlive) UnregisterWithTroopManager();
-}
-
-void StandInCombatant::Kill() {
-    if (!IsCharacterAlive) return;
-    IsCharacterAlive = false;
-    UnregisterWithTroopManager();
-    RaiseDied();
-}
-
 }  // namespace game

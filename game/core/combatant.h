@@ -38,18 +38,4 @@ class Combatant : public engine::Component {
     void RaiseDied() { OnDied.Invoke(this); }
 };
 
-// A stationary combatant with no behaviour of its own: alive from its start, registered with its
-// team while enabled, dying on Kill(). The match scene uses it for the hero until the real hero
-// exists; tests use it as a registry entry.
-class StandInCombatant : public Combatant {
-  public:
-    bool initOnStart = true;
-
-    void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    // Not alive any more, leaves its registry (which tests for a wiped-out side), raises OnDied.
-    void Kill();
-};
-
 }  // namespace game

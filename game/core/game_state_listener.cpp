@@ -1,6 +1,6 @@
 #include "game/core/game_state_listener.h"
 
-#include "game/match/game_manager.h"
+#include "game/core/match_phase.h"
 
 namespace game {
 
@@ -10,16 +10,16 @@ void GameStateListener::OnDisable() {
 
 void GameStateListener::SubscribeToGameState() {
     if (subscribed_) return;
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    token_ = gm->onGameStateChanged.Subscribe([this](GameState s) { OnGameStateChanged(s); });
-    source_ = gm;
+    MatchPhase* phase = MatchPhase::Current();
+    if (!phase) return;
+    token_ = phase->onGameStateChanged.Subscribe([this](GameState s) { OnGameStateChanged(s); });
+    source_ = phase;
     subscribed_ = true;
 }
 
 void GameStateListener::UnsubscribeFromGameState() {
     if (!subscribed_) return;
-    if (GameManager* gm = source_.Get()) gm->onGameStateChanged.Unsubscribe(token_);
+    if (MatchPhase* phase = source_.Get()) phase->onGameStateChanged.Unsubscribe(token_);
     source_.Reset();
     subscribed_ = false;
 }

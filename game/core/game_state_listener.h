@@ -9,7 +9,7 @@
 
 namespace game {
 
-class GameManager;
+class MatchPhase;
 
 class GameStateListener : public engine::Component {
   public:
@@ -29,7 +29,7 @@ class GameStateListener : public engine::Component {
   private:
     bool subscribed_ = false;
     uint64_t token_ = 0;
-    engine::Ref<GameManager> source_;
+    engine::Ref<MatchPhase> source_;
 };
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
-#include "game/match/game_manager.h"
+#include "game/core/match_phase.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ void TroopManager::UnregisterTroop(Combatant* troop, std::optional<CharacterTeam
     if (it != list.end()) list.erase(it);
     PruneDestroyed();
     if (engine::Scene* s = gameObject().scene(); s && s->unloading()) return;
-    if (auto* gm = GameManager::Instance()) gm->CheckWinCondition();
+    if (MatchPhase* phase = MatchPhase::Current()) phase->CheckWinCondition();
 }
 
 void TroopManager::PruneDestroyed() {

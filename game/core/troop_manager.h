@@ -1,5 +1,5 @@
 // The two registries of live combatants, one per team, in registration order. Every removal
-// asks the match controller whether a side has been wiped out.
+// asks the match phase whether a side has been wiped out.
 #pragma once
 
 #include <optional>

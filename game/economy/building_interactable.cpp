@@ -16,7 +16,6 @@
 #include "game/board/grid_holder.h"
 #include "game/economy/building_loader.h"
 #include "game/economy/card_pool_access.h"
-#include "game/match/game_manager.h"
 
 namespace game {
 
@@ -108,9 +107,7 @@ void BuildingInteractable::CacheHomePosition() {
 }
 
 DragManager* BuildingInteractable::Controller() const {
-    if (DragManager* dm = dragManager.Get()) return dm;
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->DragManager.Get() : nullptr;
+    return dragManager.Get();
 }
 
 bool BuildingInteractable::PointerOnButtonPlane(glm::vec2 screen, glm::vec3& out) const {
@@ -119,9 +116,8 @@ bool BuildingInteractable::PointerOnButtonPlane(glm::vec2 screen, glm::vec3& out
                                                                                  nullptr, out);
 }
 
-glm::vec3 BuildingInteractable::GetPointerWorldPosition(glm::vec2 screen, float zPos) {
-    engine::Camera* cam = nullptr;
-    if (GameManager* gm = GameManager::Instance()) cam = gm->mainCam.Get();
+glm::vec3 BuildingInteractable::GetPointerWorldPosition(glm::vec2 screen, float zPos) const {
+    engine::Camera* cam = camera.Get();
     if (!cam) cam = engine::Camera::main();
     if (!cam) return {0.0f, 0.0f, zPos};
     const float depth = std::fabs(cam->transform().position().z - zPos);
@@ -240,7 +236,6 @@ FortInstance* BuildingInteractable::SpawnFortCard(const engine::PointerEventData
     drag->isPurchased = true;
     drag->isBeingDragged = false;
     drag->isLocked = false;
-    drag->isSpawned = true;
     SubscribeSpawnedCard(*drag);
     card->InitBuilding(def);
     card->characterTeam = CharacterTeam::Player;

@@ -17,6 +17,7 @@
 
 namespace engine {
 class Animator;
+class Camera;
 class Canvas;
 class CanvasGroup;
 class Image;
@@ -48,18 +49,17 @@ class BuildingInteractable : public engine::Component,
     engine::Event<BuildingInteractable*, DraggableItem*> OnSpawnedDragItem;
     engine::Ref<engine::CanvasGroup> canvasGroup;
     engine::Ref<engine::RectTransform> rectTransform;
-    engine::Ref<engine::Canvas> canvas;  // carried
     engine::Ref<engine::RectTransform> groundArea;
-    engine::Ref<game::DragManager> dragManager;  // the match controller's when unset
+    engine::Ref<game::DragManager> dragManager;  // may be absent: no card follows the button
+    // The camera the pointer is read through (the scene's main camera when unset).
+    engine::Ref<engine::Camera> camera;
     engine::Ref<engine::Image> ThisImage;
     engine::Ref<engine::Text> CostText;
     engine::Ref<engine::Image> Icon;
-    engine::Ref<engine::Image> SpawnProgressBar;  // carried
     std::string GreyscaleMaterial = kGreyscaleMaterial;
     BuildingInfo buildingInfo;
     bool hasBuildingInfo = false;
     int Cost = 0;
-    int ID = 0;  // carried
     engine::Ref<BuildingLoader> troopLoader;
     glm::vec2 originalPosition{0.0f};
     glm::vec3 originalWorldPosition{0.0f};
@@ -101,7 +101,7 @@ class BuildingInteractable : public engine::Component,
     void HandleSpawnedCardDragEnded();
     void CacheHomePosition();
     // The pointer on the world plane z = zPos through the match camera.
-    static glm::vec3 GetPointerWorldPosition(glm::vec2 screen, float zPos);
+    glm::vec3 GetPointerWorldPosition(glm::vec2 screen, float zPos) const;
     bool IsSpawnedFortDrivenByDragManager() const;
     void OnPointerUp(bool isSuccessfullyPlaced);
 

@@ -7,9 +7,10 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "game/economy/building_data_handler.h"
+#include "game/board/building_data_handler.h"
+#include "game/content/game_data.h"
+#include "game/core/match_phase.h"
 #include "game/economy/building_interactable.h"
-#include "game/match/game_manager.h"
 
 namespace game {
 
@@ -50,8 +51,8 @@ void BuildingLoader::OnDestroy() {
 }
 
 void BuildingLoader::Update() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->gameStarted || gm->gameOver || !buildPointGenerationEnabled) return;
+    MatchPhase* phase = MatchPhase::Current();
+    if (!phase || !phase->gameStarted || phase->gameOver || !buildPointGenerationEnabled) return;
     engine::Runtime* rt = engine::Runtime::Current();
     const float dt = rt ? rt->time.deltaTime() : 0.0f;
     sharedElapsed += dt * buildingRate;
@@ -65,9 +66,8 @@ void BuildingLoader::Update() {
 }
 
 void BuildingLoader::RefreshBuildingRate(bool /*upgraded*/) {
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->gamedata)
-        buildingRate = std::max(0.0f, gm->gamedata->BuildingRate);
+    if (gamedata)
+        buildingRate = std::max(0.0f, gamedata->BuildingRate);
     else
         buildingRate = 1.0f;
 }

@@ -21,6 +21,7 @@ class Text;
 namespace game {
 
 class BuildingDataHandler;
+struct GameData;
 class BuildingInteractable;
 
 class BuildingLoader : public engine::Component {
@@ -30,6 +31,8 @@ class BuildingLoader : public engine::Component {
     engine::Ref<engine::Image> MeatProgressBar;
     engine::Event<int> OnMeatModified;
     float buildingRate = 1;
+    // The match configuration (its build rate); 1 point a second without one.
+    const GameData* gamedata = nullptr;
     float sharedElapsed = 0;
     bool buildPointGenerationEnabled = true;
     engine::Ref<engine::RectTransform> cardsParent;

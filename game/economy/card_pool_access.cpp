@@ -4,7 +4,7 @@
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
 #include "game/board/raycast_pointers.h"
-#include "game/match/pool_manager.h"
+#include "game/core/pool_manager.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/economy/economy_builder.h"
 
+#include "engine/render/camera.h"
+
 #include <algorithm>
 #include <string>
 
@@ -9,19 +11,17 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/board/board_builder.h"
+#include "game/board/building_data_handler.h"
 #include "game/board/drag_manager.h"
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
-#include "game/core/character_handler_pool.h"
-#include "game/economy/building_data_handler.h"
 #include "game/economy/building_interactable.h"
 #include "game/economy/building_loader.h"
 #include "game/economy/enemy_ai_grid_controller.h"
 #include "game/economy/gear_selector_manager.h"
 #include "game/economy/ui_gear_option.h"
 #include "game/economy/ui_gear_purchase.h"
-#include "game/presentation/canvas_data.h"
 
 namespace game {
 
@@ -159,7 +159,6 @@ BuildingInteractable* BuildTrayButton(int index, engine::Transform& parent, floa
     button->ThisImage = bg;
     button->Icon = icon;
     button->CostText = costText;
-    button->ID = index;
     return button;
 }
 
@@ -255,8 +254,6 @@ ShopObjects BuildShop(engine::Scene& scene, engine::Transform& hud,
     AddText(*label, layout.shopButtonFontSize, layout.textColor, "FIGHT");
     out.fightButton->gameObject().SetActive(false);
     out.shop->fightButton = out.fightButton;
-
-    if (CanvasData* hub = CanvasData::Instance()) hub->uiGearPurchase = &panel->gameObject();
     return out;
 }
 
@@ -312,8 +309,6 @@ TrayObjects BuildTray(engine::Scene& /*scene*/, engine::Transform& hud, Building
     tray->MeatProgressBar = bar;
     out.buildPointsText = text;
     out.buildPointsBar = bar;
-
-    if (CanvasData* hub = CanvasData::Instance()) hub->TroopDeck = &trayRect->gameObject();
     return out;
 }
 
@@ -326,39 +321,20 @@ EnemyAIGridController* BuildEnemyBuilder(engine::Scene& scene, GridParent* enemy
     return ai;
 }
 
-WaveManager* BuildWaveSchedule(engine::Scene& scene, engine::Transform& hud,
-                               engine::Transform& world, const WaveManager::Schedule& schedule,
-                               engine::Button* startButton, CharacterHandlerPool* unitPool,
-                               const EconomyLayout& layout) {
-    engine::GameObject* root = scene.CreateObject("WaveManager", &world);
-    engine::GameObject* spawn = engine::CreateObject("WaveSpawnPoint", &root->transform());
-    spawn->transform().SetPosition(schedule.spawnPoint);
-    auto* waves = root->AddComponent<WaveManager>();
-    waves->Configure(schedule);
-    waves->universalSpawnPoint = &spawn->transform();
-    waves->startWaveButton = startButton;
-    waves->characterHandlerPool = unitPool;
-
-    engine::RectTransform* label = UiObject("WaveText", hud, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                            layout.waveTextPosition, layout.waveTextSize);
-    engine::Text* text = AddText(*label, layout.waveTextFontSize, layout.textColor);
-    waves->waveProgressText = text;
-    text->SetText(waves->GetWaveProgress());
-    if (CanvasData* hub = CanvasData::Instance()) hub->WaveText = &label->gameObject();
-    return waves;
-}
-
 EconomyObjects BuildMatchEconomy(engine::Scene& scene, engine::Transform& hud,
-                                 engine::Transform& world, const BoardObjects& board,
-                                 glm::vec2 cellSize, const WaveManager::Schedule* schedule,
-                                 CharacterHandlerPool* unitPool, const EconomyLayout& layout) {
+                                 const BoardObjects& board, glm::vec2 cellSize,
+                                 const EconomyLayout& layout, const EconomySceneInputs& inputs) {
     EconomyObjects out;
     out.tray = BuildTray(scene, hud, board.buildingTables, board.dragManager, layout);
+    out.tray.tray->gamedata = inputs.gameData;
+    for (BuildingInteractable* button : out.tray.buttons)
+        button->camera = inputs.camera;
     out.shop = BuildShop(scene, hud, board.optionSlots, cellSize, layout);
+    out.shop.shop->gamedata = inputs.gameData;
+    out.shop.shop->dragManager = board.dragManager;
+    if (board.buildingTables) out.shop.selector->buildingsDataAll = board.buildingTables->catalogue;
     out.enemyBuilder = BuildEnemyBuilder(scene, board.enemyGrid, board.buildingTables, layout);
-    if (schedule)
-        out.waves =
-            BuildWaveSchedule(scene, hud, world, *schedule, out.shop.fightButton, unitPool, layout);
+    out.enemyBuilder->gamedata = inputs.gameData;
     return out;
 }
 

@@ -1,7 +1,7 @@
-// Builds the card supply and the opponents into the match scene: the shop (roll, option slot
-// labels, reroll and fight buttons), the build-point tray with its pooled buttons, the enemy
-// builder and, for levels that have one, the wave schedule. The match scene calls these after
-// the board is built and before the match controller is created.
+// Builds the card supply and the opponent's builder into the match scene: the shop (roll, option
+// slot labels, reroll and fight buttons), the build-point tray with its pooled buttons and the
+// enemy builder. The match scene calls these after the board is built and before the match
+// controller is created.
 #pragma once
 
 #include <memory>
@@ -13,10 +13,10 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/data/json_reader.h"
-#include "game/match/wave_manager.h"
 
 namespace engine {
 class Button;
+class Camera;
 class Image;
 class RectTransform;
 class Text;
@@ -25,10 +25,10 @@ class Text;
 namespace game {
 
 struct BoardObjects;
+struct GameData;
 class BuildingDataHandler;
 class BuildingInteractable;
 class BuildingLoader;
-class CharacterHandlerPool;
 class DragManager;
 class EnemyAIGridController;
 class GearSelectorManager;
@@ -65,7 +65,7 @@ struct EconomyLayout {
     float buildPointsFontSize = 60.0f;
     glm::vec4 textColor{1.0f, 1.0f, 1.0f, 1.0f};
     glm::vec4 buildPointsColor{1.0f, 0.85f, 0.35f, 1.0f};
-    // Wave progress label, anchored top-centre under the top bar.
+    // Wave progress label (built with the wave schedule), anchored top-centre under the top bar.
     glm::vec2 waveTextPosition{0.0f, -180.0f};
     glm::vec2 waveTextSize{600.0f, 70.0f};
     float waveTextFontSize = 44.0f;
@@ -97,7 +97,6 @@ struct EconomyObjects {
     ShopObjects shop;
     TrayObjects tray;
     EnemyAIGridController* enemyBuilder = nullptr;
-    WaveManager* waves = nullptr;  // null without a schedule
 };
 
 // The shop: its roll, a label overlay on each option slot (the slots are cells the board made),
@@ -114,19 +113,16 @@ EnemyAIGridController* BuildEnemyBuilder(engine::Scene& scene, GridParent* enemy
                                          BuildingDataHandler* tables,
                                          const EconomyLayout& layout = {});
 
-// The schedule with its spawn point in the world and its progress label on the HUD. With a
-// start button the waves start from it (it takes over the button's listeners when it starts);
-// otherwise from the schedule's own start-on-start setting.
-WaveManager* BuildWaveSchedule(engine::Scene& scene, engine::Transform& hud,
-                               engine::Transform& world, const WaveManager::Schedule& schedule,
-                               engine::Button* startButton, CharacterHandlerPool* unitPool,
-                               const EconomyLayout& layout = {});
+// What the card supply takes from the rest of the match scene.
+struct EconomySceneInputs {
+    const GameData* gameData = nullptr;  // budget, build rate and reroll price
+    engine::Camera* camera = nullptr;    // the tray reads the pointer through it
+};
 
-// All of the above for a built board; `schedule` may be null. The wave schedule, when there
-// is one, starts from the shop's fight button.
+// All of the above for a built board.
 EconomyObjects BuildMatchEconomy(engine::Scene& scene, engine::Transform& hud,
-                                 engine::Transform& world, const BoardObjects& board,
-                                 glm::vec2 cellSize, const WaveManager::Schedule* schedule,
-                                 CharacterHandlerPool* unitPool, const EconomyLayout& layout = {});
+                                 const BoardObjects& board, glm::vec2 cellSize,
+                                 const EconomyLayout& layout = {},
+                                 const EconomySceneInputs& inputs = {});
 
 }  // namespace game

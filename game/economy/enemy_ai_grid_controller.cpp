@@ -7,15 +7,15 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "game/board/building_data_handler.h"
 #include "game/board/draggable_item.h"
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
-#include "game/economy/building_data_handler.h"
+#include "game/content/game_data.h"
+#include "game/core/match_phase.h"
 #include "game/economy/building_loader.h"
 #include "game/economy/card_pool_access.h"
-#include "game/match/game_manager.h"
-#include "game/presentation/canvas_data.h"
 
 namespace game {
 
@@ -65,16 +65,15 @@ void EnemyAIGridController::OnDestroy() {
 }
 
 GameState EnemyAIGridController::CurrentStateOr(GameState fallback) const {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->state : fallback;
+    MatchPhase* phase = MatchPhase::Current();
+    return phase ? phase->state : fallback;
 }
 
 void EnemyAIGridController::OnGameStateChanged(GameState state) {
     StopLoop();
     if (state == GameState::CardsArrange) {
         _actionCooldownRemaining = 0;
-        GameManager* gm = GameManager::Instance();
-        if (gm && gm->gamedata) enemyBuildPoints = gm->gamedata->defaultCoins;
+        if (gamedata) enemyBuildPoints = gamedata->defaultCoins;
     }
     TryStartAutoArrangeIfEligible(state);
 }
@@ -88,7 +87,7 @@ void EnemyAIGridController::SubscribeToAssignedGrid() {
     gridToken_ = grid->OnRuntimeGenerationInitialized.Subscribe([this](GridParent*) {
         TryStartAutoArrangeIfEligible(CurrentStateOr(GameState::CardsArrange));
     });
-    if (grid->runtimeGenerationInitialized && GameManager::Instance())
+    if (grid->runtimeGenerationInitialized && MatchPhase::Current())
         TryStartAutoArrangeIfEligible(CurrentStateOr(GameState::CardsArrange));
 }
 
@@ -130,24 +129,17 @@ void EnemyAIGridController::EnsureEnemyEconomyInitialized() {
         RefreshEnemyBuildRate();
         return;
     }
-    GameManager* gm = GameManager::Instance();
-    if (!gm || !gm->gamedata) return;
-    enemyBuildPoints = gm->gamedata->defaultCoins;
+    if (!gamedata) return;
+    enemyBuildPoints = gamedata->defaultCoins;
     RefreshEnemyBuildRate();
     _economyInitialized = true;
 }
 
 void EnemyAIGridController::RefreshEnemyBuildRate() {
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->gamedata) _enemyBuildRate = std::max(0.0f, gm->gamedata->BuildingRate);
+    if (gamedata) _enemyBuildRate = std::max(0.0f, gamedata->BuildingRate);
 }
 
 void EnemyAIGridController::EnsureBuildingDataHandlerLoaded() {
-    if (!buildingDataHandler)
-        if (CanvasData* hub = CanvasData::Instance())
-            if (engine::GameObject* deck = hub->TroopDeck.Get())
-                if (auto* tray = deck->GetComponent<BuildingLoader>())
-                    buildingDataHandler = tray->buildingDataHandler;
     if (!buildingDataHandler) {
         if (engine::Scene* s = gameObject().scene())
             buildingDataHandler = s->FindObjectOfType<BuildingDataHandler>(true);
@@ -165,14 +157,14 @@ void EnemyAIGridController::EnsureBuildingDataHandlerLoaded() {
 // ---- Loop
 
 bool EnemyAIGridController::CanProcessEnemyBuilds(GameState state) const {
-    GameManager* gm = GameManager::Instance();
-    return _buildProcessingEnabled && gm && gm->gameStarted && !gm->gameOver &&
+    MatchPhase* phase = MatchPhase::Current();
+    return _buildProcessingEnabled && phase && phase->gameStarted && !phase->gameOver &&
            (state == GameState::Combat || state == GameState::CardsArrange);
 }
 
 bool EnemyAIGridController::CanContinueAutoBuildRoutine() const {
-    GameManager* gm = GameManager::Instance();
-    return gm && CanProcessEnemyBuilds(gm->state);
+    MatchPhase* phase = MatchPhase::Current();
+    return phase && CanProcessEnemyBuilds(phase->state);
 }
 
 bool EnemyAIGridController::loopRunning() const {
@@ -296,7 +288,6 @@ bool EnemyAIGridController::TrySpawnSpecificEnemyBuilding(const BuildingInfo* in
         drag->isBeingDragged = false;
         drag->isLocked = false;
         drag->isPurchased = true;
-        drag->isSpawned = true;
     }
     card->InitBuilding(info->buildingUnit);
     card->characterTeam = CharacterTeam::Enemy;

@@ -14,11 +14,14 @@
 namespace game {
 
 class BuildingDataHandler;
+struct GameData;
 class GridHolder;
 class GridParent;
 
 class EnemyAIGridController : public GameStateListener {
   public:
+    // The match configuration: the per-phase budget and the build rate.
+    const GameData* gamedata = nullptr;
     struct EnemyMergePair {
         GridHolder* First = nullptr;  // earlier in the grid's cell order
         GridHolder* Second = nullptr;

@@ -8,7 +8,6 @@
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
-#include "game/match/game_manager.h"
 
 namespace game {
 
@@ -33,13 +32,6 @@ void IShopTutorial::Unregister(IShopTutorial* tutorial) {
 }
 
 void GearSelectorManager::EnsureInitialized() {
-    if (!buildingsDataAll) {
-        GameManager* gm = GameManager::Instance();
-        if (!gm)
-            if (engine::Scene* s = gameObject().scene())
-                gm = s->FindObjectOfType<GameManager>(true);
-        if (gm) buildingsDataAll = gm->BuildingsDataAll;
-    }
     if (availableBuildings.empty()) DefineAllBuildings();
 }
 

@@ -10,12 +10,13 @@
 #include "game/board/draggable_item.h"
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
+#include "game/content/game_data.h"
 #include "game/core/audio_manager.h"
 #include "game/core/coins_manager.h"
+#include "game/core/match_phase.h"
 #include "game/economy/card_pool_access.h"
 #include "game/economy/gear_selector_manager.h"
 #include "game/economy/ui_gear_option.h"
-#include "game/match/game_manager.h"
 
 namespace game {
 
@@ -38,11 +39,11 @@ void UIGearPurchase::Start() {
         b->onClick.RemoveAllListeners();
         b->onClick.AddListener([this] { StartWaveButton(); });
     }
-    if (GameManager* gm = stateSource_.Get()) OnGameStateChanged(gm->state);
+    if (MatchPhase* phase = stateSource_.Get()) OnGameStateChanged(phase->state);
 }
 
 void UIGearPurchase::OnDestroy() {
-    if (GameManager* gm = stateSource_.Get()) gm->onGameStateChanged.Unsubscribe(stateToken_);
+    if (MatchPhase* phase = stateSource_.Get()) phase->onGameStateChanged.Unsubscribe(stateToken_);
     if (CoinsManager* coins = coinSource_.Get()) coins->OnmoneyValueChanged.Unsubscribe(coinToken_);
     if (attachSubscribed_) FortInstance::OnGearAttached().Unsubscribe(attachToken_);
     _subscribedToGameState = _subscribedToCoins = attachSubscribed_ = false;
@@ -51,10 +52,11 @@ void UIGearPurchase::OnDestroy() {
 
 void UIGearPurchase::SubscribeToGameState() {
     if (_subscribedToGameState) return;
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    stateSource_ = gm;
-    stateToken_ = gm->onGameStateChanged.Subscribe([this](GameState s) { OnGameStateChanged(s); });
+    MatchPhase* phase = MatchPhase::Current();
+    if (!phase) return;
+    stateSource_ = phase;
+    stateToken_ =
+        phase->onGameStateChanged.Subscribe([this](GameState s) { OnGameStateChanged(s); });
     _subscribedToGameState = true;
 }
 
@@ -68,8 +70,7 @@ void UIGearPurchase::SubscribeToCoins() {
 }
 
 int UIGearPurchase::GetConfiguredBaseRerollPrice() const {
-    if (GameManager* gm = GameManager::Instance())
-        if (gm->gamedata && gm->gamedata->rerollCost > 0) return gm->gamedata->rerollCost;
+    if (gamedata && gamedata->rerollCost > 0) return gamedata->rerollCost;
     return RerollPrice > 0 ? RerollPrice : kFallbackRerollPrice;
 }
 
@@ -138,7 +139,7 @@ void UIGearPurchase::ReRoll() {
 }
 
 void UIGearPurchase::StartWaveButton() {
-    if (GameManager* gm = GameManager::Instance()) gm->OnWaveStart();
+    if (MatchPhase* phase = MatchPhase::Current()) phase->OnWaveStart();
 }
 
 void UIGearPurchase::ResetReroll() {
@@ -223,7 +224,6 @@ void UIGearPurchase::SpawnGearsAtOptionPosition() {
             drag->isPurchased = false;
             drag->isBeingDragged = false;
             drag->isLocked = false;
-            drag->isSpawned = true;
         }
         card->InitBuilding(entry);
         card->transform().SetPosition(spawn->position());
@@ -238,8 +238,7 @@ void UIGearPurchase::SpawnGearsAtOptionPosition() {
 }
 
 void UIGearPurchase::ClearGears() {
-    DragManager* dm = nullptr;
-    if (GameManager* gm = GameManager::Instance()) dm = gm->DragManager.Get();
+    DragManager* dm = dragManager.Get();
     // Copy: ending a drag can report the card placed and shorten the list.
     const std::vector<engine::Ref<FortInstance>> cards = spawnedGearObjects;
     for (const auto& ref : cards) {
@@ -307,7 +306,6 @@ bool UIGearPurchase::TrySpawnSingleCardIntoGridFromReroll() {
         drag->isBeingDragged = false;
         drag->isLocked = false;
         drag->isPurchased = true;
-        drag->isSpawned = true;
     }
     card->InitBuilding(entry);
     card->transform().SetPosition(pos);

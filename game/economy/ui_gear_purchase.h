@@ -20,7 +20,9 @@ namespace game {
 
 class CoinsManager;
 class FortInstance;
-class GameManager;
+class DragManager;
+class MatchPhase;
+struct GameData;
 class UIGearOption;
 
 // A marker on the shop's buttons; it has no behaviour.
@@ -38,6 +40,9 @@ class UIGearPurchase : public engine::Singleton<UIGearPurchase> {
     engine::Ref<engine::Text> RerollPriceText;
     engine::Ref<engine::Button> RerollButton;
     int RerollPrice = kFallbackRerollPrice;
+    // The match configuration (the reroll's base price) and the drag controller; may be absent.
+    const GameData* gamedata = nullptr;
+    engine::Ref<DragManager> dragManager;
     int RerollLevel = 0;
 
     // Raised every time the shop is shown.
@@ -82,7 +87,7 @@ class UIGearPurchase : public engine::Singleton<UIGearPurchase> {
     bool _subscribedToGameState = false;
     bool _subscribedToCoins = false;
     int _mergeInteractableLockCount = 0;
-    engine::Ref<GameManager> stateSource_;
+    engine::Ref<MatchPhase> stateSource_;
     engine::EventToken stateToken_ = 0;
     engine::Ref<CoinsManager> coinSource_;
     engine::EventToken coinToken_ = 0;

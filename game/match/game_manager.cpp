@@ -9,10 +9,10 @@
 #include "engine/ui/graphic.h"
 #include "game/core/audio_manager.h"
 #include "game/core/character_handler_pool.h"
+#include "game/core/data_handler.h"
 #include "game/core/haptics.h"
 #include "game/core/save_store.h"
 #include "game/core/troop_manager.h"
-#include "game/match/data_handler.h"
 #include "game/match/end_panels.h"
 #include "game/match/init.h"
 #include "game/match/progression_tracker.h"
@@ -27,6 +27,7 @@ void GameManager::SetDiamond(int value) {
 }
 
 void GameManager::OnSingletonAwake() {
+    BecomeCurrent();
     engine::Runtime& rt = engine::Runtime::Get();
     rt.time.targetFrameRate = 60;
     rt.time.vSyncCount = 0;
@@ -46,7 +47,8 @@ void GameManager::Start() {
 void GameManager::OnDestroy() {
     if (Combatant* hero = subscribedHero_.Get()) hero->OnDied.Unsubscribe(heroDeathToken_);
     subscribedHero_.Reset();
-    engine::Singleton<GameManager>::OnDestroy();
+    LeaveCurrent();
+    Singleton::OnDestroy();
 }
 
 bool GameManager::TearingDown() const {
@@ -154,10 +156,6 @@ void GameManager::NextLevel() {
 
 void GameManager::OnItemPurchased() {
     if (auto* audio = AudioManager::Instance()) audio->PlaySound(SoundType::Upgrade, 1.0f);
-}
-
-bool GameManager::GetRandomBoolForPercent(float randomPercent) {
-    return randomPercent >= static_cast<float>(engine::Random::Range(1, 101));
 }
 
 void GameManager::UpdateTurnUI() {

@@ -70,6 +70,19 @@ void Init::SetNumberCardUnlocked(bool value) {
     prefs::SetInt(kNumberCardUnlocked, value ? 1 : 0);
 }
 
+void Init::OnSingletonAwake() {
+    ILevelContext::SetCurrent(this);
+}
+
+void Init::OnDestroy() {
+    ILevelContext::ClearCurrent(this);
+    Singleton::OnDestroy();
+}
+
+std::shared_ptr<const MapArrayData> Init::CurrentSkinArray() const {
+    return LoadMapArrayData(GetLevelSkinIndex(CurrentLevelSelected()));
+}
+
 void Init::Start() {
     if (!runBootSequence) return;
     engine::Runtime& rt = engine::Runtime::Get();

@@ -11,20 +11,17 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/singleton.h"
+#include "game/content/level_context.h"
 #include "game/content/map_array_loader.h"
 #include "game/core/character_team.h"
 
 namespace game {
 
-struct WeaponsDataAll;
-struct BuildingsDataAll;
-class ProgressionTracker;
-
 inline constexpr int kBootSceneIndex = 0;
 inline constexpr int kHomeSceneIndex = 1;
 inline constexpr float kSceneFadeDuration = 0.3f;
 
-class Init : public engine::Singleton<Init> {
+class Init : public engine::Singleton<Init>, public ILevelContext {
   public:
     static Init* instance() { return Instance(); }
 
@@ -35,13 +32,8 @@ class Init : public engine::Singleton<Init> {
     int maxLevel = 0;
     bool loadingSavedGame = false;
     bool PlayCoins = false;
-    int weaponsToUnlock = 0;  // carried
-    int perksToUnlock = 0;    // carried
     bool PlayExp = false;
-    const WeaponsDataAll* WeaponData = nullptr;
-    const game::BuildingsDataAll* BuildingsDataAll = nullptr;  // carried
-    int sceneMargin = 2;                                       // build index of the match scene
-    engine::Ref<ProgressionTracker> progressiontracker;  // carried; the tracker's singleton is used
+    int sceneMargin = 2;  // build index of the match scene
 
     // Levels, maps and skins.
     const Map* map = nullptr;
@@ -51,7 +43,6 @@ class Init : public engine::Singleton<Init> {
     bool useDeterministicSkins = true;
     int deterministicSkinSeed = 1337;
     bool overwriteWithinRange = false;
-    std::vector<int> sizeToWaveCount;  // carried
 
     // Where the level records come from (read once at start-up).
     MapArrayLoader mapArrayLoader;
@@ -77,6 +68,12 @@ class Init : public engine::Singleton<Init> {
     static void SetNumberCardUnlocked(bool value);
 
     void Start() override;
+    void OnDestroy() override;
+
+    // The level being played, for the code that dresses and scales units.
+    const Map* CurrentMap() const override { return map; }
+    std::shared_ptr<const MapArrayData> CurrentSkinArray() const override;
+    Map::BMapBuff CurrentMapBuff() const override { return GetCurrentMapBuff(); }
 
     // Reloads the selected level's map array, then fades into the match scene.
     void LoadGame();
@@ -107,6 +104,9 @@ class Init : public engine::Singleton<Init> {
 
     // The deterministic pick as a pure function (count >= 1).
     static int DeterministicPick(int levelIndex, int seed, int count);
+
+  protected:
+    void OnSingletonAwake() override;
 };
 
 }  // namespace game

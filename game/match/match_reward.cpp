@@ -20,8 +20,6 @@ int MatchReward::Amount(const GameData& data, int waves, int kills, float coinFa
 
 int MatchReward::Compute() const {
     const GameData* data = gamedata;
-    if (!data)
-        if (GameManager* gm = GameManager::Instance()) data = gm->gamedata;
     if (!data) return 0;
     int waves = 1, kills = 0;
     if (engine::Scene* s = gameObject().scene())

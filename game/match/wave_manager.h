@@ -21,6 +21,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/data/data_loader.h"
+#include "game/content/wave_schedule.h"
 
 namespace engine {
 class Button;
@@ -37,53 +38,10 @@ class TroopCatalogue;
 
 class WaveManager : public engine::Component {
   public:
-    struct EnemyEntry {
-        const ItemData* itemData = nullptr;
-        int count = 0;
-    };
-
-    struct Wave {
-        struct SubwaveDef {
-            std::vector<EnemyEntry> enemies;
-            // Entries that name a kind with a positive count; the rest spawn nothing.
-            int TotalEnemyCount() const;
-        };
-        float WalkSpeedBuff = 1;
-        float SpawnRate = 1;
-        std::vector<SubwaveDef> subwaves;
-    };
-
-    // The castle a level stands on the enemy side ("castle" of a schedule file).
-    struct LevelCastle {
-        std::optional<glm::vec3> position;  // world; unset: behind the enemy grid
-        float health = 0;
-        int armour = 0;
-        bool winOnDeath = true;
-        bool failOnDeath = false;
-        std::string sprite = "castle_enemy";
-        float size = 16;  // world height of the picture (it is 1.2 times as wide)
-    };
-
-    // An authored schedule with its spawn settings (data/waves/*.json).
-    struct Schedule {
-        glm::vec3 spawnPoint{0.0f};
-        float spawnRadiusX = 10, spawnRadiusY = 6, offscreenSpawnDistance = 5, entryMoveTime = 1;
-        int maxGroupSize = 3;
-        float groupSpread = 1, horizontalSpawnPadding = 0.35f, minSpawnDelay = 0.1f;
-        float subwaveDelay = 2, minSpawnRateModifier = 0.3f;
-        bool startWaveOnStart = false;
-        std::vector<Wave> waves;
-        std::optional<LevelCastle> castle;
-
-        // With `sprites`, a castle's sprite must be one of its sprites/<id>.svg.
-        static Schedule Parse(const engine::JsonReader& r, const TroopCatalogue& troops,
-                              const engine::DataDir* sprites = nullptr);
-        static engine::DataResult<Schedule> Load(const engine::DataDir& data, std::string_view path,
-                                                 const TroopCatalogue& troops);
-        // Every waves/level_NNN.json, by level index; no directory means no schedules.
-        static engine::DataResult<std::map<int, Schedule>> LoadLevelSchedules(
-            const engine::DataDir& data, const TroopCatalogue& troops);
-    };
+    using EnemyEntry = WaveEnemyEntry;
+    using Wave = WaveDef;
+    using LevelCastle = game::LevelCastle;
+    using Schedule = WaveSchedule;
 
     // What the schedule does to a unit it spawns. Unset entries act on the combat code's units
     // (navigation agent, facing, walking speed) and skip any other unit.
@@ -99,7 +57,6 @@ class WaveManager : public engine::Component {
     static constexpr float kMaxPaddingMargin = 0.01f;
 
     engine::Ref<engine::Transform> universalSpawnPoint;
-    engine::Ref<engine::Transform> aimPoint;  // carried
     float spawnRadiusX = 10;
     float spawnRadiusY = 6;
     float offscreenSpawnDistance = 5;
@@ -207,8 +164,5 @@ class WaveManager : public engine::Component {
     engine::RoutineHandle spawnRoutine_;
     std::vector<Watched> watched_;
 };
-
-// The schedule file of a level (0-based index), when the level has one.
-std::string WaveScheduleFileForLevel(int levelIndex);
 
 }  // namespace game

@@ -5,10 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/rounding.h"
-#include "game/combat/character_handler.h"
 #include "game/content/item_data.h"
+#include "game/core/data_handler.h"
 #include "game/core/save_store.h"
-#include "game/match/data_handler.h"
 
 namespace game {
 
@@ -122,12 +121,16 @@ void ParametersManager::LoadParameters() {
     engine::Log::Info("Powerup parameters loaded.");
 }
 
+IParameterTarget* ParametersManager::Target() const {
+    return dynamic_cast<IParameterTarget*>(playerch.Get());
+}
+
 void ParametersManager::RefreshPlayerStats(float, float) {
-    if (CharacterHandler* ch = playerch.Get()) ch->RefreshStats();
+    if (IParameterTarget* ch = Target()) ch->RefreshStats();
 }
 
 void ParametersManager::HandleMaxHealth(float value, float lastValue) {
-    CharacterHandler* ch = playerch.Get();
+    IParameterTarget* ch = Target();
     if (!ch) return;
     ch->RefreshStats();
     ch->Heal(engine::TruncToInt(value - lastValue));
@@ -135,47 +138,20 @@ void ParametersManager::HandleMaxHealth(float value, float lastValue) {
 
 void ParametersManager::HandleHeal(float, float) {
     const float value = GetParameterCurrentValue(UpgradeType::Heal, true, 1);
-    if (CharacterHandler* ch = playerch.Get())
+    if (IParameterTarget* ch = Target())
         ch->Heal(engine::TruncToInt(value / 100 * static_cast<float>(MainPlayerHealth())));
 }
 
 void ParametersManager::HandleDoubleDamageOnLowHealth(float, float) {
-    if (CharacterHandler* ch = playerch.Get()) ch->doubleDamageOnHealth50 = true;
+    if (IParameterTarget* ch = Target()) ch->EnableDoubleDamageOnHealth50();
 }
 
 void ParametersManager::HandleHealthSteal(float, float) {
-    if (CharacterHandler* ch = playerch.Get()) ch->healthSteal = true;
+    if (IParameterTarget* ch = Target()) ch->EnableHealthSteal();
 }
 
 void ParametersManager::HandleBonusProjectile(float, float) {
-    if (CharacterHandler* ch = playerch.Get()) ch->RefreshStats();
-}
-
-std::vector<PowerupParameter> ParametersManager::Parse(const engine::JsonReader& r) {
-    if (!r.IsObject()) r.Fail("must be an object");
-    for (const std::string& k : r.Keys())
-        if (k != "parameters") r.Fail(k, "unknown field");
-    const engine::JsonReader list = r.Array("parameters");
-    if (list.Size() != static_cast<size_t>(kUpgradeTypeCount))
-        list.Fail(fmt::format("must have exactly {} entries (one per powerup kind), has {}",
-                              kUpgradeTypeCount, list.Size()));
-    std::vector<PowerupParameter> out;
-    out.reserve(list.Size());
-    for (size_t i = 0; i < list.Size(); ++i) {
-        const engine::JsonReader item = list.At(i);
-        PowerupParameter p = PowerupParameter::Parse(item);
-        const auto expected = static_cast<UpgradeType>(i);
-        if (p.type != expected)
-            item.Fail("type", fmt::format("must be {} (entry {} describes that kind)",
-                                          ToString(expected), i));
-        out.push_back(std::move(p));
-    }
-    return out;
-}
-
-engine::DataResult<std::vector<PowerupParameter>> ParametersManager::Load(
-    const engine::DataDir& data, std::string_view file) {
-    return data.Load(file, [](const engine::JsonReader& r) { return Parse(r); });
+    if (IParameterTarget* ch = Target()) ch->RefreshStats();
 }
 
 }  // namespace game

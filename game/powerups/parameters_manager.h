@@ -10,11 +10,21 @@
 #include "engine/core/singleton.h"
 #include "engine/data/data_loader.h"
 #include "game/content/powerup_parameter.h"
+#include "game/core/pooled_unit.h"
 
 namespace game {
 
 struct ItemData;
-class CharacterHandler;
+
+// What the reactions change on the player's main character; the combat unit implements it.
+class IParameterTarget {
+  public:
+    virtual ~IParameterTarget() = default;
+    virtual void RefreshStats() = 0;
+    virtual void Heal(int amount) = 0;
+    virtual void EnableDoubleDamageOnHealth50() = 0;
+    virtual void EnableHealthSteal() = 0;
+};
 
 class ParametersManager : public engine::Singleton<ParametersManager> {
   public:
@@ -22,8 +32,8 @@ class ParametersManager : public engine::Singleton<ParametersManager> {
     // shape makes every lookup miss.
     std::vector<PowerupParameter> powerupParameters;
     const ItemData* PlayerItemData = nullptr;  // source of some base values
-    engine::Ref<CharacterHandler> playerch;    // the main character the reactions update
-    engine::Ref<CharacterHandler> AttachedCH;  // carried
+    // The main character the reactions update (a unit that is an IParameterTarget).
+    engine::Ref<PooledUnit> playerch;
 
     // Runs InitializeParameters: the reactions exist from the match start on.
     void Start() override;
@@ -54,12 +64,8 @@ class ParametersManager : public engine::Singleton<ParametersManager> {
     void HandleHealthSteal(float currentval, float lastval);
     void HandleBonusProjectile(float currentval, float lastval);
 
-    // data/parameters/parameters.json: {"parameters": [24 entries, entry i of kind i]}.
-    static engine::DataResult<std::vector<PowerupParameter>> Load(
-        const engine::DataDir& data, std::string_view file = "parameters/parameters.json");
-    static std::vector<PowerupParameter> Parse(const engine::JsonReader& r);
-
   private:
+    IParameterTarget* Target() const;
     static int MainPlayerHealth();
     static float MainPlayerAttack();
     bool initialized_ = false;

@@ -26,13 +26,9 @@ bool RegisterScenes(engine::Runtime& rt, const LaunchContext& ctx) {
         engine::Log::Error(content.Error());
         return false;
     }
-    auto hooks = MakeStandardHooks(engine::DataDir(ctx.dataDir), (*content)->troops);
-    if (!hooks) {
-        engine::Log::Error(hooks.Error());
-        return false;
-    }
+    SceneHooks hooks = MakeStandardHooks(*content, {.debugKeys = ctx.debugKeys});
     engine::KeyValueStore& ref = *store;
-    RegisterScenes(rt, *content, ref, std::move(*hooks), std::move(store));
+    RegisterScenes(rt, *content, ref, std::move(hooks), std::move(store));
     return true;
 }
 

@@ -17,11 +17,6 @@ BootConfig BootConfig::Parse(const engine::JsonReader& r) {
     b.useDeterministicSkins = r.Optional("useDeterministicSkins", b.useDeterministicSkins);
     b.deterministicSkinSeed = r.Optional("deterministicSkinSeed", b.deterministicSkinSeed);
     b.overwriteWithinRange = r.Optional("overwriteWithinRange", b.overwriteWithinRange);
-    if (r.Has("playerData")) {
-        auto p = r.Object("playerData");
-        b.playerNetHealth = p.RequireNonNegative<float>("netHealth");
-        b.playerNetAttack = p.RequireNonNegative<float>("netAttack");
-    }
     return b;
 }
 
@@ -44,9 +39,23 @@ engine::DataResult<std::shared_ptr<const GameContent>> LoadGameContent(const eng
     auto troops = TroopCatalogue::Load(dir);
     if (!troops) return Result::Fail(troops.Error());
     content->troops = *troops;
+    content->hero = (*troops)->Find(kHeroId);
+    if (!content->hero)
+        return Result::Fail(engine::DataError::Format(std::string("troops/") + kHeroId + ".json",
+                                                      {}, "missing: the match needs its hero"));
     auto levels = LevelRecords::Load(dir, {.troops = troops->get(), .consecutive = true});
     if (!levels) return Result::Fail(levels.Error());
     content->levels = std::make_shared<const LevelRecords>(std::move(*levels));
+
+    auto board = BoardContent::Load(dir, content->troops);
+    if (!board) return Result::Fail(board.Error());
+    content->board = *board;
+    auto combat = CombatContent::Load(dir);
+    if (!combat) return Result::Fail(combat.Error());
+    content->combat = *combat;
+    auto waves = WaveSchedule::LoadLevelSchedules(dir, *content->troops);
+    if (!waves) return Result::Fail(waves.Error());
+    content->waves = std::make_shared<const std::map<int, WaveSchedule>>(std::move(*waves));
 
     auto sounds = dir.Load(kSoundsPath, &SoundTable::Parse);
     if (!sounds) return Result::Fail(sounds.Error());

@@ -1,5 +1,6 @@
-// Everything the three scenes need from data/, read once at start-up and shared read-only:
-// boot settings, the match configuration, the level records, the sound table and the layouts.
+// Everything the game reads from data/, once at start-up and in one place, shared read-only by
+// the three scenes: boot settings, the match configuration, troops with the hero, the level
+// records and wave schedules, the board and combat content, the sound table and the layouts.
 #pragma once
 
 #include <memory>
@@ -8,9 +9,14 @@
 
 #include <glm/vec4.hpp>
 
+#include <map>
+
 #include "engine/data/data_loader.h"
+#include "game/board/board_layout.h"
+#include "game/content/combat_content.h"
 #include "game/content/game_data.h"
 #include "game/content/map_array_loader.h"
+#include "game/content/wave_schedule.h"
 #include "game/core/audio_manager.h"
 #include "game/scenes/scene_layouts.h"
 
@@ -24,21 +30,25 @@ struct BootConfig {
     bool useDeterministicSkins = true;
     int deterministicSkinSeed = 1337;
     bool overwriteWithinRange = false;
-    // The main character's net stats until its troop definition is wired in.
-    float playerNetHealth = 100.0f;
-    float playerNetAttack = 10.0f;
 
     static BootConfig Parse(const engine::JsonReader& r);
 };
 
 class TroopCatalogue;
+struct ItemData;
 
 struct GameContent {
     BootConfig boot;
     GameData gameData;
     std::shared_ptr<const LevelRecords> levels;
-    // Read once: the level records check their enemies against it, the board's buildings use it.
+    // The level records check their enemies against it, the board's buildings use it.
     std::shared_ptr<const TroopCatalogue> troops;
+    // The player's main character (troops/hero.json): the match's hero and the saved stats.
+    const ItemData* hero = nullptr;
+    std::shared_ptr<const BoardContent> board;
+    std::shared_ptr<const CombatContent> combat;
+    // By level index; a level without a file has none.
+    std::shared_ptr<const std::map<int, WaveSchedule>> waves;
     SoundTable sounds;
     BootLayout bootLayout;
     HomeLayout homeLayout;
@@ -51,6 +61,7 @@ inline constexpr const char* kSoundsPath = "sounds.json";
 inline constexpr const char* kBootLayoutPath = "layouts/boot.json";
 inline constexpr const char* kHomeLayoutPath = "layouts/home.json";
 inline constexpr const char* kMatchLayoutPath = "layouts/match.json";
+inline constexpr const char* kHeroId = "hero";
 
 // The first problem found, as "FILE: FIELD: problem".
 engine::DataResult<std::shared_ptr<const GameContent>> LoadGameContent(const engine::DataDir& dir);

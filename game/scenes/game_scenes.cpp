@@ -2,17 +2,19 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/canvas_group.h"
+#include "game/content/item_data.h"
+#include "game/content/weapon_data.h"
 #include "game/core/audio_manager.h"
 #include "game/core/character_handler_pool.h"
+#include "game/core/data_handler.h"
+#include "game/core/pool_manager.h"
 #include "game/core/save_store.h"
 #include "game/core/troop_manager.h"
-#include "game/match/data_handler.h"
 #include "game/match/end_panels.h"
 #include "game/match/game_initializer.h"
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
 #include "game/match/match_reward.h"
-#include "game/match/pool_manager.h"
 #include "game/match/progression_tracker.h"
 #include "game/presentation/camera_controller.h"
 #include "game/presentation/canvas_data.h"
@@ -107,9 +109,9 @@ void BuildBootScene(engine::Scene& scene, const std::shared_ptr<const GameConten
     audio->Configure(content->sounds);
     KeepAliveObject(scene, "ProgressionTracker")->AddComponent<ProgressionTracker>();
     auto* data = KeepAliveObject(scene, "DataHandler")->AddComponent<DataHandler>();
-    const float health = content->boot.playerNetHealth;
-    const float attack = content->boot.playerNetAttack;
-    data->playerData = {[health] { return health; }, [attack] { return attack; }};
+    if (const ItemData* hero = content->hero)
+        data->playerData = {[hero] { return hero->GetNetHealth(); },
+                            [hero] { return hero->GetNetAttack(); }};
 
     SceneBuildContext ctx{scene, *content, canvas->transform(), world->transform()};
     for (const auto& hook : hooks.boot)
@@ -124,6 +126,10 @@ void BuildBootScene(engine::Scene& scene, const std::shared_ptr<const GameConten
     init->deterministicSkinSeed = boot.deterministicSkinSeed;
     init->overwriteWithinRange = boot.overwriteWithinRange;
     init->mapArrayLoader = MapArrayLoader(content->levels);
+    if (content->combat && content->combat->weapons) {
+        std::shared_ptr<WeaponsDataAll> weapons = content->combat->weapons;
+        init->ensureInitialUnlocks = [weapons] { weapons->EnsureInitialUnlocks(); };
+    }
 }
 
 void BuildHomeScene(engine::Scene& scene, const std::shared_ptr<const GameContent>& content,
@@ -197,16 +203,6 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
     AddDresserRenderers(scene, field->transform(), "Stone", d.stones, d.sortingLayer,
                         dresser->StoneRenderers);
 
-    // A stand-in hero unless a hook brings the real one.
-    Combatant* hero = nullptr;
-    if (!hooks.matchProvidesHero) {
-        engine::SpriteRenderer* heroSprite =
-            ui::CreateSprite(scene, "Hero", &world->transform(), layout.hero, 2);
-        auto* standIn = heroSprite->gameObject().AddComponent<StandInCombatant>();
-        standIn->characterTeam = CharacterTeam::Player;
-        hero = standIn;
-    }
-
     // HUD: top bar with the turn banner, fight button; the end panels on a canvas above it.
     engine::Canvas* canvas = ui::CreateScreenCanvas(scene, "HUD Canvas", kHudCanvasOrder);
     UiRectLayout topBar;
@@ -231,14 +227,6 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
         ui::CreateText(scene, "Turn Amount", moves->transform(), amountLayout);
     canvas->gameObject().AddComponent<TurnBanner>();
 
-    if (!hooks.matchProvidesFightButton) {
-        engine::Button* fight =
-            ui::CreateButton(scene, "Fight Button", canvas->transform(), layout.fightButton);
-        fight->gameObject().SetActive(false);
-        auto* fightStandIn = canvas->gameObject().AddComponent<FightButtonStandIn>();
-        fightStandIn->button = fight;
-    }
-
     // Whatever the hooks add to the HUD stays under the panels and their dimmer.
     engine::Canvas* popups = ui::CreateScreenCanvas(scene, "Popup Canvas", kPopupCanvasOrder);
     engine::Text *winTitle = nullptr, *winAmount = nullptr, *failTitle = nullptr,
@@ -257,13 +245,15 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
     fail->coinsWon = failAmount;
     fail->button = failButton;
 
-    scene.CreateObject("CanvasData")->AddComponent<CanvasData>();
+    auto* hub = scene.CreateObject("CanvasData")->AddComponent<CanvasData>();
 
     MatchBuildContext ctx{{scene, *content, canvas->transform(), world->transform()},
                           *pools,
                           *unitPool,
                           *troops,
-                          engine::Ref<Combatant>(hero)};
+                          cam,
+                          hub,
+                          {}};
     for (const auto& hook : hooks.match)
         hook(ctx);
     poolObject->SetActive(true);
@@ -271,12 +261,10 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
 
     // The controller comes last: everything above starts before it opens the first phase.
     auto* gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
-    gm->gamedata = &content->gameData;
     gm->playerCH = ctx.hero;
     gm->winPanel = win;
     gm->failPanel = fail;
     gm->mainCam = cam;
-    gm->gameInitializer = dresser;
     gm->characterHandlerPool = unitPool;
     gm->turnTypeText = turnTitle;
     gm->turnAmountText = turnAmount;
@@ -288,17 +276,13 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
     gm->turnColorEnemy = layout.turnColorEnemy;
     gm->turnFadeDuration = layout.turnFadeDuration;
     gm->displayPopups = layout.displayPopups;
-    gm->gridLockedColor = layout.gridLockedColor;
-    gm->gridOccupiedColor = layout.gridOccupiedColor;
-    gm->gridDefaultColor = layout.gridDefaultColor;
-    gm->gridMergeableColor = layout.gridMergeableColor;
-    gm->gridAssumeColor = layout.gridAssumeColor;
 }
 
 void RegisterScenes(engine::Runtime& rt, std::shared_ptr<const GameContent> content,
                     engine::KeyValueStore& store, SceneHooks hooks,
                     std::shared_ptr<void> keepAlive) {
     BindSaveStore(&store);
+    CombatContent::SetCurrent(content->combat);
     auto shared = std::make_shared<const SceneHooks>(std::move(hooks));
     // keepAlive rides along in the boot builder only to share its lifetime.
     rt.scenes.Register(kBootSceneIndex, "Boot", [content, shared, keepAlive](engine::Scene& s) {

@@ -17,6 +17,7 @@
 
 namespace game {
 
+class CanvasData;
 class PoolManager;
 class CharacterHandlerPool;
 class TroopManager;
@@ -44,7 +45,9 @@ struct MatchBuildContext : SceneBuildContext {
     PoolManager& poolManager;
     CharacterHandlerPool& unitPool;
     TroopManager& troopManager;
-    // The combatant whose death fails the match (the stand-in hero unless a hook replaces it).
+    engine::Camera* camera;  // the match camera
+    CanvasData* hud;         // the HUD hub the hooks register their panels with
+    // The combatant whose death fails the match; a hook sets it (none: the hero cannot fail it).
     engine::Ref<Combatant> hero;
 };
 
@@ -52,10 +55,6 @@ struct SceneHooks {
     std::vector<std::function<void(SceneBuildContext&)>> boot;
     std::vector<std::function<void(SceneBuildContext&)>> home;
     std::vector<std::function<void(MatchBuildContext&)>> match;
-    // A match hook brings the real hero (and sets MatchBuildContext::hero) / the shop's own
-    // fight button: the scene then builds no stand-in for it.
-    bool matchProvidesHero = false;
-    bool matchProvidesFightButton = false;
 };
 
 // Reads data/ (a bad file gives its one-line error and installs nothing), binds `store` as the

@@ -12,11 +12,12 @@ class Runtime;
 namespace game {
 
 struct LaunchContext {
-    std::string dataDir;    // contains sprites/, sounds/, LevelData/, ...
-    std::string savePath;   // the save store to open (":memory:" for throwaway runs)
-    uint64_t seed = 1;      // engine::Random is already seeded with it
-    bool headless = false;  // no frames are drawn (headless runs)
-    bool mute = false;      // sound starts off
+    std::string dataDir;     // contains sprites/, sounds/, LevelData/, ...
+    std::string savePath;    // the save store to open (":memory:" for throwaway runs)
+    uint64_t seed = 1;       // engine::Random is already seeded with it
+    bool headless = false;   // no frames are drawn (headless runs)
+    bool mute = false;       // sound starts off
+    bool debugKeys = false;  // testing key bindings (--debug-keys)
 };
 
 // Registers every scene by build index (0 = boot); the caller then loads scene 0. False, with

@@ -140,11 +140,11 @@ MatchLayout ParseMatchLayout(const engine::JsonReader& r) {
     m.displayPopups = r.Optional("displayPopups", m.displayPopups);
     if (r.Has("gridColors")) {
         auto g = r.Object("gridColors");
-        m.gridLockedColor = g.Optional("locked", m.gridLockedColor);
-        m.gridOccupiedColor = g.Optional("occupied", m.gridOccupiedColor);
-        m.gridDefaultColor = g.Optional("default", m.gridDefaultColor);
-        m.gridMergeableColor = g.Optional("mergeable", m.gridMergeableColor);
-        m.gridAssumeColor = g.Optional("assume", m.gridAssumeColor);
+        m.gridColors.locked = g.Optional("locked", m.gridColors.locked);
+        m.gridColors.occupied = g.Optional("occupied", m.gridColors.occupied);
+        m.gridColors.def = g.Optional("default", m.gridColors.def);
+        m.gridColors.mergeable = g.Optional("mergeable", m.gridColors.mergeable);
+        m.gridColors.assume = g.Optional("assume", m.gridColors.assume);
     }
     return m;
 }

@@ -10,6 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/data/json_reader.h"
+#include "game/board/grid_holder.h"
 #include "game/presentation/camera_controller.h"
 
 namespace game {
@@ -97,9 +98,7 @@ struct MatchLayout {
     SpriteLayout hero;
     int unitPoolSize = 4;
     bool displayPopups = true;
-    glm::vec4 gridLockedColor{0.5f, 0.5f, 0.5f, 1}, gridOccupiedColor{1, 1, 1, 1},
-        gridDefaultColor{1, 1, 1, 1}, gridMergeableColor{0.6f, 1, 0.6f, 1},
-        gridAssumeColor{1, 1, 0.6f, 1};
+    GridColors gridColors;
 };
 
 BootLayout ParseBootLayout(const engine::JsonReader& r);

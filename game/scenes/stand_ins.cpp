@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
-#include "game/match/game_manager.h"
 #include "game/match/init.h"
 
 namespace game {
@@ -36,26 +35,6 @@ void HomePlaceholder::Start() {
             });
             bound_ = true;
         }
-}
-
-void FightButtonStandIn::Start() {
-    GameStateListener::Start();
-    if (!bound_)
-        if (auto* b = button.Get()) {
-            b->onClick.AddListener([] {
-                if (GameManager* gm = GameManager::Instance()) gm->OnWaveStart();
-            });
-            bound_ = true;
-        }
-}
-
-void FightButtonStandIn::OnGameStateChanged(GameState state) {
-    engine::Button* b = button.Get();
-    if (!b) return;
-    if (state == GameState::CardsArrange)
-        b->gameObject().SetActive(true);
-    else if (state == GameState::Combat)
-        b->gameObject().SetActive(false);
 }
 
 }  // namespace game

@@ -1,20 +1,19 @@
 #include "game/scenes/standard_hooks.h"
 
-#include <map>
-
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/ui/graphic.h"
 #include "game/board/board_builder.h"
 #include "game/board/board_layout.h"
 #include "game/combat/combat_templates.h"
 #include "game/combat/unified_character_handler.h"
-#include "game/content/building_data.h"
-#include "game/content/combat_content.h"
-#include "game/content/item_data.h"
+#include "game/economy/building_loader.h"
 #include "game/economy/economy_builder.h"
+#include "game/economy/ui_gear_purchase.h"
 #include "game/match/init.h"
-#include "game/match/wave_manager.h"
+#include "game/match/wave_builder.h"
+#include "game/presentation/canvas_data.h"
 
 namespace game {
 
@@ -22,10 +21,10 @@ namespace {
 
 // The level's deciding castle. Attackers walk to its gate: one outside the walkable area could
 // stand out of reach, which is worth a warning (the castle still decides the match).
-void BuildMatchCastle(engine::Transform& world, const WaveManager::LevelCastle& def,
-                      const BoardLayout& board, const CombatSetup& setup, int level) {
+void BuildMatchCastle(engine::Transform& world, const LevelCastle& def, const BoardLayout& board,
+                      const CombatSetup& setup, int level, const GameData& gameData) {
     CastleHandler* castle =
-        BuildLevelCastle(&world, def, CastlePositionBehindGrid(board, def.size));
+        BuildLevelCastle(&world, def, CastlePositionBehindGrid(board, def.size), &gameData);
     const glm::vec3 gate = castle->TargetTransform().position();
     const bool reachable = gate.x >= setup.walkableMin.x && gate.x <= setup.walkableMax.x &&
                            gate.y >= setup.walkableMin.y && gate.y <= setup.walkableMax.y;
@@ -36,44 +35,63 @@ void BuildMatchCastle(engine::Transform& world, const WaveManager::LevelCastle& 
                         WaveScheduleFileForLevel(level), gate.x, gate.y));
 }
 
+WaveLabelLayout WaveLabel(const EconomyLayout& layout) {
+    WaveLabelLayout label;
+    label.position = layout.waveTextPosition;
+    label.size = layout.waveTextSize;
+    label.fontSize = layout.waveTextFontSize;
+    label.color = layout.textColor;
+    return label;
+}
+
 }  // namespace
 
-engine::DataResult<SceneHooks> MakeStandardHooks(const engine::DataDir& dir,
-                                                 std::shared_ptr<const TroopCatalogue> troops) {
-    using Result = engine::DataResult<SceneHooks>;
-    auto board = BoardContent::Load(dir, std::move(troops));
-    if (!board) return Result::Fail(board.Error());
-    std::shared_ptr<const BoardContent> boardContent = *board;
-    auto combat = CombatContent::Load(dir);
-    if (!combat) return Result::Fail(combat.Error());
-    std::shared_ptr<const CombatContent> combatContent = *combat;
-    auto schedules =
-        WaveManager::Schedule::LoadLevelSchedules(dir, *boardContent->buildings->troops());
-    if (!schedules) return Result::Fail(schedules.Error());
-    auto waves =
-        std::make_shared<const std::map<int, WaveManager::Schedule>>(std::move(*schedules));
-
+SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOptions options) {
     SceneHooks hooks;
-    hooks.matchProvidesHero = true;
-    hooks.matchProvidesFightButton = true;
-    hooks.boot.push_back(
-        [combatContent](SceneBuildContext& c) { InstallCombatBoot(c.scene, combatContent); });
-    hooks.match.push_back([boardContent, combatContent, waves](MatchBuildContext& c) {
+    hooks.match.push_back([content, options](MatchBuildContext& c) {
+        const GameContent& data = *content;
+        const MatchLayout& match = data.matchLayout;
         CombatSetup setup;
-        setup.content = combatContent;
-        setup.heroPosition = c.content.matchLayout.hero.position;
-        if (const TroopCatalogue* troops = boardContent->buildings->troops())
-            setup.heroDefinition = troops->Find("hero");
+        setup.content = data.combat;
+        setup.heroPosition = match.hero.position;
+        setup.heroDefinition = data.hero;
+        setup.unit.troops = data.troops.get();
+        setup.unit.gameData = &data.gameData;
         CombatScene combatScene = InstallCombat(c.scene, c.world, c.poolManager, c.unitPool, setup);
         if (combatScene.hero) c.hero = engine::Ref<Combatant>(combatScene.hero);
-        BoardObjects objects = BuildBoard(c.scene, c.world, c.canvas, c.poolManager, boardContent);
+
+        BoardSceneInputs boardInputs;
+        boardInputs.camera = c.camera;
+        boardInputs.troops = &c.unitPool;
+        boardInputs.colors = match.gridColors;
+        boardInputs.startCoins = static_cast<float>(data.gameData.defaultCoins);
+        boardInputs.debugKeys = options.debugKeys;
+        BoardObjects objects =
+            BuildBoard(c.scene, c.world, c.canvas, c.poolManager, data.board, boardInputs);
+
+        EconomySceneInputs economyInputs;
+        economyInputs.gameData = &data.gameData;
+        economyInputs.camera = c.camera;
+        const EconomyLayout economyLayout;
+        EconomyObjects economy = BuildMatchEconomy(
+            c.scene, c.canvas, objects, data.board->layout.cellSize, economyLayout, economyInputs);
+        if (CanvasData* hub = c.hud) {
+            hub->uiGearPurchase = &economy.shop.shop->gameObject();
+            hub->TroopDeck = &economy.tray.tray->gameObject();
+        }
+
         const int level = Init::CurrentLevelSelected();
-        const WaveManager::Schedule* schedule = nullptr;
-        if (auto it = waves->find(level); it != waves->end()) schedule = &it->second;
-        BuildMatchEconomy(c.scene, c.canvas, c.world, objects, boardContent->layout.cellSize,
-                          schedule, &c.unitPool);
-        if (schedule && schedule->castle)
-            BuildMatchCastle(c.world, *schedule->castle, boardContent->layout, setup, level);
+        const WaveSchedule* schedule = nullptr;
+        if (auto it = data.waves->find(level); it != data.waves->end()) schedule = &it->second;
+        if (schedule) {
+            WaveManager* waves =
+                BuildWaveSchedule(c.scene, c.canvas, c.world, *schedule, economy.shop.fightButton,
+                                  &c.unitPool, WaveLabel(economyLayout));
+            if (CanvasData* hub = c.hud) hub->WaveText = &waves->waveProgressText->gameObject();
+            if (schedule->castle)
+                BuildMatchCastle(c.world, *schedule->castle, data.board->layout, setup, level,
+                                 data.gameData);
+        }
     });
     return hooks;
 }

@@ -1,19 +1,18 @@
-// The subsystems that join the match scene (board, card supply, combat), loaded from data/ once
-// and installed as scene hooks.
+// The subsystems that join the match scene (combat, the board, the card supply, the wave
+// schedule and a level's castle), built from the game's content as scene hooks.
 #pragma once
 
 #include <memory>
 
-#include "engine/data/data_loader.h"
 #include "game/scenes/game_scenes.h"
 
 namespace game {
 
-class TroopCatalogue;
+struct HookOptions {
+    // Testing key bindings (the board's card dealer); off in the shipped game.
+    bool debugKeys = false;
+};
 
-// A broken data file gives its one-line "FILE: FIELD: problem" error.
-// `troops`: the catalogue the game content already read (null: read troops/ here).
-engine::DataResult<SceneHooks> MakeStandardHooks(
-    const engine::DataDir& dir, std::shared_ptr<const TroopCatalogue> troops = nullptr);
+SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOptions options = {});
 
 }  // namespace game

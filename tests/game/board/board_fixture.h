@@ -32,6 +32,7 @@
 #include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
 #include "game/scenes/game_scenes.h"
+#include "support/stand_ins.h"
 
 namespace game::testing {
 
@@ -55,12 +56,17 @@ class MatchBoardTest : public ::testing::Test {
         engine::DataDir dir(FORTMERGE_DATA_DIR);
         auto content = LoadGameContent(dir);
         ASSERT_TRUE(content) << content.Error();
-        auto loaded = BoardContent::Load(dir);
-        ASSERT_TRUE(loaded) << loaded.Error();
-        boardContent = *loaded;
+        boardContent = (*content)->board;
         SceneHooks hooks;
         hooks.match.push_back([this](MatchBuildContext& c) {
-            board = BuildBoard(c.scene, c.world, c.canvas, c.poolManager, boardContent);
+            AddStandInHeroAndFightButton(c);
+            BoardSceneInputs inputs;
+            inputs.camera = c.camera;
+            inputs.troops = &c.unitPool;
+            inputs.colors = c.content.matchLayout.gridColors;
+            inputs.startCoins = static_cast<float>(c.content.gameData.defaultCoins);
+            inputs.debugKeys = true;
+            board = BuildBoard(c.scene, c.world, c.canvas, c.poolManager, boardContent, inputs);
             if (extraHook) extraHook(c);
         });
         RegisterScenes(rt, *content, *store, std::move(hooks));

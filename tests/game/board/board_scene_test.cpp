@@ -6,7 +6,7 @@
 
 #include "board_fixture.h"
 #include "engine/ui/canvas_group.h"
-#include "game/economy/building_data_handler.h"
+#include "game/board/building_data_handler.h"
 
 using namespace game;
 using game::testing::MatchBoardTest;
@@ -44,10 +44,10 @@ TEST_F(BoardScene, BothGridsFollowTheLayout) {
 }
 
 TEST_F(BoardScene, TheCoinLabelAndTheBuildingTablesAreReadyWhenTheMatchOpens) {
-    EXPECT_FLOAT_EQ(coins().coins, static_cast<float>(gm().gamedata->defaultCoins));
+    EXPECT_FLOAT_EQ(coins().coins, 50.0f);  // data/game/game_data.json
     EXPECT_EQ(coins().coinsText->text, ExtensionClass::ToKMB(coins().coins));
-    EXPECT_EQ(gm().BuildingsDataAll, boardContent->buildings.get());
-    EXPECT_EQ(gm().DragManager.Get(), board.dragManager);
+    EXPECT_EQ(board.buildingTables->catalogue, boardContent->buildings.get());
+    EXPECT_EQ(board.dealer->buildings, boardContent->buildings.get());
     EXPECT_EQ(board.buildingTables->playerBuildings.size(),
               boardContent->buildings->buildings.size());
     EXPECT_TRUE(drag().shouldDrag);

@@ -5,8 +5,8 @@
 #include "board_fixture.h"
 #include "game/content/buffs_and_params.h"
 #include "game/core/character_handler_pool.h"
+#include "game/core/pool_manager.h"
 #include "game/core/pooled_unit.h"
-#include "game/match/pool_manager.h"
 
 using namespace game;
 using game::testing::MatchBoardTest;
@@ -66,7 +66,6 @@ TEST_F(FortCard, InitialisationTakesTheDefinitionAndStartsAtLevelOneAtLeast) {
     EXPECT_EQ(card->cardPrice, 17);
     EXPECT_TRUE(card->isAlive());
     EXPECT_FLOAT_EQ(card->currentHealth, d.health);
-    EXPECT_EQ(card->weaponType, d.spawnedItem->ShootableType);
     EXPECT_TRUE(card->isRegisteredWithTroopHandler);  // already placed
 
     d.startingLevel = 3;

@@ -18,7 +18,7 @@ class FeedbackCanvas : public CombatFixture {
         StartFight();
         data.playerFillColor = {0, 0, 1, 1};
         data.enemyFillColor = {1, 0.5f, 0, 1};
-        gm->gamedata = &data;
+        gameData = &data;
     }
 };
 

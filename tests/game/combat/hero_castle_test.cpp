@@ -5,6 +5,7 @@
 #include "game/combat/skin_manager.h"
 #include "game/content/building_data.h"
 #include "game/content/map_array_loader.h"
+#include "support/test_hero.h"
 #include "unit_fixture.h"
 
 namespace game::testing {
@@ -65,7 +66,7 @@ TEST_F(HeroCastle, DecidingCastleFailsBeforeItWins) {
 }
 
 TEST_F(HeroCastle, HeroInitialisesAtStartAndItsDeathFailsTheMatch) {
-    UnifiedCharacterHandler* hero = BuildHero(nullptr, nullptr, {0, -10, 0});
+    UnifiedCharacterHandler* hero = BuildHero(nullptr, TestHeroDefinition(), {0, -10, 0});
     ASSERT_TRUE(hero);
     gm = Add<GameManager>("GameManager");
     gm->winPanel = win;
@@ -77,8 +78,8 @@ TEST_F(HeroCastle, HeroInitialisesAtStartAndItsDeathFailsTheMatch) {
     Steps(1);
     EXPECT_TRUE(hero->isAlive());
     EXPECT_TRUE(troops->Contains(hero, CharacterTeam::Player));
-    EXPECT_EQ(hero->characterData, DefaultHeroDefinition());
-    EXPECT_FLOAT_EQ(hero->transform().localScale.x, DefaultHeroDefinition()->scale);
+    EXPECT_EQ(hero->characterData, TestHeroDefinition());
+    EXPECT_FLOAT_EQ(hero->transform().localScale.x, TestHeroDefinition()->scale);
     EXPECT_EQ(hero->SkinsManager->head->sprite, "unit_paladin_head");
     gm->SwitchGameState(GameState::Combat);
     ASSERT_FALSE(gm->gameOver);
@@ -106,7 +107,6 @@ TEST_F(HeroCastle, SkinFollowsTheLevelAndStaysOnTheLastForHigherLevels) {
 class MapUnits : public CombatFixture {
   protected:
     std::shared_ptr<LevelRecords> records;
-    BuildingsDataAll buildings;
     std::shared_ptr<TroopCatalogue> catalogue = std::make_shared<TroopCatalogue>();
 
     void SetUp() override {
@@ -121,9 +121,8 @@ class MapUnits : public CombatFixture {
         melee->id = "enemy_melee";
         melee->SkinDatas.clear();
         catalogue->Add(std::move(melee));
-        buildings.SetTroops(catalogue);
+        troopCatalogue = catalogue.get();
         StartFight();
-        gm->BuildingsDataAll = &buildings;
     }
 };
 

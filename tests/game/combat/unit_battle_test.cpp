@@ -7,6 +7,7 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "game/combat/bullet_base_class.h"
+#include "support/test_hero.h"
 #include "unit_fixture.h"
 
 namespace game::testing {
@@ -35,6 +36,7 @@ class UnitBattle : public MatchFixture {
         CombatSetup setup;
         setup.content = content;
         setup.heroPosition = {0, -30, 0};
+        setup.heroDefinition = TestHeroDefinition();
         combat = InstallCombat(*scene, world->transform(), *pools, *unitPool, setup);
         poolGo->SetActive(true);
         gm = Add<GameManager>("GameManager");
@@ -81,7 +83,6 @@ class UnitBattle : public MatchFixture {
 };
 
 TEST_F(UnitBattle, TheStrongerSideWipesTheOtherOut) {
-    ASSERT_EQ(gm->AllWeaponData, content->weapons.get());
     ASSERT_TRUE(combat.hero->isAlive());
     auto players = Army(CharacterTeam::Player, -10, 6, 4, WeaponType::Arrow, 260);
     auto enemies = Army(CharacterTeam::Enemy, 25, 4, 3, WeaponType::Stone, 90);

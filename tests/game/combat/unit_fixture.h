@@ -19,8 +19,8 @@
 #include "game/content/combat_content.h"
 #include "game/content/item_data.h"
 #include "game/core/character_handler_pool.h"
+#include "game/core/pool_manager.h"
 #include "game/match/match_fixture.h"
-#include "game/match/pool_manager.h"
 #include "game/powerups/parameters_manager.h"
 
 namespace game::testing {
@@ -73,13 +73,16 @@ class CombatFixture : public MatchFixture {
         params->powerupParameters = content->parameters;
     }
 
+    // The match configuration the units' bars take their team colours from; may be null.
+    const GameData* gameData = nullptr;
+    // Where the units look enemy kinds up; may be null.
+    const TroopCatalogue* troopCatalogue = nullptr;
+
     void TearDown() override { CombatContent::SetCurrent(nullptr); }
 
     // The controller, fighting (its phase stays arranging, so no win or fail interferes).
     void StartFight() {
         StartMatch(false);
-        gm->AllWeaponData = content->weapons.get();
-        gm->playerParams = params;
         gm->fight = true;
     }
 
@@ -114,7 +117,10 @@ class CombatFixture : public MatchFixture {
     }
 
     UnifiedCharacterHandler* Spawn(const ItemData* def, const glm::vec3& at, int level = 0) {
-        engine::GameObject* go = engine::Instantiate(UnitTemplate(), nullptr);
+        UnitTemplateOptions options;
+        options.gameData = gameData;
+        options.troops = troopCatalogue;
+        engine::GameObject* go = engine::Instantiate(UnitTemplate(options), nullptr);
         go->transform().SetPosition(at);
         auto* u = go->GetComponent<UnifiedCharacterHandler>();
         u->InitializeState(def, level);

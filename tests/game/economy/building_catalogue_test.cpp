@@ -7,9 +7,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "game/board/building_data_handler.h"
 #include "game/content/building_data.h"
 #include "game/content/item_data.h"
-#include "game/economy/building_data_handler.h"
 
 using namespace game;
 

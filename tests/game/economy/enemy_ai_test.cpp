@@ -51,6 +51,7 @@ class EnemyAiTest : public EconomyMatch {
         enemyBuilds = false;
         BuildMatch();
         dealer = scene->CreateObject("Dealer")->AddComponent<BoardDebugDealer>();
+        dealer->buildings = content->buildings.get();
     }
     FortInstance* Put(int cell, BuildingType type, int level) {
         return dealer->PutCard(*EnemyCell(cell), type, level, true, CharacterTeam::Enemy);

@@ -176,14 +176,13 @@ TEST_F(GearSelectorTest, QueuedRollsComeBackAsTheyAreOnce) {
     EXPECT_TRUE(out.empty());
 }
 
-TEST_F(GearSelectorTest, TheCatalogueComesFromTheMatchControllerAndOnlyPlayerSides) {
+TEST_F(GearSelectorTest, TheRollOffersOnlyThePlayerSidesOfItsCatalogue) {
     BuildingData enemy;
     enemy.id = "enemy";
     const BuildingData* enemyDef = &cat.all.AddDefinition(enemy);
     cat.all.buildings.push_back({BuildingType::Archer, nullptr, enemyDef});
     cat.Add("sworder", 10, 1, BuildingType::Sworder);
-    auto* gm = scene->CreateObject("GameManager")->AddComponent<GameManager>();
-    gm->BuildingsDataAll = &cat.all;
+    selector->buildingsDataAll = &cat.all;
 
     EXPECT_EQ(selector->GetBuildingByType(BuildingType::Sworder), cat.defs[0]);
     EXPECT_EQ(selector->GetBuildingByType(BuildingType::Archer), nullptr);

@@ -24,6 +24,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/board/board_builder.h"
 #include "game/board/board_layout.h"
+#include "game/board/building_data_handler.h"
 #include "game/board/drag_manager.h"
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
@@ -37,14 +38,16 @@
 #include "game/core/character_handler_pool.h"
 #include "game/core/coins_manager.h"
 #include "game/core/combatant.h"
+#include "game/core/pool_manager.h"
 #include "game/core/save_store.h"
 #include "game/core/troop_manager.h"
-#include "game/economy/building_data_handler.h"
 #include "game/economy/economy_builder.h"
 #include "game/economy/enemy_ai_grid_controller.h"
 #include "game/match/game_manager.h"
-#include "game/match/pool_manager.h"
+#include "game/match/wave_builder.h"
 #include "game/presentation/canvas_data.h"
+#include "support/stand_ins.h"
+#include "support/test_hero.h"
 
 namespace game::testing {
 
@@ -101,6 +104,7 @@ class EconomyMatch : public EconomyRuntime {
     CharacterHandlerPool* units = nullptr;
     BoardObjects board;
     EconomyObjects eco;
+    WaveManager* waves = nullptr;  // with a schedule
     EconomyLayout economyLayout;
     GameManager* gm = nullptr;
     // Runs after the board and the supply are built, before the controller exists.
@@ -116,7 +120,6 @@ class EconomyMatch : public EconomyRuntime {
         auto loaded = BoardContent::Load(engine::DataDir(FORTMERGE_DATA_DIR));
         ASSERT_TRUE(loaded) << loaded.Error();
         content = std::make_shared<BoardContent>(**loaded);
-        content->layout.debugDealer = false;
         // Every cell of both grids free unless a test locks some.
         content->layout.player.lockAmounts.clear();
         content->layout.enemy.lockAmounts.clear();
@@ -162,6 +165,9 @@ class EconomyMatch : public EconomyRuntime {
         if (combat) {
             CombatSetup setup;
             setup.content = combat;
+            setup.heroDefinition = TestHeroDefinition();
+            setup.unit.troops = content->buildings->troops();
+            setup.unit.gameData = &gameData;
             combatScene = InstallCombat(*scene, world->transform(), *pools, *units, setup);
         }
         engine::GameObject* canvasObject = scene->CreateObject("HUD Canvas");
@@ -170,15 +176,22 @@ class EconomyMatch : public EconomyRuntime {
         hud->sortingOrder = 10;
         scene->CreateObject("CanvasData")->AddComponent<CanvasData>();
 
-        board = BuildBoard(*scene, world->transform(), hud->transform(), *pools, content);
-        eco = BuildMatchEconomy(*scene, hud->transform(), world->transform(), board,
-                                content->layout.cellSize, schedule, units, economyLayout);
+        BoardSceneInputs boardInputs;
+        boardInputs.camera = cam;
+        boardInputs.troops = units;
+        boardInputs.startCoins = static_cast<float>(gameData.defaultCoins);
+        board =
+            BuildBoard(*scene, world->transform(), hud->transform(), *pools, content, boardInputs);
+        eco = BuildMatchEconomy(*scene, hud->transform(), board, content->layout.cellSize,
+                                economyLayout, {.gameData = &gameData, .camera = cam});
+        if (schedule)
+            waves = BuildWaveSchedule(*scene, hud->transform(), world->transform(), *schedule,
+                                      eco.shop.fightButton, units);
         if (!enemyBuilds) eco.enemyBuilder->SetBuildProcessingEnabled(false);
         if (beforeController) beforeController();
         poolObject->SetActive(true);
 
         gm = scene->CreateObject("GameManager")->AddComponent<GameManager>();
-        gm->gamedata = &gameData;
         gm->mainCam = cam;
         gm->characterHandlerPool = units;
         if (combatScene.hero) gm->playerCH = combatScene.hero;

@@ -135,11 +135,11 @@ TEST_F(FullMatch, AWaveLevelPlaysToTheEndOfItsSchedule) {
     const Outcome o = PlayToWin(&*schedule);
     ASSERT_TRUE(o.over) << "no end after " << o.time << " s";
     // Won by the end of the schedule, not by an enemy side that was empty between waves.
-    EXPECT_TRUE(eco.waves->AreAllWavesCompleted());
+    EXPECT_TRUE(waves->AreAllWavesCompleted());
     int scheduled = 0;
     for (const auto& w : schedule->waves)
         for (const auto& sub : w.subwaves)
             for (const auto& e : sub.enemies)
                 scheduled += std::max(0, e.count);
-    EXPECT_GE(eco.waves->netZombiesKilled, scheduled);
+    EXPECT_GE(waves->netZombiesKilled, scheduled);
 }

@@ -80,7 +80,7 @@ TEST_F(TrayTest, PointsAccrueAtTheBuildingRateAtMostOnePerFrame) {
     gameData.BuildingRate = -2.0f;
     tray()->RefreshBuildingRate();
     EXPECT_EQ(tray()->buildingRate, 0.0f);
-    gm->gamedata = nullptr;
+    tray()->gamedata = nullptr;
     tray()->RefreshBuildingRate();
     EXPECT_EQ(tray()->buildingRate, 1.0f);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "game/core/game_state_listener.h"
 #include "match_fixture.h"
+#include "support/stand_ins.h"
 
 using namespace game;
 using game::testing::MatchFixture;

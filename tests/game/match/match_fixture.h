@@ -13,13 +13,14 @@
 #include "engine/services/services.h"
 #include "game/core/audio_manager.h"
 #include "game/core/combatant.h"
+#include "game/core/data_handler.h"
 #include "game/core/save_store.h"
 #include "game/core/troop_manager.h"
-#include "game/match/data_handler.h"
 #include "game/match/end_panels.h"
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
 #include "game/match/progression_tracker.h"
+#include "support/stand_ins.h"
 
 namespace game::testing {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/random.h"
 #include "game/core/character_handler_pool.h"
-#include "game/match/pool_manager.h"
+#include "game/core/pool_manager.h"
 #include "match_fixture.h"
 
 using namespace game;

@@ -5,10 +5,11 @@
 #include "engine/services/services.h"
 #include "engine/ui/selectable.h"
 #include "game/core/game_state_listener.h"
+#include "game/core/pool_manager.h"
 #include "game/match/game_initializer.h"
-#include "game/match/pool_manager.h"
 #include "game/scenes/game_scenes.h"
 #include "match_fixture.h"
+#include "support/stand_ins.h"
 
 using namespace game;
 
@@ -23,7 +24,7 @@ class SceneFlowTest : public ::testing::Test {
     void TearDown() override { BindSaveStore(nullptr); }
 
     static void Boot(engine::Runtime& rt, engine::KeyValueStore& s) {
-        auto content = RegisterScenes(rt, FORTMERGE_DATA_DIR, s);
+        auto content = RegisterScenes(rt, FORTMERGE_DATA_DIR, s, StandInHooks());
         ASSERT_TRUE(content) << content.Error();
         rt.scenes.LoadScene(kBootSceneIndex);
         rt.Step();
@@ -67,9 +68,10 @@ TEST_F(SceneFlowTest, FirstRunPlaysLevelZeroAndTheNextRunOpensHome) {
         EXPECT_EQ(gm->turnAmountText->text, "1");
 
         // Level 0's battlefield is dressed.
-        ASSERT_TRUE(gm->gameInitializer);
-        ASSERT_FALSE(gm->gameInitializer->BaseImageRenderers.empty());
-        EXPECT_EQ(gm->gameInitializer->BaseImageRenderers[0]->sprite, "ground_meadow");
+        auto* dresser = rt.scenes.activeScene()->FindObjectOfType<GameInitializer>();
+        ASSERT_TRUE(dresser);
+        ASSERT_FALSE(dresser->BaseImageRenderers.empty());
+        EXPECT_EQ(dresser->BaseImageRenderers[0]->sprite, "ground_meadow");
 
         engine::Button* fight = FindButton(rt, "Fight Button");
         ASSERT_NE(fight, nullptr);
@@ -138,7 +140,7 @@ struct PhaseLog : GameStateListener {
 
 TEST_F(SceneFlowTest, MatchHooksAddObjectsThatHearTheFirstPhase) {
     std::vector<GameState> seen;
-    SceneHooks hooks;
+    SceneHooks hooks = StandInHooks();
     hooks.match.push_back([&seen](MatchBuildContext& ctx) {
         auto* l = ctx.scene.CreateObject("Listener", &ctx.world)->AddComponent<PhaseLog>();
         l->seen = &seen;

@@ -23,6 +23,7 @@
 #include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/wave_manager.h"
+#include "support/stand_ins.h"
 
 using namespace game;
 
@@ -53,7 +54,6 @@ class WaveTest : public ::testing::Test {
     engine::ScopedRecordingServices services;
     engine::Runtime rt;
     engine::Scene* scene = nullptr;
-    GameData gameData;
     ItemData goblin, orc;
     TroopManager* troops = nullptr;
     CharacterHandlerPool* units = nullptr;
@@ -120,7 +120,6 @@ class WaveTest : public ::testing::Test {
     // start with the match begin on the next.
     void Start() {
         gm = scene->CreateObject("GameManager")->AddComponent<GameManager>();
-        gm->gamedata = &gameData;
         gm->characterHandlerPool = units;
         rt.Step();
         if (waves->startWaveOnStart) rt.Step();

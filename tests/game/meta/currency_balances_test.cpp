@@ -50,12 +50,11 @@ class Balances : public ::testing::Test {
 }  // namespace
 
 TEST_F(Balances, InMatchCoinsStartAtTheMatchDefaultAndRefuseShortRemovals) {
-    GameData data;
-    data.defaultCoins = 30;
-    auto* gm = Make<GameManager>("GameManager");
-    gm->gamedata = &data;
     auto* coins = Make<CoinsManager>("Coins");
     EXPECT_EQ(CoinsManager::Instance(), coins);
+    EXPECT_FLOAT_EQ(coins->coins, 0);
+    coins->defaultCoins = 30;  // the match scene sets the configuration's, then resets
+    coins->ResetToDefault();
     EXPECT_FLOAT_EQ(coins->coins, 30);
     // A root object survives scene changes.
     EXPECT_TRUE(coins->gameObject().scene()->isPersistent());

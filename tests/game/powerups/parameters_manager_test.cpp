@@ -125,7 +125,7 @@ TEST_F(Parameters, LookupsAreGuarded) {
 
 std::string ParseError(const nlohmann::json& j) {
     try {
-        ParametersManager::Parse(engine::JsonReader(j, "parameters.json"));
+        ParsePowerupParameters(engine::JsonReader(j, "parameters.json"));
     } catch (const engine::DataError& e) {
         return e.what();
     }
@@ -152,7 +152,7 @@ TEST(ParameterTable, NeedsOneEntryPerKindInOrder) {
     unknown[0]["type"] = "Speed";
     EXPECT_EQ(ParseError(json{{"parameters", unknown}}),
               "parameters.json: parameters[0].type: unknown value \"Speed\"");
-    auto shipped = ParametersManager::Load(engine::DataDir(FORTMERGE_DATA_DIR));
+    auto shipped = LoadPowerupParameters(engine::DataDir(FORTMERGE_DATA_DIR));
     ASSERT_TRUE(shipped) << shipped.Error();
     EXPECT_EQ(shipped->size(), 24u);
 }

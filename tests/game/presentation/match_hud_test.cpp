@@ -80,9 +80,7 @@ class MatchHud : public ::testing::Test {
         auto loaded = LoadGameContent(dir);
         ASSERT_TRUE(loaded) << loaded.Error();
         content = *loaded;
-        auto hooks = MakeStandardHooks(dir);
-        ASSERT_TRUE(hooks) << hooks.Error();
-        RegisterScenes(*rt, content, *store, std::move(*hooks));
+        RegisterScenes(*rt, content, *store, MakeStandardHooks(content));
         rt->scenes.LoadScene(kBootSceneIndex);
         for (int i = 0; i < 120 && !(GameManager::Instance() && gm().gameStarted); ++i)
             rt->Step();

@@ -13,6 +13,7 @@
 #include "engine/save/key_value_store.h"
 #include "game/board/board_builder.h"
 #include "game/board/board_layout.h"
+#include "game/board/building_data_handler.h"
 #include "game/board/drag_manager.h"
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
@@ -20,7 +21,6 @@
 #include "game/combat/guns_handler.h"
 #include "game/combat/unified_character_handler.h"
 #include "game/content/combat_content.h"
-#include "game/economy/building_data_handler.h"
 #include "game/economy/economy_builder.h"
 #include "game/economy/ui_gear_purchase.h"
 #include "game/match/game_manager.h"
@@ -29,6 +29,7 @@
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/launch_context.h"
 #include "game/scenes/standard_hooks.h"
+#include "support/stand_ins.h"
 
 namespace game::runner::testing {
 
@@ -44,48 +45,9 @@ inline BoardObjects FindBoard(engine::Scene& scene) {
     return b;
 }
 
-// The game's scenes with the standard hooks, and whatever part of a whole match they do not
-// build yet (card supply, units and hero) added after them.
+// The game's scenes with the production hooks, exactly as the executable installs them.
 inline bool RegisterFullMatch(engine::Runtime& rt, const LaunchContext& ctx) {
-    auto opened = engine::KeyValueStore::Open(ctx.savePath);
-    if (!opened) {
-        engine::Log::Error(opened.error);
-        return false;
-    }
-    std::shared_ptr<engine::KeyValueStore> store = std::move(opened.store);
-    engine::DataDir dir(ctx.dataDir);
-    auto content = LoadGameContent(dir);
-    auto hooks = MakeStandardHooks(dir);
-    auto board = BoardContent::Load(dir);
-    auto combat = CombatContent::Load(dir);
-    if (!content || !hooks || !board || !combat) {
-        engine::Log::Error(!content ? content.Error()
-                           : !hooks ? hooks.Error()
-                           : !board ? board.Error()
-                                    : combat.Error());
-        return false;
-    }
-    const glm::vec2 cellSize = (*board)->layout.cellSize;
-    std::shared_ptr<const CombatContent> combatContent = *combat;
-    hooks->match.push_back([cellSize, combatContent](MatchBuildContext& c) {
-        BoardObjects b = FindBoard(c.scene);
-        if (!b.playerGrid) return;
-        if (!c.scene.FindObjectOfType<UIGearPurchase>(true))
-            BuildMatchEconomy(c.scene, c.canvas, c.world, b, cellSize, nullptr, &c.unitPool);
-        if (dynamic_cast<StandInCombatant*>(c.hero.Get())) {
-            CombatSetup setup;
-            setup.content = combatContent;
-            CombatScene combatScene =
-                InstallCombat(c.scene, c.world, c.poolManager, c.unitPool, setup);
-            if (combatScene.hero) {
-                engine::Destroy(&c.hero->gameObject());
-                c.hero = engine::Ref<Combatant>(combatScene.hero);
-            }
-        }
-    });
-    engine::KeyValueStore& ref = *store;
-    RegisterScenes(rt, *content, ref, std::move(*hooks), std::move(store));
-    return true;
+    return RegisterScenes(rt, ctx);
 }
 
 class RunnerTest : public ::testing::Test {

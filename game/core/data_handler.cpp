@@ -1,4 +1,4 @@
-#include "game/match/data_handler.h"
+#include "game/core/data_handler.h"
 
 #include "engine/core/rounding.h"
 #include "engine/core/runtime.h"

@@ -1,4 +1,4 @@
-#include "game/match/pool_manager.h"
+#include "game/core/pool_manager.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>

@@ -1,5 +1,5 @@
-// The match's building lookup tables, one per team, rebuilt from the match controller's
-// catalogue when the component starts (and on demand by the enemy builder).
+// The match's building lookup tables, one per team, rebuilt from the match's building catalogue
+// when the component starts (and on demand by the enemy builder).
 #pragma once
 
 #include <vector>
@@ -21,9 +21,12 @@ class BuildingDataHandler : public engine::Singleton<BuildingDataHandler> {
 
     void Start() override;
 
+    // The match's catalogue, set by the scene; the tables load from it.
+    const BuildingsDataAll* catalogue = nullptr;
+
     void LoadFromGameManager();
-    // Loads straight from a catalogue (LoadFromGameManager passes the controller's).
-    void LoadFrom(const BuildingsDataAll* catalogue);
+    // Loads straight from a catalogue (LoadFromGameManager passes `catalogue`).
+    void LoadFrom(const BuildingsDataAll* source);
 
     const std::vector<BuildingInfo>& GetBuildings(CharacterTeam team) const;
     const BuildingInfo* GetBuildingInfo(BuildingType type, CharacterTeam team) const;

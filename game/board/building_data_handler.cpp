@@ -1,10 +1,9 @@
-#include "game/economy/building_data_handler.h"
+#include "game/board/building_data_handler.h"
 
 #include <algorithm>
 
 #include "engine/core/log.h"
 #include "game/content/item_data.h"
-#include "game/match/game_manager.h"
 
 namespace game {
 
@@ -13,12 +12,11 @@ void BuildingDataHandler::Start() {
 }
 
 void BuildingDataHandler::LoadFromGameManager() {
-    GameManager* gm = GameManager::Instance();
-    LoadFrom(gm ? gm->BuildingsDataAll : nullptr);
+    LoadFrom(catalogue);
 }
 
-void BuildingDataHandler::LoadFrom(const BuildingsDataAll* catalogue) {
-    if (!catalogue) {
+void BuildingDataHandler::LoadFrom(const BuildingsDataAll* source) {
+    if (!source) {
         engine::Log::Warn("BuildingDataHandler: GameManager.BuildingsDataAll is missing.");
         playerBuildings.clear();
         enemyBuildings.clear();
@@ -29,9 +27,9 @@ void BuildingDataHandler::LoadFrom(const BuildingsDataAll* catalogue) {
     const std::vector<BuildingInfo> previousEnemy = std::move(enemyBuildings);
     playerBuildings.clear();
     enemyBuildings.clear();
-    playerBuildings.reserve(catalogue->buildings.size());
-    enemyBuildings.reserve(catalogue->buildings.size());
-    for (const BuildingTeamData& row : catalogue->buildings) {
+    playerBuildings.reserve(source->buildings.size());
+    enemyBuildings.reserve(source->buildings.size());
+    for (const BuildingTeamData& row : source->buildings) {
         playerBuildings.push_back(
             CreateBuildingInfo(row.type, row.playerBuilding, &previousPlayer));
         enemyBuildings.push_back(CreateBuildingInfo(row.type, row.enemyBuilding, &previousEnemy));

@@ -1,0 +1,41 @@
+#include "game/match/wave_builder.h"
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "game/core/character_handler_pool.h"
+
+namespace game {
+
+WaveManager* BuildWaveSchedule(engine::Scene& scene, engine::Transform& hud,
+                               engine::Transform& world, const WaveManager::Schedule& schedule,
+                               engine::Button* startButton, CharacterHandlerPool* unitPool,
+                               const WaveLabelLayout& label) {
+    engine::GameObject* root = scene.CreateObject("WaveManager", &world);
+    engine::GameObject* spawn = engine::CreateObject("WaveSpawnPoint", &root->transform());
+    spawn->transform().SetPosition(schedule.spawnPoint);
+    auto* waves = root->AddComponent<WaveManager>();
+    waves->Configure(schedule);
+    waves->universalSpawnPoint = &spawn->transform();
+    waves->startWaveButton = startButton;
+    waves->characterHandlerPool = unitPool;
+
+    engine::GameObject* go = engine::CreateUiObject("WaveText", &hud);
+    auto* rect = go->GetComponent<engine::RectTransform>();
+    if (!rect) rect = go->AddComponent<engine::RectTransform>();
+    rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    rect->pivot = {0.5f, 1.0f};
+    rect->sizeDelta = label.size;
+    rect->SetAnchoredPosition(label.position);
+    auto* text = go->AddComponent<engine::Text>();
+    text->fontSize = label.fontSize;
+    text->color = label.color;
+    text->bold = true;
+    text->outline = true;
+    text->wrap = false;
+    waves->waveProgressText = text;
+    text->SetText(waves->GetWaveProgress());
+    return waves;
+}
+
+}  // namespace game
