@@ -4,6 +4,7 @@
 // (deferred destruction, scene loads, fades).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -83,5 +84,33 @@ class Runtime {
     Runtime* previous_ = nullptr;
     bool inStep_ = false;
 };
+
+// The current runtime's clock, for code that runs inside a frame. Without a runtime: zero times,
+// frame 0 and a time scale of 1, so a component used outside a run stands still.
+inline float DeltaTime() {
+    const Runtime* rt = Runtime::Current();
+    return rt ? rt->time.deltaTime() : 0.0f;
+}
+inline float UnscaledDeltaTime() {
+    const Runtime* rt = Runtime::Current();
+    return rt ? rt->time.unscaledDeltaTime() : 0.0f;
+}
+// Scaled seconds since the run started.
+inline double GameTime() {
+    const Runtime* rt = Runtime::Current();
+    return rt ? rt->time.time() : 0.0;
+}
+inline double UnscaledGameTime() {
+    const Runtime* rt = Runtime::Current();
+    return rt ? rt->time.unscaledTime() : 0.0;
+}
+inline float TimeScale() {
+    const Runtime* rt = Runtime::Current();
+    return rt ? rt->time.timeScale() : 1.0f;
+}
+inline uint64_t FrameCount() {
+    const Runtime* rt = Runtime::Current();
+    return rt ? rt->time.frameCount() : 0;
+}
 
 }  // namespace engine

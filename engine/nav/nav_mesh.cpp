@@ -1,3 +1,5 @@
+// Sections, in order: geometry helpers; construction (polygons in, outline, edge buckets,
+// corner graph); point and segment tests; clamped movement; paths.
 #include "engine/nav/nav_mesh.h"
 
 #include <algorithm>
@@ -9,6 +11,8 @@
 #include <glm/geometric.hpp>
 
 namespace engine {
+// ---- geometry helpers -------------------------------------------------------------------------
+
 namespace {
 
 using dvec2 = glm::dvec2;
@@ -131,6 +135,8 @@ class Events {
 };
 
 }  // namespace
+
+// ---- construction -----------------------------------------------------------------------------
 
 NavMesh::NavMesh(std::vector<NavPolygon> walkable, std::vector<NavPolygon> holes) {
     auto convert = [](const std::vector<NavPolygon>& in, const char* kind) {
@@ -381,6 +387,8 @@ void NavMesh::BuildGraph() {
     }
 }
 
+// ---- point and segment tests ------------------------------------------------------------------
+
 bool NavMesh::SegmentClear(dvec2 a, dvec2 b) const {
     if (!Finite(b)) return false;
     const double e2 = eps_ * eps_;
@@ -446,6 +454,8 @@ bool NavMesh::IsSegmentWalkable(glm::vec2 a, glm::vec2 b) const {
     return Walkable(da) && SegmentClear(da, dvec2(b));
 }
 
+// ---- clamped movement -------------------------------------------------------------------------
+
 glm::vec2 NavMesh::ClampMove(glm::vec2 from, glm::vec2 to) const {
     if (Empty()) return from;
     if (!Walkable(dvec2(from)))
@@ -468,6 +478,8 @@ glm::vec2 NavMesh::ClampMoveOnArea(glm::vec2 from, glm::vec2 to) const {
     }
     return glm::vec2(a + (b - a) * lo);
 }
+
+// ---- paths ------------------------------------------------------------------------------------
 
 PathStatus NavMesh::FindPath(glm::vec2 start, glm::vec2 goal,
                              std::vector<glm::vec2>& corners) const {

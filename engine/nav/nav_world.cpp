@@ -1,3 +1,5 @@
+// Sections, in order: helpers; setup (mesh, grid, capacity); the agent table; orders
+// (destinations, warps, stops); parameters; reading agents; path following; avoidance; the step.
 #include "engine/nav/nav_world.h"
 
 #include <algorithm>
@@ -7,6 +9,9 @@
 #include <glm/geometric.hpp>
 
 namespace engine {
+
+// ---- helpers ----------------------------------------------------------------------------------
+
 namespace {
 
 bool Finite(glm::vec2 p) {
@@ -42,6 +47,8 @@ constexpr std::size_t kCornerReserve = 8;
 constexpr float kMargin = 1.1f;
 
 }  // namespace
+
+// ---- setup ------------------------------------------------------------------------------------
 
 NavWorld::NavWorld(NavMesh mesh, NavWorldSettings settings)
     : mesh_(std::move(mesh)), settings_(settings) {
@@ -80,6 +87,8 @@ void NavWorld::Reserve(int agents) {
     snap_.reserve(n);
     grid_.Reserve(static_cast<int>(n));
 }
+
+// ---- the agent table --------------------------------------------------------------------------
 
 NavWorld::Agent* NavWorld::Find(AgentId id) {
     if (id.index >= agents_.size()) return nullptr;
@@ -162,6 +171,8 @@ bool NavWorld::RemoveAgent(AgentId id) {
     --live_;
     return true;
 }
+
+// ---- orders -----------------------------------------------------------------------------------
 
 bool NavWorld::Plan(Agent& a, glm::vec2 destination) {
     if (!Finite(destination)) return false;
@@ -247,6 +258,8 @@ void NavWorld::SetEnabled(AgentId id, bool enabled) {
     }
 }
 
+// ---- parameters -------------------------------------------------------------------------------
+
 void NavWorld::SetParams(AgentId id, const NavAgentParams& params) {
     if (Agent* a = Find(id)) a->params = Clean(params);
 }
@@ -274,6 +287,8 @@ void NavWorld::SetRadius(AgentId id, float v) {
 void NavWorld::SetAutoBraking(AgentId id, bool v) {
     if (Agent* a = Find(id)) a->params.autoBraking = v;
 }
+
+// ---- reading agents ---------------------------------------------------------------------------
 
 glm::vec2 NavWorld::Position(AgentId id) const {
     const Agent* a = Find(id);
@@ -326,6 +341,8 @@ float NavWorld::RemainingDistance(AgentId id) const {
     return d;
 }
 
+// ---- path following ---------------------------------------------------------------------------
+
 glm::vec2 NavWorld::PathVelocity(Agent& a) {
     a.stopOnLeg = false;
     if (!a.hasPath) return glm::vec2(0.f);
@@ -365,6 +382,8 @@ glm::vec2 NavWorld::PathVelocity(Agent& a) {
     if (a.params.autoBraking) speed = std::min(speed, std::sqrt(a.params.acceleration * a.left));
     return to * (speed / dist);
 }
+
+// ---- avoidance --------------------------------------------------------------------------------
 
 template <class Fn>
 void NavWorld::ForEachNeighbour(std::uint32_t index, glm::vec2 center, float radius,
@@ -435,6 +454,8 @@ glm::vec2 NavWorld::Steer(std::uint32_t index, glm::vec2& pushOut) const {
     if (len > speed && len > 0.f) v *= speed / len;
     return v;
 }
+
+// ---- the step ---------------------------------------------------------------------------------
 
 void NavWorld::Step(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;

@@ -1,3 +1,5 @@
+// Sections, in order: helpers; the open database (connection and cached statements); opening
+// and recovery (schema checks, moving a corrupt file aside); reads; writes; transactions.
 #include "engine/save/key_value_store.h"
 
 #include <pwd.h>
@@ -15,6 +17,9 @@
 #include "engine/core/log.h"
 
 namespace engine {
+
+// ---- helpers ----------------------------------------------------------------------------------
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,6 +86,8 @@ std::string Timestamp() {
 
 }  // namespace
 
+// ---- the open database ------------------------------------------------------------------------
+
 struct KeyValueStore::Impl {
     sqlite3* db = nullptr;
     std::string path;
@@ -128,6 +135,8 @@ struct KeyValueStore::Impl {
         return true;
     }
 };
+
+// ---- opening and recovery ---------------------------------------------------------------------
 
 namespace {
 
@@ -336,6 +345,8 @@ std::string KeyValueStore::DefaultSavePath() {
     return (dir / "save.db").string();
 }
 
+// ---- reads ------------------------------------------------------------------------------------
+
 KeyValueStore::KeyValueStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 KeyValueStore::~KeyValueStore() = default;
@@ -385,6 +396,8 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) impl_->LogFailure("reading", key);
     return std::string(defaultValue);
 }
+
+// ---- writes -----------------------------------------------------------------------------------
 
 bool KeyValueStore::SetInt(std::string_view key, int value) {
     StatementUse use(impl_->set, key);
@@ -436,6 +449,8 @@ bool KeyValueStore::Flush() {
     }
     return true;
 }
+
+// ---- transactions -----------------------------------------------------------------------------
 
 // Savepoints give nesting for free; the outermost one acts as BEGIN ... COMMIT.
 bool KeyValueStore::BeginTransaction() {

@@ -1,3 +1,6 @@
+// Sections, in order: helpers; fill polygons (radial and linear image fills); drawer setup
+// (textures, clipping); the draw list; quads and sprites; polylines and particles; images;
+// text; the debug overlay.
 #include "engine/sdl/frame_drawer.h"
 
 #include <SDL.h>
@@ -11,6 +14,9 @@
 #include "engine/ui/graphic.h"
 
 namespace engine::sdl {
+
+// ---- helpers ----------------------------------------------------------------------------------
+
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
@@ -69,6 +75,8 @@ int FitTextSize(TextCache& texts, TextKey key, int minPx, int maxPx, float boxW,
 }
 
 }  // namespace
+
+// ---- fill polygons ----------------------------------------------------------------------------
 
 void BuildFillPolygon(FillMethod method, int origin, float amount, bool clockwise,
                       std::vector<FillVertex>& out) {
@@ -135,6 +143,8 @@ void BuildFillPolygon(FillMethod method, int origin, float amount, bool clockwis
     out.push_back(EdgeHit(centre, start + dir * sweep));
 }
 
+// ---- drawer setup -----------------------------------------------------------------------------
+
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts)
     : renderer_(renderer), sprites_(sprites), texts_(texts) {}
 
@@ -175,6 +185,8 @@ void FrameDrawer::SetClip(const DrawCommand& c) {
         clipOn_ = false;
     }
 }
+
+// ---- the draw list ----------------------------------------------------------------------------
 
 void FrameDrawer::Draw(const FrameDrawList& list) {
     stats_ = {};
@@ -217,6 +229,8 @@ void FrameDrawer::Draw(const FrameDrawList& list) {
         SDL_RenderFillRect(renderer_, nullptr);
     }
 }
+
+// ---- quads and sprites ------------------------------------------------------------------------
 
 void FrameDrawer::DrawTextured(SDL_Texture* tex, const ScreenQuad& q, bool flipX, bool flipY) {
     const SDL_FRect dst{q.center.x - q.size.x * 0.5f, q.center.y - q.size.y * 0.5f, q.size.x,
@@ -282,6 +296,8 @@ void FrameDrawer::DrawSprite(const DrawCommand& c) {
     DrawTextured(e->texture, c.quad, c.flipX && !e->flipBaked, c.flipY && !e->flipBaked);
     ++stats_.sprites;
 }
+
+// ---- polylines and particles ------------------------------------------------------------------
 
 void FrameDrawer::DrawPolyline(const DrawCommand& c, const FrameDrawList& list) {
     if (c.count < 2 || c.first + c.count > list.polylinePoints.size()) return;
@@ -354,6 +370,8 @@ void FrameDrawer::DrawParticles(const DrawCommand& c, const FrameDrawList& list)
     }
 }
 
+// ---- images -----------------------------------------------------------------------------------
+
 void FrameDrawer::DrawImage(const DrawCommand& c) {
     const auto* image = static_cast<const Image*>(c.graphic);
     ScreenQuad q = c.quad;
@@ -412,6 +430,8 @@ void FrameDrawer::DrawImage(const DrawCommand& c) {
         DrawQuadGeometry(nullptr, q, color, fan_, false, false);
     }
 }
+
+// ---- text -------------------------------------------------------------------------------------
 
 void FrameDrawer::DrawText(const DrawCommand& c) {
     const auto* text = static_cast<const Text*>(c.graphic);
@@ -481,6 +501,8 @@ void FrameDrawer::DrawText(const DrawCommand& c) {
     DrawTextured(fill->texture, placed, false, false);
     ++stats_.texts;
 }
+
+// ---- the debug overlay ------------------------------------------------------------------------
 
 void FrameDrawer::DrawOverlay(const std::vector<std::string>& lines, float pixelScale) {
     if (lines.empty()) return;

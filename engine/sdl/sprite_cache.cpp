@@ -1,3 +1,5 @@
+// Sections, in order: helpers; image files (downsampling, SVG size); sources (lookup, the
+// placeholder); textures (rasterising, the size buckets); the end of a frame (eviction).
 #include "engine/sdl/sprite_cache.h"
 
 #include <SDL.h>
@@ -15,6 +17,9 @@
 #include "engine/core/log.h"
 
 namespace engine::sdl {
+
+// ---- helpers ----------------------------------------------------------------------------------
+
 namespace {
 
 constexpr int kMinBucket = 8;
@@ -73,6 +78,8 @@ void Desaturate(SDL_Surface* s) {
 }
 
 }  // namespace
+
+// ---- image files ------------------------------------------------------------------------------
 
 SDL_Surface* Downsample(const SDL_Surface* src, int w, int h) {
     if (!src || w <= 0 || h <= 0 || src->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
@@ -180,6 +187,8 @@ float SvgAspect(std::string_view svg) {
     return w > 0.0f && h > 0.0f ? w / h : 0.0f;
 }
 
+// ---- sources ----------------------------------------------------------------------------------
+
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string spritesDir)
     : renderer_(renderer), dir_(std::move(spritesDir)) {}
 
@@ -254,6 +263,8 @@ const SpriteCache::Entry* SpriteCache::Placeholder() {
     }
     return &placeholder_;
 }
+
+// ---- textures ---------------------------------------------------------------------------------
 
 namespace {
 
@@ -378,6 +389,8 @@ const SpriteCache::Entry* SpriteCache::Get(std::string_view id, float pixelW, fl
     }
     return Make(src, id, key, bucket, 0, v);
 }
+
+// ---- the end of a frame -----------------------------------------------------------------------
 
 void SpriteCache::EndFrame() {
     ++frame_;

@@ -1,3 +1,7 @@
+// Sections, in order: helpers; records (a tween's state, sequence items); system plumbing
+// (lookup, the pooled table, the frame); kill and control; options; creation; values (reading
+// and writing what a tween animates); timelines (delays, loops, callbacks, sequence playback);
+// sequences (building them).
 #include "engine/tween/tween_system.h"
 
 #include <algorithm>
@@ -7,8 +11,12 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/ui/canvas_group.h"
 
 namespace engine {
+
+// ---- Helpers --------------------------------------------------------------------------------
+
 namespace {
 
 // Float frame deltas sum to a hair off whole seconds; a 1 s tween must still end on step 60.
@@ -55,6 +63,8 @@ void Refuse(const char* what) {
 }
 
 }  // namespace
+
+// ---- Records --------------------------------------------------------------------------------
 
 struct SequenceItem {
     double at = 0.0;
@@ -429,6 +439,19 @@ TweenHandle TweenSystem::Virtual(float from, float to, float duration,
     Record& r = At(h.id().index);
     r.from = {from, 0, 0, 0};
     r.hasFrom = true;
+    return h;
+}
+
+TweenHandle TweenSystem::Fade(CanvasGroup& group, float end, float duration,
+                              std::optional<Ease> ease) {
+    Ref<CanvasGroup> ref(&group);
+    TweenHandle h = To<float>([ref] { return ref ? ref->alpha : 0.0f; },
+                              [ref](float a) {
+                                  if (ref) ref->alpha = a;
+                              },
+                              end, duration)
+                        .SetTarget(&group);
+    if (ease) h.SetEase(*ease);
     return h;
 }
 

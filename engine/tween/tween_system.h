@@ -1,11 +1,15 @@
 // Tweens: values animated over time with an easing curve, delays, loops and sequences, stepped
 // once per frame after routines. Tweens live in a pooled table and are addressed by
 // generation-checked handles, so a handle to a finished tween is simply inactive.
+//
+// Sections, in order: handles (TweenHandle, Sequence and the controls they share); value packing;
+// TweenSystem; the Tweens() shorthand; the inline bodies of the controls.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -20,6 +24,8 @@
 
 namespace engine {
 
+// ---- Handles --------------------------------------------------------------------------------
+
 // Restart jumps back to the start each loop, Yoyo plays every other loop backwards, Incremental
 // carries on from where the previous loop ended (a sequence treats it as Restart).
 enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
@@ -30,6 +36,7 @@ struct TweenId {
     bool operator==(const TweenId&) const = default;
 };
 
+class CanvasGroup;
 class TweenSystem;
 class TweenHandle;
 
@@ -117,6 +124,8 @@ class Sequence : public TweenControls<Sequence> {
     Sequence InsertCallback(float atSeconds, std::function<void()> fn) const;
 };
 
+// ---- Value packing --------------------------------------------------------------------------
+
 template <typename T>
 struct TweenValue;
 template <>
@@ -139,6 +148,8 @@ struct TweenValue<glm::vec4> {
     static constexpr int kDims = 4;
     static glm::vec4 Pack(const glm::vec4& v) { return v; }
 };
+
+// ---- TweenSystem ----------------------------------------------------------------------------
 
 class TweenSystem final : public System {
   public:
@@ -187,6 +198,10 @@ class TweenSystem final : public System {
     TweenHandle Fade(G&& getter, S&& setter, float end, float duration) {
         return To<float>(std::forward<G>(getter), std::forward<S>(setter), end, duration);
     }
+    // A canvas group's alpha, targeting the group (it stops when the group goes, and
+    // KillTweens(&group) finds it); the default ease unless one is given.
+    TweenHandle Fade(CanvasGroup& group, float end, float duration,
+                     std::optional<Ease> ease = std::nullopt);
     // Anchored position of a UI rectangle.
     template <typename G, typename S>
     TweenHandle AnchorMove(G&& getter, S&& setter, const glm::vec2& end, float duration) {
@@ -301,12 +316,14 @@ class TweenSystem final : public System {
     int suppress_ = 0;  // callbacks muted while a sequence rewinds
 };
 
+// ---- Shorthand ------------------------------------------------------------------------------
+
 // Shorthand for game code: Tweens().Scale(t, 1.1f, 0.15f).SetEase(Ease::OutBack).
 inline TweenSystem& Tweens() {
     return TweenSystem::Get();
 }
 
-// ---- TweenControls
+// ---- Controls (inline bodies) ---------------------------------------------------------------
 
 template <typename Self>
 Self TweenControls<Self>::SetEase(Ease ease) const {

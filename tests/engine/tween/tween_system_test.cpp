@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/canvas_group.h"
 
 using namespace engine;
 
@@ -455,6 +457,41 @@ TEST_F(TweenFixture, DestroyedTargetEndsItsTweensSilently) {
     Steps(30);
     EXPECT_EQ(x, 1.0f);
     EXPECT_FALSE(seq.IsActive());
+}
+
+TEST_F(TweenFixture, CanvasGroupFadeEasesItsAlphaAndBelongsToTheGroup) {
+    GameObject* panel = Make("panel");
+    CanvasGroup* group = panel->AddComponent<CanvasGroup>();
+    struct Case {
+        std::optional<Ease> ease;
+        float midpoint;  // alpha after half the fade from 1 to 0
+    };
+    for (const Case& c :
+         {Case{std::nullopt, 0.25f}, Case{Ease::InQuad, 0.75f}, Case{Ease::Linear, 0.5f}}) {
+        SCOPED_TRACE(c.ease ? EaseName(*c.ease) : "default ease");
+        group->alpha = 1.0f;
+        TweenHandle h = tweens->Fade(*group, 0.0f, 1.0f, c.ease);
+        rt.StepFrames(30);
+        EXPECT_NEAR(group->alpha, c.midpoint, 1e-4f);
+        rt.StepFrames(30);
+        EXPECT_EQ(group->alpha, 0.0f);
+        EXPECT_FALSE(h.IsActive());
+    }
+
+    // Found through its group, and over when the group goes.
+    tweens->Fade(*group, 1.0f, 1.0f).OnComplete(Note("complete"));
+    Steps(10);
+    EXPECT_EQ(tweens->KillTweens(group), 1);
+    const float frozen = group->alpha;
+    Steps(10);
+    EXPECT_EQ(group->alpha, frozen);
+    TweenHandle h = tweens->Fade(*group, 0.0f, 1.0f).OnKill(Note("kill"));
+    Steps(10);
+    Destroy(group);
+    Steps(1);
+    h.Complete();  // must not write through to the destroyed group
+    EXPECT_FALSE(h.IsActive());
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(TweenFixture, SceneUnloadKillsItsTweensWithoutCallbacks) {

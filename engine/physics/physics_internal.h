@@ -1,0 +1,248 @@
+// Private to engine/physics/*.cpp: the Box2D side of PhysicsSystem, shared by its source files.
+// No header may include this one (scripts/check-layering rejects it), so Box2D stays out of
+// everything the game sees.
+//
+// Sections: per-collider and per-body records; conversions and small helpers; contact pairs and
+// queued messages; PhysicsSystem::Impl. The members of Impl are defined by concern:
+//   physics_system.cpp   the system: construction, frame, layer matrix, diagnostics
+//   physics_contacts.cpp Box2D contact callbacks, pair book-keeping, message delivery
+//   physics_sync.cpp     bodies and owners, transforms and velocities in and out of Box2D
+//   physics_shapes.cpp   fixtures built from collider settings, collision filters
+//   physics_queries.cpp  overlap and ray queries, and the Physics2D front
+//   physics_access.cpp   the bridge the collider and rigidbody components call
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/object.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/physics/physics_access.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody_2d.h"
+
+namespace engine {
+namespace detail {
+
+// ---- records ----------------------------------------------------------------------------------
+
+struct BodyNode;
+
+// Box2D state of one enabled collider.
+struct ColliderNode {
+    Collider2D* collider = nullptr;
+    uint32_t id = 0;  // new for every enable, so a re-enabled collider starts its contacts over
+    size_t slot = 0;  // index in Impl::colliders
+    BodyNode* body = nullptr;
+    std::vector<b2Fixture*> fixtures;
+    bool ownerDirty = true;  // which body it belongs to must be worked out again
+    bool shapeDirty = true;  // fixtures must be built from scratch
+    size_t ancestorSig = 0;
+    // Inputs of the fixtures as last built, to notice changes.
+    glm::vec2 scale{1.0f};
+    glm::vec2 relPos{0.0f};
+    float relAngle = 0.0f;
+    glm::vec2 offset{0.0f};
+    float radius = 0.0f;
+    glm::vec2 size{0.0f};
+    float edgeRadius = 0.0f;
+    std::vector<glm::vec2> points;
+    bool trigger = false;
+    int layer = -1;
+    uint32_t filterEpoch = 0;
+    uint32_t queryStamp = 0;
+    bool warnedLayer = false;
+    bool warnedShape = false;
+};
+
+// One Box2D body: a rigidbody's, or the own body of a collider without one.
+struct BodyNode {
+    Rigidbody2D* rb = nullptr;
+    Transform* transform = nullptr;
+    size_t slot = 0;
+    b2Body* body = nullptr;
+    std::vector<ColliderNode*> colliders;
+    bool dirty = true;            // colliders came or went: type and mass need a look
+    bool refreshProxies = false;  // shapes changed in place: broad-phase boxes are stale
+    bool triggerOnly = false;     // all its shapes are triggers: we move it, Box2D does not
+    // Transform's world pose as last read or written; compared raw to skip the angle maths.
+    glm::vec3 syncedPos{0.0f};
+    glm::quat syncedRot{1.0f, 0.0f, 0.0f, 0.0f};
+    b2Vec2 stepPos{0.0f, 0.0f};  // body pose right before the step
+    float stepAngle = 0.0f;
+};
+
+// ---- helpers ----------------------------------------------------------------------------------
+
+inline constexpr float kMinExtent = 1e-4f;
+
+// The live physics system with this id on this thread; null once it is gone (or for id 0).
+PhysicsSystem* SystemById(uint32_t id);
+
+inline b2Vec2 ToB2(glm::vec2 v) {
+    return {v.x, v.y};
+}
+inline glm::vec2 ToGlm(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+
+inline float ZAngle(const glm::quat& q) {
+    glm::vec3 r = q * glm::vec3(1.0f, 0.0f, 0.0f);
+    return std::atan2(r.y, r.x);
+}
+
+inline void ReadPose(const Transform& t, b2Vec2& pos, float& angle) {
+    glm::vec3 p = t.position();
+    pos.Set(p.x, p.y);
+    angle = ZAngle(t.rotation());
+}
+
+inline bool Finite(glm::vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+inline bool Finite(const b2Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+inline ColliderNode* NodeOf(const b2Fixture* f) {
+    return reinterpret_cast<ColliderNode*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+inline int QueryLayer(const Collider2D& c) {
+    int l = c.gameObject().layer;
+    return l >= 0 && l < Layers::kCount ? l : Layers::kDefault;
+}
+
+// ---- pairs and messages -----------------------------------------------------------------------
+
+enum class ContactMode { Normal, Silent, Stale };
+
+enum class EventKind : uint8_t { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+
+struct PairState {
+    uint32_t idA = 0, idB = 0;
+    Ref<Collider2D> a, b;
+    int count = 0;  // touching Box2D contacts between the two (several for edge chains)
+    bool trigger = false;
+    bool stale = false;  // lost its contacts to a rebuild; exits after the step unless renewed
+};
+
+struct PendingEvent {
+    EventKind kind;
+    uint32_t idA, idB;
+    Ref<Collider2D> a, b;
+    glm::vec2 normal{0.0f};  // from A to B
+    glm::vec2 velA{0.0f}, velB{0.0f};
+    int pointCount = 0;
+    std::array<glm::vec2, 2> points{};
+};
+
+struct IgnoreKey {
+    uint64_t lo, hi;
+    bool operator==(const IgnoreKey&) const = default;
+};
+struct IgnoreKeyHash {
+    size_t operator()(const IgnoreKey& k) const {
+        return std::hash<uint64_t>()(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi);
+    }
+};
+inline IgnoreKey MakeIgnoreKey(const Collider2D& a, const Collider2D& b) {
+    uint64_t x = a.creationOrder(), y = b.creationOrder();
+    return x < y ? IgnoreKey{x, y} : IgnoreKey{y, x};
+}
+
+}  // namespace detail
+
+// ---- PhysicsSystem::Impl ----------------------------------------------------------------------
+
+struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
+    using BodyNode = detail::BodyNode;
+    using ColliderNode = detail::ColliderNode;
+    using ContactMode = detail::ContactMode;
+    using EventKind = detail::EventKind;
+    using PairState = detail::PairState;
+    using PendingEvent = detail::PendingEvent;
+    using IgnoreKey = detail::IgnoreKey;
+
+    explicit Impl(PhysicsSystem* s);
+    ~Impl() override;
+
+    PhysicsSystem* self;
+    ContactMode mode = ContactMode::Normal;
+    std::vector<std::unique_ptr<ColliderNode>> colliders;  // registration order; null = gone
+    std::vector<std::unique_ptr<BodyNode>> bodies;
+    bool holes = false;
+    bool pending = true;  // something registered or changed owner since the last sync
+    bool inDelivery = false;
+    uint32_t nextNodeId = 1;
+    std::unordered_map<uint64_t, PairState> pairs;
+    std::vector<uint64_t> staleKeys;
+    std::vector<PendingEvent> events;
+    std::vector<PendingEvent> delivering;
+    std::unordered_set<IgnoreKey, detail::IgnoreKeyHash> ignored;
+    std::array<uint16_t, Layers::kCount> masks{};
+    uint32_t filterEpoch = 1;
+    uint32_t queryStamp = 0;
+    std::vector<Collider2D*> scratch;
+    std::vector<b2Vec2> edgeScratch;
+    std::unique_ptr<b2World> world;  // last member: goes first, while the rest still exists
+
+    struct ModeScope {
+        Impl& impl;
+        ContactMode saved;
+        ModeScope(Impl& i, ContactMode m) : impl(i), saved(i.mode) { i.mode = m; }
+        ~ModeScope() { impl.mode = saved; }
+    };
+
+    // Box2D callbacks: only book-keeping, never game code.
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+    void Sync(bool full, float stepDt);
+    void Compact();
+    void ResolveOwner(ColliderNode* n);
+    void DetachCollider(ColliderNode* n, ContactMode m);
+    BodyNode* NewBody(Rigidbody2D* rb, Transform* t);
+    void KillBody(BodyNode* b);
+    void EnsureBody(BodyNode* b);
+    void UpdateCollider(ColliderNode* n);
+    void BuildShapes(ColliderNode* n, bool rebuild, int layer);
+    void SyncBody(BodyNode* b, bool full, float stepDt);
+    b2BodyType DesiredType(BodyNode* b) const;
+    b2Filter FilterFor(int layer) const;
+    int EffectiveLayer(ColliderNode* n);
+    Rigidbody2D* FindRigidbody(const Collider2D& c) const;
+    void WriteBack();
+    void ResolveStale();
+    void Deliver();
+    void DeliverOne(const PendingEvent& e);
+    bool Live(const Collider2D* c, uint32_t id) const;
+    void SendSide(const PendingEvent& e, bool sideA);
+    void Queue(EventKind kind, const PairState& p, b2Contact* contact);
+
+    bool Accept(const ColliderNode* n, int mask) const {
+        const Collider2D& c = *n->collider;
+        return LayerMask::Contains(mask, detail::QueryLayer(c)) && !c.gameObject().IsDestroyed();
+    }
+    int OverlapPoint(glm::vec2 p, int mask, std::vector<Collider2D*>& out);
+    int OverlapCircle(glm::vec2 center, float radius, int mask, std::vector<Collider2D*>& out);
+    RaycastHit2D Raycast(glm::vec2 origin, glm::vec2 dir, float distance, int mask);
+    void PrepareQuery() { Sync(self->autoSyncTransforms, 0.0f); }
+};
+
+}  // namespace engine

@@ -1,0 +1,249 @@
+// Queries: overlap and ray tests against the Box2D broad phase, and the game-facing Physics2D
+// front (queries, picking, the collision switches).
+#include "engine/physics/physics_2d.h"
+
+#include "engine/physics/physics_internal.h"
+
+namespace engine {
+
+using namespace detail;
+
+namespace {
+
+constexpr float kMaxRayLength = 1e5f;
+
+void SortByCreation(std::vector<Collider2D*>& v) {
+    std::sort(v.begin(), v.end(), [](const Collider2D* a, const Collider2D* b) {
+        return a->creationOrder() < b->creationOrder();
+    });
+}
+
+}  // namespace
+
+// ---- queries ----------------------------------------------------------------------------------
+
+int PhysicsSystem::Impl::OverlapPoint(glm::vec2 p, int mask, std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!Finite(p)) return 0;
+    PrepareQuery();
+    struct Callback final : b2QueryCallback {
+        Impl* impl;
+        b2Vec2 point;
+        int mask;
+        uint32_t stamp;
+        std::vector<Collider2D*>* out;
+        bool ReportFixture(b2Fixture* f) override {
+            ColliderNode* n = NodeOf(f);
+            if (n->queryStamp == stamp || !impl->Accept(n, mask) || !f->TestPoint(point))
+                return true;
+            n->queryStamp = stamp;
+            out->push_back(n->collider);
+            return true;
+        }
+    } cb;
+    cb.impl = this;
+    cb.point = ToB2(p);
+    cb.mask = mask;
+    cb.stamp = ++queryStamp;
+    cb.out = &out;
+    b2AABB box;
+    box.lowerBound = cb.point - b2Vec2(kMinExtent, kMinExtent);
+    box.upperBound = cb.point + b2Vec2(kMinExtent, kMinExtent);
+    world->QueryAABB(&cb, box);
+    SortByCreation(out);
+    return static_cast<int>(out.size());
+}
+
+int PhysicsSystem::Impl::OverlapCircle(glm::vec2 center, float radius, int mask,
+                                       std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!Finite(center)) return 0;
+    PrepareQuery();
+    if (!(radius >= 0.0f)) radius = 0.0f;  // also catches NaN
+    radius = std::min(radius, kMaxRayLength);
+    struct Callback final : b2QueryCallback {
+        Impl* impl;
+        b2CircleShape circle;
+        b2Transform xf;
+        int mask;
+        uint32_t stamp;
+        std::vector<Collider2D*>* out;
+        bool ReportFixture(b2Fixture* f) override {
+            ColliderNode* n = NodeOf(f);
+            if (n->queryStamp == stamp || !impl->Accept(n, mask)) return true;
+            if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform()))
+                return true;
+            n->queryStamp = stamp;
+            out->push_back(n->collider);
+            return true;
+        }
+    } cb;
+    cb.impl = this;
+    cb.circle.m_radius = radius;
+    cb.circle.m_p.SetZero();
+    cb.xf.Set(ToB2(center), 0.0f);
+    cb.mask = mask;
+    cb.stamp = ++queryStamp;
+    cb.out = &out;
+    b2AABB box;
+    box.lowerBound = ToB2(center) - b2Vec2(radius, radius);
+    box.upperBound = ToB2(center) + b2Vec2(radius, radius);
+    world->QueryAABB(&cb, box);
+    SortByCreation(out);
+    return static_cast<int>(out.size());
+}
+
+RaycastHit2D PhysicsSystem::Impl::Raycast(glm::vec2 origin, glm::vec2 dir, float distance,
+                                          int mask) {
+    RaycastHit2D hit;
+    if (!Finite(origin) || !Finite(dir)) return hit;
+    float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    // Starting inside a collider counts as a hit at the origin (and a zero ray is only that).
+    if (OverlapPoint(origin, mask, scratch) > 0) {
+        hit.collider = scratch.front();
+        hit.point = origin;
+        hit.normal = len > 0.0f ? -dir / len : glm::vec2(0.0f);
+        return hit;
+    }
+    if (!(len > 1e-12f) || !(distance > 0.0f)) return hit;
+    glm::vec2 d = dir / len;
+    float maxD = std::min(distance, kMaxRayLength);
+    struct Callback final : b2RayCastCallback {
+        Impl* impl;
+        int mask;
+        ColliderNode* best = nullptr;
+        float fraction = 2.0f;
+        b2Vec2 point, normal;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& nrm, float frac) override {
+            ColliderNode* n = NodeOf(f);
+            if (!impl->Accept(n, mask)) return -1.0f;
+            if (frac < fraction || (frac == fraction && n->collider->creationOrder() <
+                                                            best->collider->creationOrder())) {
+                best = n;
+                fraction = frac;
+                point = p;
+                normal = nrm;
+            }
+            return frac;
+        }
+    } cb;
+    cb.impl = this;
+    cb.mask = mask;
+    world->RayCast(&cb, ToB2(origin), ToB2(origin + d * maxD));
+    if (!cb.best) return hit;
+    hit.collider = cb.best->collider;
+    hit.point = ToGlm(cb.point);
+    hit.normal = ToGlm(cb.normal);
+    hit.distance = cb.fraction * maxD;
+    hit.fraction = std::isfinite(distance) ? hit.distance / distance : 0.0f;
+    return hit;
+}
+
+// ---- Physics2D --------------------------------------------------------------------------------
+
+void Physics2D::SetLayerCollision(int a, int b, bool collide) {
+    if (auto* s = PhysicsSystem::Get()) s->SetLayerCollision(a, b, collide);
+}
+
+bool Physics2D::GetLayerCollision(int a, int b) {
+    auto* s = PhysicsSystem::Get();
+    return s && s->GetLayerCollision(a, b);
+}
+
+void Physics2D::SyncTransforms() {
+    if (auto* s = PhysicsSystem::Get()) s->SyncTransforms();
+}
+
+void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
+    PhysicsAccess::IgnoreCollision(a, b, ignore);
+}
+
+bool Physics2D::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) {
+    auto* s = PhysicsSystem::Get();
+    return s && s->impl_->ignored.contains(MakeIgnoreKey(a, b));
+}
+
+int Physics2D::OverlapCircleAll(glm::vec2 center, float radius, int layerMask,
+                                std::vector<Collider2D*>& results) {
+    results.clear();
+    auto* s = PhysicsSystem::Get();
+    return s ? s->impl_->OverlapCircle(center, radius, layerMask, results) : 0;
+}
+
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(glm::vec2 center, float radius,
+                                                     int layerMask) {
+    std::vector<Collider2D*> out;
+    OverlapCircleAll(center, radius, layerMask, out);
+    return out;
+}
+
+Collider2D* Physics2D::OverlapCircle(glm::vec2 center, float radius, int layerMask) {
+    auto* s = PhysicsSystem::Get();
+    if (!s) return nullptr;
+    auto& scratch = s->impl_->scratch;
+    return s->impl_->OverlapCircle(center, radius, layerMask, scratch) > 0 ? scratch.front()
+                                                                           : nullptr;
+}
+
+int Physics2D::OverlapPointAll(glm::vec2 point, int layerMask, std::vector<Collider2D*>& results) {
+    results.clear();
+    auto* s = PhysicsSystem::Get();
+    return s ? s->impl_->OverlapPoint(point, layerMask, results) : 0;
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(glm::vec2 point, int layerMask) {
+    std::vector<Collider2D*> out;
+    OverlapPointAll(point, layerMask, out);
+    return out;
+}
+
+Collider2D* Physics2D::OverlapPoint(glm::vec2 point, int layerMask) {
+    auto* s = PhysicsSystem::Get();
+    if (!s) return nullptr;
+    auto& scratch = s->impl_->scratch;
+    return s->impl_->OverlapPoint(point, layerMask, scratch) > 0 ? scratch.front() : nullptr;
+}
+
+RaycastHit2D Physics2D::Raycast(glm::vec2 origin, glm::vec2 direction, float distance,
+                                int layerMask) {
+    auto* s = PhysicsSystem::Get();
+    return s ? s->impl_->Raycast(origin, direction, distance, layerMask) : RaycastHit2D{};
+}
+
+RaycastHit2D Physics2D::RaycastScreenPoint(const glm::vec3& rayOrigin, const glm::vec3& rayDir,
+                                           float maxDistance, int layerMask) {
+    RaycastHit2D hit;
+    if (!(std::abs(rayDir.z) > 1e-6f)) return hit;  // parallel to the board (or NaN)
+    float t = -rayOrigin.z / rayDir.z;
+    if (!(t >= 0.0f)) return hit;  // the board is behind the ray
+    float distance = t * glm::length(rayDir);
+    if (maxDistance > 0.0f && distance > maxDistance) return hit;
+    auto* s = PhysicsSystem::Get();
+    if (!s) return hit;
+    glm::vec3 p = rayOrigin + rayDir * t;
+    auto& found = s->impl_->scratch;
+    if (s->impl_->OverlapPoint({p.x, p.y}, layerMask, found) == 0) return hit;
+    Collider2D* best = nullptr;
+    float bestZ = 0.0f;
+    for (Collider2D* c : found) {  // in creation order, so "<=" lets the later one win a tie
+        float z = c->transform().position().z;
+        if (!best || z <= bestZ) {
+            best = c;
+            bestZ = z;
+        }
+    }
+    hit.collider = best;
+    hit.point = {p.x, p.y};
+    hit.distance = distance;
+    return hit;
+}
+
+Rigidbody2D* RaycastHit2D::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+
+Transform* RaycastHit2D::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
+
+}  // namespace engine
