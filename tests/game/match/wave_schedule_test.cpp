@@ -10,19 +10,15 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/runtime.h"
-#include "engine/save/key_value_store.h"
-#include "engine/services/services.h"
 #include "engine/tween/tween_system.h"
 #include "game/combat/item_data.h"
 #include "game/match/character_handler_pool.h"
 #include "game/match/combatant.h"
 #include "game/match/game_manager.h"
-#include "game/match/save_store.h"
 #include "game/match/troop_manager.h"
 #include "game/match/wave_manager.h"
+#include "support/runtime_fixture.h"
 
 using namespace game;
 
@@ -39,20 +35,8 @@ struct WaveUnit : PooledUnit {
     }
 };
 
-std::unique_ptr<engine::KeyValueStore> MemoryStore() {
-    auto r = engine::KeyValueStore::Open(":memory:");
-    EXPECT_TRUE(r) << r.error;
-    return std::move(r.store);
-}
-
-class WaveTest : public ::testing::Test {
+class WaveTest : public game::testing::RuntimeFixture {
   protected:
-    std::unique_ptr<engine::KeyValueStore> store = MemoryStore();
-    ScopedSaveStore bind{*store};
-    engine::LogCapture log;
-    engine::ScopedRecordingServices services;
-    engine::Runtime rt;
-    engine::Scene* scene = nullptr;
     GameData gameData;
     ItemData goblin, orc;
     TroopManager* troops = nullptr;
@@ -66,11 +50,7 @@ class WaveTest : public ::testing::Test {
     void SetUp() override {
         engine::Random::Seed(99);
         rt.AddSystem(std::make_unique<engine::TweenSystem>());
-        for (int i = 0; i < 3; ++i)
-            rt.scenes.Register(i, "S" + std::to_string(i), nullptr);
-        rt.scenes.LoadScene(2);
-        rt.Step();
-        scene = rt.scenes.activeScene();
+        OpenEmptyScene();
         goblin.id = "goblin";
         goblin.buffsAndParams.WalkSpeed = 4;
         orc.id = "orc";
@@ -99,12 +79,6 @@ class WaveTest : public ::testing::Test {
             spawned.push_back(static_cast<WaveUnit*>(&u));
             spawnTimes.push_back(rt.time.time());
         };
-    }
-
-    StandInCombatant* AddCombatant(CharacterTeam team) {
-        auto* c = scene->CreateObject("C")->AddComponent<StandInCombatant>();
-        c->characterTeam = team;
-        return c;
     }
 
     static WaveManager::Wave Wave(float spawnRate,
