@@ -5,7 +5,6 @@
 #include <memory>
 #include <random>
 
-#include "app/demo_scene.h"
 #include "app/headless_util.h"
 #include "app/screenshot_script.h"
 #include "engine/core/log.h"

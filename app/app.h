@@ -22,7 +22,7 @@ inline constexpr int kExitUsage = 2;         // bad flags
 void InstallEngineSystems(engine::Runtime& rt);
 // Resolves the data dir, save path and seed the options ask for.
 AppContext MakeContext(const Options& options);
-// The game's scenes when the game provides them, else the demo scene.
+// Registers the game's scenes; false (with an error logged) when it cannot.
 bool InstallScenes(engine::Runtime& rt, const AppContext& ctx);
 
 // Runs the mode the options select; returns the process exit code. Errors go to stderr as

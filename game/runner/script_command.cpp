@@ -334,6 +334,10 @@ ParsedLine ParseCommand(std::string_view line) {
             if (!f.failed()) ParseSaveValue(f, obj, c);
             break;
         case CommandKind::SaveGet:
+            f.Only({"key", "equals"});
+            if (auto k = f.String("key")) c.key = *k;
+            if (obj.contains("equals")) c.equals = obj["equals"];
+            break;
         case CommandKind::SaveDelete:
             f.Only({"key"});
             if (auto k = f.String("key")) c.key = *k;

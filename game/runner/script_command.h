@@ -73,12 +73,13 @@ struct Command {
     int frames = 0;        // Frames, and Wait (seconds * 60 rounded)
     double seconds = 0.0;  // Wait, Drag
     WaitCondition condition = WaitCondition::Over;
-    double maxSeconds = 0.0;  // WaitUntil
-    Target target;            // Tap, and Drag's start
-    Target to;                // Drag's end
-    std::string key;          // SaveSet, SaveGet, SaveDelete
-    SaveValue value;          // SaveSet
-    Expectation expect;       // Expect
+    double maxSeconds = 0.0;               // WaitUntil
+    Target target;                         // Tap, and Drag's start
+    Target to;                             // Drag's end
+    std::string key;                       // SaveSet, SaveGet, SaveDelete
+    SaveValue value;                       // SaveSet
+    std::optional<nlohmann::json> equals;  // SaveGet: the value the key must hold (null: absent)
+    Expectation expect;                    // Expect
 };
 
 inline constexpr double kDefaultDragSeconds = 0.3;

@@ -272,7 +272,8 @@ bool Session::Holds(WaitCondition condition) const {
     return false;
 }
 
-Session::Answer Session::SaveGet(const std::string& key) {
+Session::Answer Session::SaveGet(const std::string& key,
+                                 const std::optional<nlohmann::json>& equals) {
     engine::KeyValueStore* s = store();
     if (!s) return Fail("no save store");
     Json body;
@@ -286,7 +287,11 @@ Session::Answer Session::SaveGet(const std::string& key) {
         const float f = s->GetFloat(key);
         body["value"] = static_cast<float>(i) == f ? Json(i) : Number(f);
     }
-    return {body};
+    if (!equals) return {body};
+    const bool ok = nlohmann::json::parse(Dump(body["value"])) == *equals;
+    body["ok"] = ok;
+    if (!ok) body["why"] = "expected " + equals->dump();
+    return {body, !ok};
 }
 
 Session::Answer Session::Check(const Expectation& e) {
@@ -393,7 +398,7 @@ Session::Answer Session::Execute(const Command& c) {
             return {Ok()};
         }
         case CommandKind::SaveGet:
-            return SaveGet(c.key);
+            return SaveGet(c.key, c.equals);
         case CommandKind::SaveDelete: {
             engine::KeyValueStore* s = store();
             if (!s) return Fail("no save store");

@@ -98,7 +98,7 @@ class Session {
     void NewRuntime();
     void TearDownRuntime();
     bool Holds(WaitCondition condition) const;
-    Answer SaveGet(const std::string& key);
+    Answer SaveGet(const std::string& key, const std::optional<nlohmann::json>& equals);
     Answer Check(const Expectation& e);
     void PointerDown(glm::vec2 p);
     void PointerMove(glm::vec2 p);

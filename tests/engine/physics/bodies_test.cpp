@@ -47,7 +47,10 @@ TEST_P(PhysicsMoving, DynamicVelocityMovesAndTurnsTheTransform) {
     EXPECT_NEAR(go->transform().position().x, 0.0f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(SolidAndTrigger, PhysicsMoving, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(SolidAndTrigger, PhysicsMoving, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Trigger" : "Solid");
+                         });
 
 TEST_F(PhysicsBodies, GameCodeMovingTheTransformTeleportsTheBody) {
     GameObject* go = Object("ball", {0, 0});

@@ -69,7 +69,11 @@ TEST_P(PhysicsMovedByTransform, EntersAndExits) {
     EXPECT_EQ(Sorted(Steps()), (Msgs{"probe exit unit", "unit exit probe"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(BodyKinds, PhysicsMovedByTransform, ::testing::Values(0, 1, 2));
+constexpr const char* kCarriers[] = {"NoRigidbody", "KinematicBody", "CarriedByItsParent"};
+INSTANTIATE_TEST_SUITE_P(BodyKinds, PhysicsMovedByTransform, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(kCarriers[info.param]);
+                         });
 
 TEST_F(PhysicsContacts, IgnoreCollisionEndsThePairAndRestoringBringsItBack) {
     GameObject* unit = Object("unit", {0, 0}, Layers::kEnemy);

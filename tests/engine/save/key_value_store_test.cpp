@@ -1,5 +1,6 @@
 #include "engine/save/key_value_store.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -432,19 +434,45 @@ TEST_F(KeyValueStoreRecovery, UnopenablePathIsAnErrorAndTouchesNothing) {
 }
 
 TEST_F(KeyValueStoreRecovery, ReadOnlyOrUnreadableFileIsAnError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
     OpenOrFail(path_)->SetInt("Coins", 5);
-    ::chmod(path_.c_str(), 0444);
-    auto result = KeyValueStore::Open(path_);
-    EXPECT_FALSE(result);
-    EXPECT_NE(result.error.find("read-only"), std::string::npos) << result.error;
-    ::chmod(path_.c_str(), 0);
-    result = KeyValueStore::Open(path_);
-    EXPECT_FALSE(result);
-    EXPECT_EQ(result.error.rfind("cannot open save file " + path_, 0), 0u) << result.error;
+    // Root reads and writes whatever the permissions say, and the suite runs as root in CI: the
+    // checks run in a child that first drops to an unprivileged user owning the directory.
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
+    }
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (root &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(2);
+        ::chmod(path_.c_str(), 0444);
+        if (::access(path_.c_str(), W_OK) == 0) ::_exit(3);
+        auto result = KeyValueStore::Open(path_);
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find("read-only"), std::string::npos) << result.error;
+        ::chmod(path_.c_str(), 0);
+        result = KeyValueStore::Open(path_);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.error.rfind("cannot open save file " + path_, 0), 0u) << result.error;
+        EXPECT_EQ(DirEntries(), std::vector<std::string>{"save.db"});
+        ::chmod(path_.c_str(), 0644);
+        EXPECT_EQ(OpenOrFail(path_)->GetInt("Coins"), 5);
+        std::fflush(nullptr);  // the failures above, before _exit drops the buffers
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended with status " << status;
+    const int code = WEXITSTATUS(status);
+    EXPECT_NE(code, 1) << "a check in the child failed (its lines are above)";
+    EXPECT_NE(code, 2) << "could not drop to user " << kNobody;
+    EXPECT_NE(code, 3) << "the read-only file stayed writable: permissions are not enforced";
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"save.db"});
-    ::chmod(path_.c_str(), 0644);
-    EXPECT_EQ(OpenOrFail(path_)->GetInt("Coins"), 5);
 }
 
 // --- default location -----------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// The real match scene with the board built into it, pointer input that tests inject, and
-// helpers to put cards on cells and drag them with the pointer.
+// The real match scene (on the shared runtime fixture) with the board built into it, pointer
+// input that tests inject, and helpers to put cards on cells and drag them with the pointer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,14 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/log.h"
-#include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/save/key_value_store.h"
-#include "engine/services/services.h"
 #include "engine/ui/graphic.h"
 #include "game/board/board_builder.h"
 #include "game/board/board_debug_dealer.h"
@@ -32,16 +28,13 @@
 #include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
 #include "game/scenes/game_scenes.h"
+#include "support/runtime_fixture.h"
 #include "support/stand_ins.h"
 
 namespace game::testing {
 
-class MatchBoardTest : public ::testing::Test {
+class MatchBoardTest : public RuntimeFixture {
   protected:
-    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open(":memory:").store;
-    engine::LogCapture log;
-    engine::ScopedRecordingServices services;
-    engine::Runtime rt;
     engine::InputSystem* input = nullptr;
     std::shared_ptr<const BoardContent> boardContent;
     BoardObjects board;
@@ -49,7 +42,6 @@ class MatchBoardTest : public ::testing::Test {
     std::function<void(MatchBuildContext&)> extraHook;
 
     void SetUp() override { Open(); }
-    void TearDown() override { BindSaveStore(nullptr); }
 
     void Open() {
         input = rt.AddSystem(std::make_unique<engine::InputSystem>());
@@ -73,6 +65,7 @@ class MatchBoardTest : public ::testing::Test {
         rt.scenes.LoadScene((*content)->boot.sceneMargin);
         rt.Step();
         rt.Step();
+        scene = rt.scenes.activeScene();
         ASSERT_NE(GameManager::Instance(), nullptr);
         ASSERT_EQ(GameManager::Instance()->state, GameState::CardsArrange);
         ASSERT_NE(board.playerGrid, nullptr);

@@ -129,6 +129,50 @@ TEST_F(DragDrop, LockedWrongTeamAndOtherLevelDropsReturnTheCard) {
     EXPECT_TRUE(Player(0)->isFilled);
 }
 
+// The merge rule both ways: a card dropped on a card of its own level merges into it, one of
+// any other level, lower or higher, goes back to its cell and leaves both as they were.
+struct MergeCase {
+    int dragged;
+    int target;
+};
+
+class MergeRule : public DragDrop, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergeRule, OnlyEqualLevelsMerge) {
+    const auto [draggedLevel, targetLevel] = GetParam();
+    FortInstance* target = Put(Player(0), targetLevel);
+    FortInstance* dragged = Put(Player(1), draggedLevel);
+    ASSERT_EQ(target->cardLevel, targetLevel);
+    ASSERT_EQ(dragged->cardLevel, draggedLevel);
+    Settle();
+    DragTo(Player(1), Player(0));
+    rt.StepSeconds(0.3);
+    Settle();
+    EXPECT_EQ(Player(0)->AttachedCard.Get(), target);
+    if (draggedLevel == targetLevel) {
+        EXPECT_EQ(target->cardLevel, targetLevel + 1);
+        EXPECT_FALSE(dragged->gameObject().activeSelf());
+        EXPECT_FALSE(Player(1)->isFilled);
+        EXPECT_FALSE(TroopManager::Instance()->Contains(dragged, CharacterTeam::Player));
+    } else {
+        EXPECT_EQ(target->cardLevel, targetLevel);
+        EXPECT_EQ(dragged->cardLevel, draggedLevel);
+        EXPECT_EQ(Player(1)->AttachedCard.Get(), dragged);
+        EXPECT_TRUE(dragged->gameObject().activeSelf());
+        EXPECT_LT(Distance(dragged, Player(1)), 0.01f);
+        EXPECT_TRUE(TroopManager::Instance()->Contains(dragged, CharacterTeam::Player));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MergeRule,
+                         ::testing::Values(MergeCase{1, 1}, MergeCase{2, 2}, MergeCase{3, 3},
+                                           MergeCase{1, 2}, MergeCase{2, 1}, MergeCase{1, 3},
+                                           MergeCase{3, 1}, MergeCase{2, 3}, MergeCase{3, 2}),
+                         [](const ::testing::TestParamInfo<MergeCase>& info) {
+                             return "Level" + std::to_string(info.param.dragged) + "OntoLevel" +
+                                    std::to_string(info.param.target);
+                         });
+
 TEST_F(DragDrop, AnUnaffordableShopCardGoesBackToItsSlotAndTakesNothing) {
     FortInstance* offer = board.dealer->OfferCard();
     ASSERT_NE(offer, nullptr);

@@ -10,14 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
-#include "engine/save/key_value_store.h"
-#include "engine/services/services.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -46,28 +43,17 @@
 #include "game/match/game_manager.h"
 #include "game/match/wave_builder.h"
 #include "game/presentation/canvas_data.h"
+#include "support/runtime_fixture.h"
 #include "support/stand_ins.h"
 #include "support/test_hero.h"
 
 namespace game::testing {
 
-inline std::unique_ptr<engine::KeyValueStore> OpenEconomyStore() {
-    auto r = engine::KeyValueStore::Open(":memory:");
-    EXPECT_TRUE(r) << r.error;
-    return std::move(r.store);
-}
-
-// A runtime with input, pointer events, physics and tweens, an empty match-index scene, a
-// captured log and a seeded random source.
-class EconomyRuntime : public ::testing::Test {
+// The shared runtime with input, pointer events, physics and tweens, an empty match-index scene
+// and a seeded random source.
+class EconomyRuntime : public RuntimeFixture {
   protected:
-    std::unique_ptr<engine::KeyValueStore> store = OpenEconomyStore();
-    ScopedSaveStore bind{*store};
-    engine::LogCapture log;
-    engine::ScopedRecordingServices services;
-    engine::Runtime rt;
     engine::InputSystem* input = nullptr;
-    engine::Scene* scene = nullptr;
 
     void SetUp() override {
         engine::Random::Seed(1234);
@@ -75,21 +61,10 @@ class EconomyRuntime : public ::testing::Test {
         rt.AddSystem(std::make_unique<engine::EventSystem>());
         engine::PhysicsSystem::Install(rt);
         rt.AddSystem(std::make_unique<engine::TweenSystem>());
-        for (int i = 0; i < 3; ++i)
-            rt.scenes.Register(i, "S" + std::to_string(i), nullptr);
-        rt.scenes.LoadScene(2);
-        rt.Step();
-        scene = rt.scenes.activeScene();
+        OpenEmptyScene();
     }
 
     void StepSeconds(double s) { rt.StepSeconds(s); }
-
-    StandInCombatant* AddCombatant(CharacterTeam team) {
-        auto* go = scene->CreateObject(team == CharacterTeam::Player ? "P" : "E");
-        auto* c = go->AddComponent<StandInCombatant>();
-        c->characterTeam = team;
-        return c;
-    }
 };
 
 // The board and the card supply with a match controller, started by one step.

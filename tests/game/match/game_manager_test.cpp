@@ -213,31 +213,19 @@ TEST_F(GameManagerTest, EndOfMatchStopsTheControllersRoutines) {
     EXPECT_FALSE(ran);
 }
 
-TEST(SceneTeardown, NeverEndsTheMatchOrWritesSaves) {
+using SceneTeardown = game::testing::RuntimeFixture;
+
+TEST_F(SceneTeardown, NeverEndsTheMatchOrWritesSaves) {
     // Combatants made before the registries and the controller are torn down before them, so
     // each leaves its registry while the controller is still there to test.
-    auto store = game::testing::OpenMemoryStore();
-    ScopedSaveStore bind(*store);
-    engine::ScopedRecordingServices services;
-    engine::Runtime rt;
-    for (int i = 0; i < 2; ++i)
-        rt.scenes.Register(i, "S", nullptr);
-    rt.scenes.LoadScene(0);
-    rt.Step();
-    engine::Scene* scene = rt.scenes.activeScene();
-    auto make = [&](CharacterTeam team) {
-        auto* c = scene->CreateObject("C")->AddComponent<StandInCombatant>();
-        c->characterTeam = team;
-        return c;
-    };
-    auto* hero = make(CharacterTeam::Player);
-    make(CharacterTeam::Enemy);
-    auto* init = scene->CreateObject("Init")->AddComponent<Init>();
+    auto* hero = AddCombatant(CharacterTeam::Player);
+    AddCombatant(CharacterTeam::Enemy);
+    auto* init = Add<Init>("Init");
     init->runBootSequence = false;
-    scene->CreateObject("Data")->AddComponent<DataHandler>();
-    scene->CreateObject("Troops")->AddComponent<TroopManager>();
-    auto* fail = scene->CreateObject("Fail")->AddComponent<FailPanel>();
-    auto* gm = scene->CreateObject("GM")->AddComponent<GameManager>();
+    Add<DataHandler>("Data");
+    Add<TroopManager>("Troops");
+    auto* fail = Add<FailPanel>("Fail");
+    auto* gm = Add<GameManager>("GM");
     gm->failPanel = fail;
     gm->playerCH = hero;
     rt.Step();

@@ -1,11 +1,10 @@
-// A runtime with an in-memory save store, captured log and recording services, and helpers that
-// put the match managers into a scene the way the match scene does.
+// The match managers put into an empty scene of the shared runtime fixture the way the match
+// scene does.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -20,15 +19,10 @@
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
 #include "game/match/progression_tracker.h"
+#include "support/runtime_fixture.h"
 #include "support/stand_ins.h"
 
 namespace game::testing {
-
-inline std::unique_ptr<engine::KeyValueStore> OpenMemoryStore() {
-    auto r = engine::KeyValueStore::Open(":memory:");
-    EXPECT_TRUE(r) << r.error;
-    return std::move(r.store);
-}
 
 // Sound table where every kind plays a clip named after it.
 inline SoundTable NamedSounds() {
@@ -38,39 +32,6 @@ inline SoundTable NamedSounds() {
         t.sounds.push_back({s, {std::string(ToString(s))}, false});
     return t;
 }
-
-class RuntimeFixture : public ::testing::Test {
-  protected:
-    // The runtime goes first on destruction: scenes tear down while the store is still bound.
-    std::unique_ptr<engine::KeyValueStore> store = OpenMemoryStore();
-    ScopedSaveStore bind{*store};
-    engine::LogCapture log;
-    engine::ScopedRecordingServices services;
-    engine::Runtime rt;
-    engine::Scene* scene = nullptr;
-
-    // An empty active scene at build index 2 (the other indices exist so fades have targets).
-    void SetUp() override {
-        for (int i = 0; i < 3; ++i)
-            rt.scenes.Register(i, "S" + std::to_string(i), nullptr);
-        rt.scenes.LoadScene(2);
-        rt.Step();
-        scene = rt.scenes.activeScene();
-    }
-
-    template <typename T>
-    T* Add(const char* name) {
-        return scene->CreateObject(name)->AddComponent<T>();
-    }
-
-    StandInCombatant* AddCombatant(CharacterTeam team, const glm::vec3& pos = glm::vec3(0.0f)) {
-        auto* go = scene->CreateObject(team == CharacterTeam::Player ? "P" : "E");
-        go->transform().localPosition = pos;
-        auto* c = go->AddComponent<StandInCombatant>();
-        c->characterTeam = team;
-        return c;
-    }
-};
 
 // The managers of a match: Init (no boot), tracker, data handler, audio, registries, panels and
 // the controller, started by one step.

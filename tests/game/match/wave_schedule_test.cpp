@@ -10,11 +10,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/runtime.h"
-#include "engine/save/key_value_store.h"
-#include "engine/services/services.h"
 #include "engine/tween/tween_system.h"
 #include "game/content/item_data.h"
 #include "game/core/character_handler_pool.h"
@@ -23,6 +19,7 @@
 #include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
 #include "game/match/wave_manager.h"
+#include "support/runtime_fixture.h"
 #include "support/stand_ins.h"
 
 using namespace game;
@@ -40,20 +37,8 @@ struct WaveUnit : PooledUnit {
     }
 };
 
-std::unique_ptr<engine::KeyValueStore> MemoryStore() {
-    auto r = engine::KeyValueStore::Open(":memory:");
-    EXPECT_TRUE(r) << r.error;
-    return std::move(r.store);
-}
-
-class WaveTest : public ::testing::Test {
+class WaveTest : public game::testing::RuntimeFixture {
   protected:
-    std::unique_ptr<engine::KeyValueStore> store = MemoryStore();
-    ScopedSaveStore bind{*store};
-    engine::LogCapture log;
-    engine::ScopedRecordingServices services;
-    engine::Runtime rt;
-    engine::Scene* scene = nullptr;
     ItemData goblin, orc;
     TroopManager* troops = nullptr;
     CharacterHandlerPool* units = nullptr;
@@ -66,11 +51,7 @@ class WaveTest : public ::testing::Test {
     void SetUp() override {
         engine::Random::Seed(99);
         rt.AddSystem(std::make_unique<engine::TweenSystem>());
-        for (int i = 0; i < 3; ++i)
-            rt.scenes.Register(i, "S" + std::to_string(i), nullptr);
-        rt.scenes.LoadScene(2);
-        rt.Step();
-        scene = rt.scenes.activeScene();
+        OpenEmptyScene();
         goblin.id = "goblin";
         goblin.buffsAndParams.WalkSpeed = 4;
         orc.id = "orc";
@@ -99,12 +80,6 @@ class WaveTest : public ::testing::Test {
             spawned.push_back(static_cast<WaveUnit*>(&u));
             spawnTimes.push_back(rt.time.time());
         };
-    }
-
-    StandInCombatant* AddCombatant(CharacterTeam team) {
-        auto* c = scene->CreateObject("C")->AddComponent<StandInCombatant>();
-        c->characterTeam = team;
-        return c;
     }
 
     static WaveManager::Wave Wave(float spawnRate,

@@ -16,41 +16,23 @@
 #include "game/meta/base_currency_container.h"
 #include "game/meta/coin_currency.h"
 #include "game/meta/collect_money.h"
+#include "support/runtime_fixture.h"
 
 using namespace game;
 
 namespace {
 
-class Balances : public ::testing::Test {
+class Balances : public game::testing::RuntimeFixture {
   protected:
-    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open(":memory:").store;
-    ScopedSaveStore bind{*store};
-    engine::Runtime rt;
-    engine::Scene* scene = nullptr;
+    void SetUp() override { OpenEmptyScene(2); }
 
-    void SetUp() override {
-        for (int i = 0; i < 2; ++i)
-            rt.scenes.Register(i, "S" + std::to_string(i), nullptr);
-        rt.scenes.LoadScene(1);
-        rt.Step();
-        scene = rt.scenes.activeScene();
-    }
-
-    engine::Text* Label() {
-        engine::GameObject* go = scene->CreateObject("Label");
-        return go->AddComponent<engine::Text>();
-    }
-
-    template <typename T>
-    T* Make(const char* name) {
-        return scene->CreateObject(name)->AddComponent<T>();
-    }
+    engine::Text* Label() { return Add<engine::Text>("Label"); }
 };
 
 }  // namespace
 
 TEST_F(Balances, InMatchCoinsStartAtTheMatchDefaultAndRefuseShortRemovals) {
-    auto* coins = Make<CoinsManager>("Coins");
+    auto* coins = Add<CoinsManager>("Coins");
     EXPECT_EQ(CoinsManager::Instance(), coins);
     EXPECT_FLOAT_EQ(coins->coins, 0);
     coins->defaultCoins = 30;  // the match scene sets the configuration's, then resets
@@ -83,8 +65,8 @@ TEST_F(Balances, InMatchCoinsStartAtTheMatchDefaultAndRefuseShortRemovals) {
 }
 
 TEST_F(Balances, PersistentCoinsAndDiamondsLiveOnlyInTheStore) {
-    auto* global = Make<CoinManagerGlobal>("Global");
-    auto* diamonds = Make<diamondManager>("Diamonds");
+    auto* global = Add<CoinManagerGlobal>("Global");
+    auto* diamonds = Add<diamondManager>("Diamonds");
     global->coinsText = Label();
     diamonds->coinsText = Label();
     rt.Step();  // Start: label refresh
@@ -173,7 +155,7 @@ TEST_F(Balances, TheGenericCounterAndTheWallet) {
     counter->NullifyValue(5);
     EXPECT_EQ(seen.back(), 5);
 
-    auto* wallet = Make<CoinCurrency>("Wallet");
+    auto* wallet = Add<CoinCurrency>("Wallet");
     wallet->startCoins = 12;
     wallet->coinsText = Label();
     rt.Step();
@@ -186,9 +168,9 @@ TEST_F(Balances, TheGenericCounterAndTheWallet) {
 }
 
 TEST_F(Balances, DelayedGrantsPayTheAmountAskedLast) {
-    auto* coins = Make<CoinsManager>("Coins");
+    auto* coins = Add<CoinsManager>("Coins");
     coins->coins = 0;
-    auto* collect = Make<CollectMoney>("Collect");
+    auto* collect = Add<CollectMoney>("Collect");
     collect->AddMoneyWithDelay(glm::vec3(0), 3);
     rt.StepSeconds(0.5);
     collect->AddMoneyWithDelay(glm::vec3(0), 7.0f);

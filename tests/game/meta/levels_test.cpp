@@ -12,6 +12,7 @@
 #include "game/content/map_array_loader.h"
 #include "game/core/save_store.h"
 #include "game/match/init.h"
+#include "support/runtime_fixture.h"
 
 using namespace game;
 
@@ -25,19 +26,13 @@ std::shared_ptr<const LevelRecords> LoadFixture(const char* name) {
 }
 
 // An Init with the gap fixture (records 0-4 and 6) loaded, outside any boot.
-class LevelsTest : public ::testing::Test {
+class LevelsTest : public game::testing::RuntimeFixture {
   protected:
-    std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::Open(":memory:").store;
-    ScopedSaveStore bind{*store};
-    engine::LogCapture log;
-    engine::Runtime rt;
     Init* init = nullptr;
 
     void SetUp() override {
-        rt.scenes.Register(0, "Levels", nullptr);
-        rt.scenes.LoadScene(0);
-        rt.Step();
-        init = rt.scenes.activeScene()->CreateObject("Init")->AddComponent<Init>();
+        OpenEmptyScene(1);
+        init = Add<Init>("Init");
         init->runBootSequence = false;
         init->mapArrayLoader = MapArrayLoader(LoadFixture("levels_gap"));
         init->LoadMapData();

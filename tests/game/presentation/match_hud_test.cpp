@@ -28,6 +28,7 @@
 #include "game/presentation/canvas_data.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/standard_hooks.h"
+#include "support/runtime_fixture.h"
 
 using namespace game;
 
@@ -71,7 +72,7 @@ class MatchHud : public ::testing::Test {
     // of level 0.
     void Open(int width = 1080, int height = 1920) {
         TearDown();
-        store = engine::KeyValueStore::Open(":memory:").store;
+        store = game::testing::OpenMemoryStore();
         ASSERT_NE(store, nullptr);
         rt = std::make_unique<engine::Runtime>();
         input = rt->AddSystem(std::make_unique<engine::InputSystem>());

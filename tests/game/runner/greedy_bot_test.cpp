@@ -14,7 +14,6 @@ class GreedyBotTest : public testing::RunnerTest {
         c.dataDir = FORTMERGE_DATA_DIR;
         c.level = level;
         c.seed = seed;
-        c.registerScenes = testing::RegisterFullMatch;
         return c;
     }
 };

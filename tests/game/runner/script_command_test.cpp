@@ -52,6 +52,14 @@ TEST(ScriptCommandTest, ReadsEveryCommandWithItsFields) {
     ASSERT_TRUE(p.command->expect.equals);
     EXPECT_TRUE(p.command->expect.equals->is_null());
 
+    p = ParseCommand(R"({"do":"save_get","key":"Coins","equals":null})");
+    ASSERT_TRUE(p.command) << p.error;
+    ASSERT_TRUE(p.command->equals);
+    EXPECT_TRUE(p.command->equals->is_null());
+    p = ParseCommand(R"({"do":"save_get","key":"Coins"})");
+    ASSERT_TRUE(p.command) << p.error;
+    EXPECT_FALSE(p.command->equals) << "no check unless asked";
+
     for (const char* line :
          {R"({"do":"snapshot"})", R"({"do":"boot"})", R"({"do":"quit"})",
           R"(  {"do":"save_get","key":"k"} )", R"({"do":"save_delete","key":"k"})",
@@ -104,6 +112,7 @@ TEST(ScriptCommandTest, BadLinesSayWhatIsWrong) {
          "\"save_set\": \"int\" must be from -2147483648 to 2147483647"},
         {R"({"do":"save_set","key":"","int":1})", "\"save_set\": \"key\" must not be empty"},
         {R"({"do":"save_get"})", "\"save_get\": missing \"key\""},
+        {R"({"do":"save_get","key":"k","value":1})", "\"save_get\": unknown field \"value\""},
         {R"({"do":"expect","path":"coins"})",
          "\"expect\": needs \"equals\", \"min\", \"max\", \"length\" or \"change\""},
     };

@@ -129,6 +129,40 @@ TEST_F(SessionTest, SaveCommandsUseTheStoreTheGamePlaysOn) {
     EXPECT_EQ(s.runtime().time.frameCount(), 1u);
 }
 
+TEST_F(SessionTest, SaveGetWithEqualsChecksTheStoredValue) {
+    Session s(Config());
+    int status = 0;
+    const std::string out = Run(s,
+                                "{\"do\":\"save_set\",\"key\":\"Level\",\"int\":3}\n"
+                                "{\"do\":\"save_set\",\"key\":\"Ratio\",\"float\":0.25}\n"
+                                "{\"do\":\"save_set\",\"key\":\"Name\",\"string\":\"north\"}\n"
+                                "{\"do\":\"save_get\",\"key\":\"Level\",\"equals\":3}\n"
+                                "{\"do\":\"save_get\",\"key\":\"Ratio\",\"equals\":0.25}\n"
+                                "{\"do\":\"save_get\",\"key\":\"Name\",\"equals\":\"north\"}\n"
+                                "{\"do\":\"save_get\",\"key\":\"Absent\",\"equals\":null}\n",
+                                &status);
+    EXPECT_EQ(status, 0) << out;
+    std::vector<Json> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 7u) << out;
+    EXPECT_EQ(lines[3], Json::parse(R"({"key":"Level","value":3,"ok":true})"));
+    EXPECT_EQ(lines[6], Json::parse(R"({"key":"Absent","value":null,"ok":true})"));
+
+    // A different value, a number for a text, and a value for an absent key all fail the run.
+    const std::string bad = Run(s,
+                                "{\"do\":\"save_get\",\"key\":\"Level\",\"equals\":4}\n"
+                                "{\"do\":\"save_get\",\"key\":\"Name\",\"equals\":0}\n"
+                                "{\"do\":\"save_get\",\"key\":\"Absent\",\"equals\":0}\n",
+                                &status);
+    EXPECT_EQ(status, 1) << bad;
+    lines = Lines(bad);
+    ASSERT_EQ(lines.size(), 3u) << bad;
+    EXPECT_EQ(lines[0], Json::parse(R"({"key":"Level","value":3,"ok":false,"why":"expected 4"})"));
+    EXPECT_EQ(lines[1],
+              Json::parse(R"({"key":"Name","value":"north","ok":false,"why":"expected 0"})"));
+    EXPECT_EQ(lines[2],
+              Json::parse(R"({"key":"Absent","value":null,"ok":false,"why":"expected 0"})"));
+}
+
 TEST_F(SessionTest, WaitUntilReportsTheTimeItTook) {
     Session s(Config());
     int status = 0;

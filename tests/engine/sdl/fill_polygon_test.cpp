@@ -34,6 +34,7 @@ bool Contains(const std::vector<FillVertex>& p, float x, float y) {
 }
 
 struct FillCase {
+    const char* name;
     FillMethod method;
     int origin;
     float amount;
@@ -58,22 +59,69 @@ using M = FillMethod;
 INSTANTIATE_TEST_SUITE_P(
     Table, FillPolygonTest,
     ::testing::Values(
-        FillCase{M::Horizontal, 0, 0.3f, true, 0.3, {0.1f, 0.5f}, {0.5f, 0.5f}},
-        FillCase{M::Horizontal, 1, 0.3f, true, 0.3, {0.9f, 0.5f}, {0.5f, 0.5f}},
-        FillCase{M::Vertical, 0, 0.6f, true, 0.6, {0.5f, 0.5f}, {0.5f, 0.7f}},
-        FillCase{M::Vertical, 1, 0.2f, true, 0.2, {0.5f, 0.9f}, {0.5f, 0.7f}},
+        FillCase{
+            "HorizontalFromTheLeft", M::Horizontal, 0, 0.3f, true, 0.3, {0.1f, 0.5f}, {0.5f, 0.5f}},
+        FillCase{"HorizontalFromTheRight",
+                 M::Horizontal,
+                 1,
+                 0.3f,
+                 true,
+                 0.3,
+                 {0.9f, 0.5f},
+                 {0.5f, 0.5f}},
+        FillCase{
+            "VerticalFromTheBottom", M::Vertical, 0, 0.6f, true, 0.6, {0.5f, 0.5f}, {0.5f, 0.7f}},
+        FillCase{"VerticalFromTheTop", M::Vertical, 1, 0.2f, true, 0.2, {0.5f, 0.9f}, {0.5f, 0.7f}},
         // From the bottom, half a turn clockwise fills the left half; anticlockwise the right.
-        FillCase{M::Radial360, 0, 0.5f, true, 0.5, {0.25f, 0.5f}, {0.75f, 0.5f}},
-        FillCase{M::Radial360, 0, 0.5f, false, 0.5, {0.75f, 0.5f}, {0.25f, 0.5f}},
+        FillCase{"Radial360HalfFromTheBottomClockwise",
+                 M::Radial360,
+                 0,
+                 0.5f,
+                 true,
+                 0.5,
+                 {0.25f, 0.5f},
+                 {0.75f, 0.5f}},
+        FillCase{"Radial360HalfFromTheBottomAnticlockwise",
+                 M::Radial360,
+                 0,
+                 0.5f,
+                 false,
+                 0.5,
+                 {0.75f, 0.5f},
+                 {0.25f, 0.5f}},
         // From the top, a quarter clockwise is the top-right quadrant.
-        FillCase{M::Radial360, 2, 0.25f, true, 0.25, {0.7f, 0.7f}, {0.3f, 0.7f}},
-        FillCase{M::Radial360, 1, 1.0f, true, 1.0, {0.9f, 0.1f}, {1.5f, 0.5f}},
+        FillCase{"Radial360QuarterFromTheTopClockwise",
+                 M::Radial360,
+                 2,
+                 0.25f,
+                 true,
+                 0.25,
+                 {0.7f, 0.7f},
+                 {0.3f, 0.7f}},
+        FillCase{"Radial360FullFromTheRight",
+                 M::Radial360,
+                 1,
+                 1.0f,
+                 true,
+                 1.0,
+                 {0.9f, 0.1f},
+                 {1.5f, 0.5f}},
         // Radial180 around the bottom edge: clockwise starts at the left.
-        FillCase{M::Radial180, 0, 0.5f, true, 0.5, {0.2f, 0.5f}, {0.8f, 0.5f}},
+        FillCase{
+            "Radial180HalfClockwise", M::Radial180, 0, 0.5f, true, 0.5, {0.2f, 0.5f}, {0.8f, 0.5f}},
         // Radial90 around the bottom-left corner: half a quarter turn is the upper triangle
         // when clockwise.
-        FillCase{M::Radial90, 0, 0.5f, true, 0.5, {0.2f, 0.8f}, {0.8f, 0.2f}},
-        FillCase{M::Radial90, 0, 0.5f, false, 0.5, {0.8f, 0.2f}, {0.2f, 0.8f}}));
+        FillCase{
+            "Radial90HalfClockwise", M::Radial90, 0, 0.5f, true, 0.5, {0.2f, 0.8f}, {0.8f, 0.2f}},
+        FillCase{"Radial90HalfAnticlockwise",
+                 M::Radial90,
+                 0,
+                 0.5f,
+                 false,
+                 0.5,
+                 {0.8f, 0.2f},
+                 {0.2f, 0.8f}}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 TEST(FillPolygonEdgeTest, NothingForZeroOrBadAmounts) {
     std::vector<FillVertex> poly{{1, 1}};

@@ -64,8 +64,8 @@ class ScreenshotTest : public ::testing::Test {
                                     const std::string& extraArgs = "--seed 1") {
         std::string cmd = "cd " + dir_.string() + " && {";
         for (const auto& [name, script] : jobs)
-            cmd += " ( env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " FORTMERGE_BIN_DIR
-                   "/app/fortmerge --screenshot " +
+            cmd += " ( env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " FORTMERGE_EXE
+                   " --screenshot " +
                    name + ".png --script " + script.string() + " --window " +
                    std::to_string(kWidth) + "x" + std::to_string(kHeight) + " " + extraArgs +
                    " >/dev/null 2>" + name + ".err; echo $? >" + name + ".rc ) &";
@@ -214,11 +214,10 @@ TEST_F(ScreenshotTest, ScriptProblemsExitOneWithOneLineAndNoPicture) {
 
 TEST_F(ScreenshotTest, UnwritablePictureIsAnErrorAfterTheScript) {
     const fs::path script = WriteScript("ok.jsonl", "{\"do\":\"boot\"}\n");
-    const std::string cmd = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " FORTMERGE_BIN_DIR
-                            "/app/fortmerge --screenshot " +
-                            (dir_ / "missing-dir" / "shot.png").string() + " --script " +
-                            script.string() + " --window 180x320 >/dev/null 2>" +
-                            (dir_ / "err").string();
+    const std::string cmd =
+        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " FORTMERGE_EXE " --screenshot " +
+        (dir_ / "missing-dir" / "shot.png").string() + " --script " + script.string() +
+        " --window 180x320 >/dev/null 2>" + (dir_ / "err").string();
     const int status = std::system(cmd.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     const std::string err = ReadFile(dir_ / "err");

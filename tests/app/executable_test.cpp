@@ -27,8 +27,8 @@ std::string TempPath(const std::string& name) {
 RunResult RunFortmerge(const std::string& args,
                        const std::string& env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy") {
     const std::string errFile = TempPath("stderr.txt");
-    const std::string cmd = "env " + env + " " + FORTMERGE_BIN_DIR "/app/fortmerge " + args +
-                            " >/dev/null 2>" + errFile;
+    const std::string cmd =
+        "env " + env + " " + FORTMERGE_EXE " " + args + " >/dev/null 2>" + errFile;
     const int status = std::system(cmd.c_str());
     RunResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

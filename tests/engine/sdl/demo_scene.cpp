@@ -1,4 +1,4 @@
-#include "app/demo_scene.h"
+#include "demo_scene.h"
 
 #include <cmath>
 #include <memory>
@@ -19,7 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
-namespace app {
+namespace sdltest {
 namespace {
 
 using namespace engine;
@@ -270,11 +270,11 @@ void BuildUi(Scene& s) {
 
 }  // namespace
 
-void RegisterDemoScene(Runtime& rt, const AppContext& /*ctx*/) {
+void RegisterDemoScene(Runtime& rt) {
     rt.scenes.Register(0, "Demo", [](Scene& s) {
         BuildWorld(s);
         BuildUi(s);
     });
 }
 
-}  // namespace app
+}  // namespace sdltest

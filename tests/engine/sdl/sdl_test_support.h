@@ -15,9 +15,9 @@
 
 #include <glm/vec4.hpp>
 
-#include "app/app.h"
 #include "engine/core/runtime.h"
 #include "engine/sdl/frontend.h"
+#include "engine/setup/standard_systems.h"
 
 namespace sdltest {
 
@@ -93,7 +93,7 @@ struct OffscreenGame {
     bool Open(int w, int h, const std::string& dataDir, bool audio = false) {
         UseHeadlessDrivers();
         rt = std::make_unique<engine::Runtime>();
-        app::InstallEngineSystems(*rt);
+        engine::InstallStandardSystems(*rt);
         engine::sdl::FrontendConfig fc;
         fc.window.offscreen = true;
         fc.window.width = w;

@@ -1,13 +1,15 @@
 // A small scene that exercises the frontend: a board of cells drawn with sprites, moving
 // units with a trail and health bars, particles, and a screen-space UI with a button that
-// changes colour when clicked. Registered as build index 0 until the game brings its own.
+// changes colour when clicked, registered as build index 0. Engine only: no game code.
 #pragma once
 
 #include <glm/vec4.hpp>
 
-#include "app/scene_hook.h"
+namespace engine {
+class Runtime;
+}
 
-namespace app {
+namespace sdltest {
 
 // Colours the frontend tests look for in a screenshot.
 namespace demo {
@@ -23,6 +25,6 @@ inline constexpr float kButtonMargin = 40.0f;
 inline constexpr float kBannerHeight = 200.0f;
 }  // namespace demo
 
-void RegisterDemoScene(engine::Runtime& rt, const AppContext& ctx);
+void RegisterDemoScene(engine::Runtime& rt);
 
-}  // namespace app
+}  // namespace sdltest

@@ -62,6 +62,7 @@ TEST(OptionsTest, HelpAndVersionWinOverOtherRules) {
 }
 
 struct BadCase {
+    const char* name;
     Args args;
     const char* errorStart;  // the error names the flag first
 };
@@ -78,21 +79,33 @@ TEST_P(OptionsRejectTest, RejectsWithOneLineNamingTheFlag) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionsRejectTest,
     ::testing::Values(
-        BadCase{{"--window", "0x5"}, "--window"}, BadCase{{"--window", "abc"}, "--window"},
-        BadCase{{"--window", "540x"}, "--window"}, BadCase{{"--window", "540x960x2"}, "--window"},
-        BadCase{{"--window", "-540x960"}, "--window"}, BadCase{{"--window"}, "--window"},
-        BadCase{{"--seed", "-x"}, "--seed"}, BadCase{{"--seed", "-5"}, "--seed"},
-        BadCase{{"--seed", "12abc"}, "--seed"}, BadCase{{"--speed", "0"}, "--speed"},
-        BadCase{{"--speed", "-1"}, "--speed"}, BadCase{{"--speed", "nan"}, "--speed"},
-        BadCase{{"--speed", "1000"}, "--speed"}, BadCase{{"--frames", "10"}, "--frames"},
-        BadCase{{"--screenshot", "a.png", "--frames", "-1"}, "--frames"},
-        BadCase{{"--screenshot", "a.png", "--headless"}, "--screenshot"},
-        BadCase{{"--script", "s.jsonl"}, "--script"},
-        BadCase{{"--screenshot", "a.png", "--script", "s.jsonl", "--frames", "3"}, "--frames"},
-        BadCase{{"--screenshot", "a.png", "--bot", "greedy"}, "--bot"},
-        BadCase{{"--save", ""}, "--save"}, BadCase{{"--mute=yes"}, "--mute"},
-        BadCase{{"--bogus"}, "unknown option '--bogus'"},
-        BadCase{{"play"}, "unknown option 'play'"}));
+        BadCase{"WindowZeroWidth", {"--window", "0x5"}, "--window"},
+        BadCase{"WindowNotASize", {"--window", "abc"}, "--window"},
+        BadCase{"WindowNoHeight", {"--window", "540x"}, "--window"},
+        BadCase{"WindowThreeNumbers", {"--window", "540x960x2"}, "--window"},
+        BadCase{"WindowNegative", {"--window", "-540x960"}, "--window"},
+        BadCase{"WindowMissingValue", {"--window"}, "--window"},
+        BadCase{"SeedNotANumber", {"--seed", "-x"}, "--seed"},
+        BadCase{"SeedNegative", {"--seed", "-5"}, "--seed"},
+        BadCase{"SeedTrailingText", {"--seed", "12abc"}, "--seed"},
+        BadCase{"SpeedZero", {"--speed", "0"}, "--speed"},
+        BadCase{"SpeedNegative", {"--speed", "-1"}, "--speed"},
+        BadCase{"SpeedNan", {"--speed", "nan"}, "--speed"},
+        BadCase{"SpeedTooHigh", {"--speed", "1000"}, "--speed"},
+        BadCase{"FramesWithoutAMode", {"--frames", "10"}, "--frames"},
+        BadCase{
+            "ScreenshotNegativeFrames", {"--screenshot", "a.png", "--frames", "-1"}, "--frames"},
+        BadCase{"ScreenshotAndHeadless", {"--screenshot", "a.png", "--headless"}, "--screenshot"},
+        BadCase{"ScriptWithoutAMode", {"--script", "s.jsonl"}, "--script"},
+        BadCase{"ScreenshotScriptAndFrames",
+                {"--screenshot", "a.png", "--script", "s.jsonl", "--frames", "3"},
+                "--frames"},
+        BadCase{"ScreenshotAndBot", {"--screenshot", "a.png", "--bot", "greedy"}, "--bot"},
+        BadCase{"SaveEmpty", {"--save", ""}, "--save"},
+        BadCase{"MuteWithAValue", {"--mute=yes"}, "--mute"},
+        BadCase{"UnknownFlag", {"--bogus"}, "unknown option '--bogus'"},
+        BadCase{"BareWord", {"play"}, "unknown option 'play'"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(OptionsTest, UsageListsEveryFlagOnItsOwnLine) {
     const std::string usage = app::Usage();

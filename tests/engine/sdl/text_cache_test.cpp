@@ -4,7 +4,7 @@
 
 #include "engine/sdl/text_cache.h"
 #include "engine/sdl/window.h"
-#include "sdl/sdl_test_support.h"
+#include "sdl_test_support.h"
 
 namespace {
 

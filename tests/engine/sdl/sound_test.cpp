@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/sdl/sound_player.h"
 #include "engine/sdl/sound_synth.h"
-#include "sdl/sdl_test_support.h"
+#include "sdl_test_support.h"
 
 namespace {
 

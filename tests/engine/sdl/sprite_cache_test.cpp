@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/sdl/sprite_cache.h"
 #include "engine/sdl/window.h"
-#include "sdl/sdl_test_support.h"
+#include "sdl_test_support.h"
 
 namespace {
 

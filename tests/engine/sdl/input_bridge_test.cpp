@@ -4,7 +4,7 @@
 
 #include "engine/input/input.h"
 #include "engine/sdl/input_bridge.h"
-#include "sdl/sdl_test_support.h"
+#include "sdl_test_support.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "sdl/sdl_test_support.h"
+#include "sdl_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "app/demo_scene.h"
+#include "demo_scene.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/sdl/sound_player.h"
@@ -12,7 +12,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
-#include "sdl/sdl_test_support.h"
+#include "sdl_test_support.h"
 
 namespace {
 
@@ -20,15 +20,13 @@ using namespace engine;
 using sdltest::ColorNear;
 using sdltest::Rgb;
 using sdltest::ToRgb;
-namespace demo = app::demo;
+namespace demo = sdltest::demo;
 
 class DemoSceneTest : public ::testing::Test {
   protected:
     void Start(int w, int h, bool audio = false) {
         ASSERT_TRUE(game_.Open(w, h, FORTMERGE_DATA_DIR, audio));
-        app::AppContext ctx;
-        ctx.dataDir = FORTMERGE_DATA_DIR;
-        app::RegisterDemoScene(*game_.rt, ctx);
+        sdltest::RegisterDemoScene(*game_.rt);
         game_.rt->scenes.LoadScene(0);
         game_.rt->StepFrames(3);
         game_.frontend.Render();
@@ -93,7 +91,11 @@ TEST_P(CornerButtonTest, ButtonStaysInTheBottomRightCorner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, CornerButtonTest,
-                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)));
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                             return "Window" + std::to_string(info.param.x) + "x" +
+                                    std::to_string(info.param.y);
+                         });
 
 TEST_F(DemoSceneTest, ClickPushedIntoSdlReachesTheButton) {
     Start(540, 960);
