@@ -50,7 +50,8 @@ LevelCastle ParseCastle(const engine::JsonReader& c, const engine::DataDir* spri
 }  // namespace
 
 std::string WaveScheduleFileForLevel(int levelIndex) {
-    return fmt::format("waves/level_{:03}.json", levelIndex);
+    // Numbered like the level's map array (LevelData/MapArrays/Level_001_MapArray is index 0).
+    return fmt::format("waves/level_{:03}.json", levelIndex + 1);
 }
 
 int WaveDef::SubwaveDef::TotalEnemyCount() const {
@@ -126,9 +127,10 @@ engine::DataResult<std::map<int, WaveSchedule>> WaveSchedule::LoadLevelSchedules
         int level = -1;
         const bool named = name.size() == 14 && name.rfind("level_", 0) == 0 &&
                            std::all_of(name.begin() + 6, name.begin() + 9, ::isdigit);
-        if (named) level = std::stoi(name.substr(6, 3));
-        if (!named || WaveScheduleFileForLevel(level) != file)
-            return Result::Fail(engine::DataError::Format(file, {}, "name must be level_NNN.json"));
+        if (named) level = std::stoi(name.substr(6, 3)) - 1;
+        if (!named || level < 0 || WaveScheduleFileForLevel(level) != file)
+            return Result::Fail(engine::DataError::Format(
+                file, {}, "name must be level_NNN.json with NNN from 001 (the first level)"));
         auto schedule = Load(data, file, troops);
         if (!schedule) return Result::Fail(schedule.Error());
         out.emplace(level, std::move(*schedule));

@@ -1,4 +1,4 @@
-// The wave schedule records of a level (data/waves/level_NNN.json): authored waves of enemy
+// The wave schedule records of a level (data/waves/level_NNN.json, NNN = index + 1): authored waves of enemy
 // units, each a list of subwaves, the spawn settings, and the castle a level may stand on the
 // enemy side. Read once at start-up; the match's wave manager plays a copy.
 #pragma once
@@ -66,7 +66,8 @@ struct WaveSchedule {
         const engine::DataDir& data, const TroopCatalogue& troops);
 };
 
-// The schedule file of a level (0-based index), when the level has one.
+// The schedule file of a level (0-based index), when the level has one: numbered like the
+// level's map array, from level_001.json for index 0.
 std::string WaveScheduleFileForLevel(int levelIndex);
 
 }  // namespace game

@@ -175,9 +175,9 @@ const Case kCases[] = {
      "LevelData/Map.json: enemyItems.MeleeMid: "},
     {"UnknownTroopInAWave",
      [](const BrokenData& d) {
-         d.Set("waves/level_004.json", "/waves/1/subwaves/0/enemies/0/itemData", "enemy_ghost");
+         d.Set("waves/level_005.json", "/waves/1/subwaves/0/enemies/0/itemData", "enemy_ghost");
      },
-     "waves/level_004.json: waves[1].subwaves[0].enemies[0].itemData: "},
+     "waves/level_005.json: waves[1].subwaves[0].enemies[0].itemData: "},
     {"EnemyOfAnotherKindForAKind",
      [](const BrokenData& d) {
          d.Set("LevelData/Map.json", "/enemyItems/MeleeMid", "enemy_melee");

@@ -16,7 +16,7 @@
 namespace game::testing {
 namespace {
 
-constexpr const char* kFile = "waves/level_004.json";
+constexpr const char* kFile = "waves/level_005.json";
 constexpr const char* kOneWave =
     R"("waves": [{"subwaves": [{"enemies": [{"itemData": "enemy_melee", "count": 1}]}]}])";
 
@@ -76,23 +76,23 @@ TEST_F(CastleSchedule, BadCastleFieldsNameTheFileAndTheField) {
         const char* castle;
         const char* error;
     } cases[] = {
-        {R"({"health": 0})", "waves/level_004.json: castle.health: must be above 0"},
-        {R"({"health": -5})", "waves/level_004.json: castle.health: must be above 0"},
-        {R"({})", "waves/level_004.json: castle.health: missing"},
+        {R"({"health": 0})", "waves/level_005.json: castle.health: must be above 0"},
+        {R"({"health": -5})", "waves/level_005.json: castle.health: must be above 0"},
+        {R"({})", "waves/level_005.json: castle.health: missing"},
         {R"({"health": 10, "armour": -1})",
-         "waves/level_004.json: castle.armour: must not be negative"},
-        {R"({"health": 10, "size": 0})", "waves/level_004.json: castle.size: must be above 0"},
+         "waves/level_005.json: castle.armour: must not be negative"},
+        {R"({"health": 10, "size": 0})", "waves/level_005.json: castle.size: must be above 0"},
         {R"({"health": 10, "size": 500})",
-         "waves/level_004.json: castle.size: must be at most 100"},
+         "waves/level_005.json: castle.size: must be at most 100"},
         {R"({"health": 10, "sprite": "castle_nowhere"})",
-         "waves/level_004.json: castle.sprite: unknown sprite 'castle_nowhere' (no "
+         "waves/level_005.json: castle.sprite: unknown sprite 'castle_nowhere' (no "
          "sprites/castle_nowhere.svg)"},
         {R"({"health": 10, "sprite": "../troops/hero"})",
-         "waves/level_004.json: castle.sprite: '../troops/hero' is not a sprite id"},
-        {R"({"health": 10, "position": [1, 2]})", "waves/level_004.json: castle.position:"},
-        {R"({"health": 10, "winOnDeath": 1})", "waves/level_004.json: castle.winOnDeath:"},
-        {R"({"health": 10, "hp": 3})", "waves/level_004.json: castle.hp: unknown field"},
-        {R"(1500)", "waves/level_004.json: castle:"},
+         "waves/level_005.json: castle.sprite: '../troops/hero' is not a sprite id"},
+        {R"({"health": 10, "position": [1, 2]})", "waves/level_005.json: castle.position:"},
+        {R"({"health": 10, "winOnDeath": 1})", "waves/level_005.json: castle.winOnDeath:"},
+        {R"({"health": 10, "hp": 3})", "waves/level_005.json: castle.hp: unknown field"},
+        {R"(1500)", "waves/level_005.json: castle:"},
     };
     for (const auto& c : cases) {
         const std::string error = ParseError(c.castle);

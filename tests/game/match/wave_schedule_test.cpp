@@ -390,6 +390,21 @@ TEST(WaveSchedules, TheWaveLevelLoadsAndBadEntriesNameTheirField) {
     EXPECT_FALSE(typo);
     auto misnamed = WaveManager::Schedule::LoadLevelSchedules(engine::DataDir(dir), **troops);
     ASSERT_FALSE(misnamed);
-    EXPECT_EQ(misnamed.Error(), "waves/bad.json: name must be level_NNN.json");
+    EXPECT_EQ(misnamed.Error(),
+              "waves/bad.json: name must be level_NNN.json with NNN from 001 (the first level)");
+    // Files are numbered like the map arrays: there is no level 000.
+    std::filesystem::remove(dir / "waves" / "bad.json");
+    std::filesystem::copy_file(std::string(FORTMERGE_DATA_DIR) + "/waves/level_001.json",
+                               dir / "waves" / "level_000.json");
+    auto zero = WaveManager::Schedule::LoadLevelSchedules(engine::DataDir(dir), **troops);
+    ASSERT_FALSE(zero);
+    EXPECT_EQ(zero.Error(),
+              "waves/level_000.json: name must be level_NNN.json with NNN from 001 (the first "
+              "level)");
+    std::filesystem::rename(dir / "waves" / "level_000.json", dir / "waves" / "level_001.json");
+    auto first = WaveManager::Schedule::LoadLevelSchedules(engine::DataDir(dir), **troops);
+    ASSERT_TRUE(first) << first.Error();
+    EXPECT_EQ(first->count(0), 1u);
+    EXPECT_EQ(WaveScheduleFileForLevel(0), "waves/level_001.json");
     std::filesystem::remove_all(dir);
 }
