@@ -31,14 +31,7 @@ void CardSellZone::FadeTo(float alpha, bool takesInput) {
     engine::CanvasGroup* cg = sellZoneCanvasGroup.Get();
     if (!cg) return;
     engine::Tweens().KillTweens(cg);
-    engine::Ref<engine::CanvasGroup> ref(cg);
-    engine::Tweens()
-        .Fade([ref] { return ref ? ref->alpha : 0.0f; },
-              [ref](float a) {
-                  if (ref) ref->alpha = a;
-              },
-              alpha, kFadeDuration)
-        .SetTarget(cg);
+    engine::Tweens().Fade(*cg, alpha, kFadeDuration);
     cg->interactable = takesInput;
     cg->blocksRaycasts = takesInput;
 }

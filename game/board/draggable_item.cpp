@@ -54,8 +54,7 @@ void DraggableItem::OnStartDrag(glm::vec2 p) {
 
 void DraggableItem::OnDrag(glm::vec2 p) {
     if (isLocked) return;
-    engine::Runtime* rt = engine::Runtime::Current();
-    const float dt = rt ? rt->time.deltaTime() : 0.0f;
+    const float dt = engine::DeltaTime();
     const glm::vec3 target(p.x + dragOffset.x, p.y + dragOffset.y, dragOffset.z);
     transform().SetPosition(
         engine::SmoothDamp(transform().position(), target, dragVelocity, kFollowSmoothTime, dt));

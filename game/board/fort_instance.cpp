@@ -33,11 +33,6 @@ bool ApproximatelyOne(float m) {
     return std::fabs(1.0f - m) < tolerance;
 }
 
-float FrameTime() {
-    engine::Runtime* rt = engine::Runtime::Current();
-    return rt ? rt->time.deltaTime() : 0.0f;
-}
-
 }  // namespace
 
 engine::Event<FortInstance*>& FortInstance::OnGearAttached() {
@@ -110,7 +105,7 @@ void FortInstance::Update() {
         if (fill) fill->SetFillAmount(1.0f);
         return;
     }
-    troopSpawnTimer += FrameTime();
+    troopSpawnTimer += engine::DeltaTime();
     const float r = GetSpawnRate();
     while (r <= troopSpawnTimer) {
         troopSpawnTimer -= r;

@@ -54,15 +54,8 @@ void GridHolder::OnGameStateChanged(GameState state) {
     engine::CanvasGroup* cg = canvasGroup.Get();
     if (!cg) return;
     engine::Tweens().KillTweens(cg);
-    engine::Ref<engine::CanvasGroup> ref(cg);
-    engine::Tweens()
-        .Fade([ref] { return ref ? ref->alpha : 0.0f; },
-              [ref](float a) {
-                  if (ref) ref->alpha = a;
-              },
-              state == GameState::Combat ? 0.0f : 1.0f, 0.3f)
-        .SetEase(engine::Ease::InOutSine)
-        .SetTarget(cg);
+    engine::Tweens().Fade(*cg, state == GameState::Combat ? 0.0f : 1.0f, 0.3f,
+                          engine::Ease::InOutSine);
 }
 
 GridParent* GridHolder::ParentGrid() const {

@@ -110,8 +110,7 @@ engine::Routine AttackRangeIndicator::ScaleRoutine(glm::vec3 target, float durat
     if (duration > 0.0001f) {
         float t = 0;
         while (t < 1.0f) {
-            engine::Runtime* rt = engine::Runtime::Current();
-            t += (rt ? rt->time.deltaTime() : 0.0f) / duration;
+            t += engine::DeltaTime() / duration;
             const float k = Curve(std::clamp(t, 0.0f, 1.0f));
             glm::vec3 s = start + (target - start) * k;
             s.z = 1.0f;

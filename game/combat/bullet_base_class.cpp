@@ -35,11 +35,6 @@ const WeaponsDataAll* CurrentWeapons() {
     return content ? content->weapons.get() : nullptr;
 }
 
-float FrameTime() {
-    engine::Runtime* rt = engine::Runtime::Current();
-    return rt ? rt->time.deltaTime() : 0.0f;
-}
-
 void PlaySound(SoundType t) {
     if (AudioManager* a = AudioManager::Instance()) a->PlaySound(t, 1.0f);
 }
@@ -380,7 +375,7 @@ void TrajectoryBullet2D::HandleSpin() {
     if (!rotate || !pic) return;
     engine::Transform& t = pic->transform();
     t.localRotation =
-        glm::angleAxis(glm::radians(rotationSpeed * FrameTime()), glm::vec3(0, 0, 1)) *
+        glm::angleAxis(glm::radians(rotationSpeed * engine::DeltaTime()), glm::vec3(0, 0, 1)) *
         t.localRotation;
 }
 
@@ -438,7 +433,7 @@ void TrajectoryBullet2D::InitThis(engine::Transform* targetPoint, game::GunsHand
 
 void TrajectoryBullet2D::Update() {
     if (isKilled) return;
-    const float dt = FrameTime();
+    const float dt = engine::DeltaTime();
     const glm::vec2 pos(transform().position());
     if (!useTrajectory && !straight_) {
         // Carried by the rigid body.

@@ -29,16 +29,6 @@ namespace game {
 
 namespace {
 
-float FrameTime() {
-    engine::Runtime* rt = engine::Runtime::Current();
-    return rt ? rt->time.deltaTime() : 0.0f;
-}
-
-float GameTime() {
-    engine::Runtime* rt = engine::Runtime::Current();
-    return rt ? static_cast<float>(rt->time.time()) : 0.0f;
-}
-
 void PlaySound(SoundType type) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(type, 1.0f);
 }
@@ -339,7 +329,7 @@ void CharacterHandler::HandleMoveState() {
 
 void CharacterHandler::HandleAttackState() {
     StopAgent();
-    attackTimer += FrameTime();
+    attackTimer += engine::DeltaTime();
     if (attackTimer >= buffsAndParams->TimeBetweenAttacks) {
         AttackTarget();
         attackTimer = 0;
@@ -701,7 +691,7 @@ engine::Routine CharacterHandler::PoisonRoutine(float slowPercent, float damageP
     if (a) a->speed = buffsAndParams->WalkSpeed;
     float elapsed = 0.0f;
     while (elapsed < duration) {
-        const float dt = FrameTime();
+        const float dt = engine::DeltaTime();
         DrainHealth(damagePerSecond * dt);
         // Death stops this routine; leave before touching anything else.
         if (!IsCharacterAlive) co_return;
@@ -715,7 +705,7 @@ engine::Routine CharacterHandler::PoisonRoutine(float slowPercent, float damageP
 }
 
 void CharacterHandler::ApplyKnockback(glm::vec2 dir, float distance) {
-    const float now = GameTime();
+    const float now = static_cast<float>(engine::GameTime());
     knockChain = now - lastKnockTime <= repeatWindow ? knockChain + 1 : 0;
     lastKnockTime = now;
     SetAgentEnabled(false);

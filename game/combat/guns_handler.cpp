@@ -31,11 +31,6 @@ const WeaponsDataAll* CurrentWeapons() {
     return content ? content->weapons.get() : nullptr;
 }
 
-double GameTime() {
-    engine::Runtime* rt = engine::Runtime::Current();
-    return rt ? rt->time.time() : 0.0;
-}
-
 CharacterTeam Opposing(CharacterTeam t) {
     return t == CharacterTeam::Player ? CharacterTeam::Enemy : CharacterTeam::Player;
 }
@@ -175,7 +170,7 @@ engine::Routine GunsHandler::FireBulletRoutine(engine::Ref<Combatant> targetRef,
                                                std::string weaponSprite, WeaponType weaponType,
                                                float extraStat, float knockback,
                                                BulletEffectType effect, bool rotate) {
-    const double now = GameTime();
+    const double now = engine::GameTime();
     const double launchTime = std::max(now, _nextAllowedBulletTime);
     _nextAllowedBulletTime = launchTime + bulletSpawnSpacing;
     if (launchTime > now) co_await engine::WaitSeconds(launchTime - now);

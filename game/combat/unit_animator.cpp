@@ -34,8 +34,7 @@ void UnitAnimator::RebindAndSettle() {
 }
 
 void UnitAnimator::Update() {
-    engine::Runtime* rt = engine::Runtime::Current();
-    animator.Update(rt ? rt->time.deltaTime() : 0.0f);
+    animator.Update(engine::DeltaTime());
 }
 
 }  // namespace game

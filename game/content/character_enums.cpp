@@ -1,52 +1,46 @@
 #include "game/content/character_enums.h"
 
-#include <array>
+#include "engine/core/enum_names.h"
 
 namespace game {
 
 namespace {
-constexpr std::array<std::string_view, kWeaponTypeCount> kWeaponNames = {
+constexpr auto kWeaponNames = engine::SequentialEnumNames<WeaponType>({
     "Arrow",  "Bullet",  "Boomerang", "Darts",   "Harpoon",      "IceBall",  "Javeline", "Knife",
     "Kunai",  "Moltovo", "NinjaStar", "Rocket",  "SawBlade",     "Spear",    "Stone",    "Melee",
     "Armor",  "Axe",     "Ball",      "Blades",  "Bomb",         "Bone",     "Bottles",  "Gloves",
     "Hammer", "Medkit",  "Nuke",      "Potion",  "Screwdrive",   "Sharpers", "Shield",   "Stick",
     "Sword",  "TNT",     "Thrower",   "Torpedo", "WoodenHammer", "UZI",
-};
-constexpr std::array<std::string_view, 4> kStateNames = {"Idle", "Move", "Attack", "Dead"};
-constexpr std::array<std::string_view, 2> kCombatNames = {"Melee", "Shooter"};
+});
+static_assert(kWeaponNames.size() == kWeaponTypeCount);
+constexpr auto kStateNames =
+    engine::SequentialEnumNames<CharacterState>({"Idle", "Move", "Attack", "Dead"});
+constexpr auto kCombatNames = engine::SequentialEnumNames<CombatType>({"Melee", "Shooter"});
+constexpr auto kTeamNames = engine::SequentialEnumNames<CharacterTeam>({"Player", "Enemy"});
 }  // namespace
 
 std::string_view ToString(CharacterState state) {
-    int i = static_cast<int>(state);
-    return i >= 0 && i < 4 ? kStateNames[i] : std::string_view("Unknown");
+    return kStateNames.Name(state);
 }
 
 std::string_view ToString(CombatType type) {
-    int i = static_cast<int>(type);
-    return i >= 0 && i < 2 ? kCombatNames[i] : std::string_view("Unknown");
+    return kCombatNames.Name(type);
 }
 
 std::string_view ToString(WeaponType type) {
-    int i = static_cast<int>(type);
-    return i >= 0 && i < kWeaponTypeCount ? kWeaponNames[i] : std::string_view("Unknown");
+    return kWeaponNames.Name(type);
 }
 
 std::optional<CombatType> CombatTypeFromString(std::string_view name) {
-    for (int i = 0; i < 2; ++i)
-        if (kCombatNames[i] == name) return static_cast<CombatType>(i);
-    return std::nullopt;
+    return kCombatNames.Parse(name);
 }
 
 std::optional<WeaponType> WeaponTypeFromString(std::string_view name) {
-    for (int i = 0; i < kWeaponTypeCount; ++i)
-        if (kWeaponNames[i] == name) return static_cast<WeaponType>(i);
-    return std::nullopt;
+    return kWeaponNames.Parse(name);
 }
 
 std::optional<CharacterTeam> CharacterTeamFromString(std::string_view name) {
-    if (name == "Player") return CharacterTeam::Player;
-    if (name == "Enemy") return CharacterTeam::Enemy;
-    return std::nullopt;
+    return kTeamNames.Parse(name);
 }
 
 }  // namespace game

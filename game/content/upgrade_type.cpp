@@ -1,11 +1,11 @@
 #include "game/content/upgrade_type.h"
 
-#include <array>
+#include "engine/core/enum_names.h"
 
 namespace game {
 
 namespace {
-constexpr std::array<std::string_view, kUpgradeTypeCount> kNames = {
+constexpr auto kNames = engine::SequentialEnumNames<UpgradeType>({
     "MaxHealth",
     "Heal",
     "Lifesteal",
@@ -30,19 +30,16 @@ constexpr std::array<std::string_view, kUpgradeTypeCount> kNames = {
     "Gridcount",
     "StartingBalls",
     "Defence",
-};
+});
+static_assert(kNames.size() == kUpgradeTypeCount);
 }  // namespace
 
 std::string_view ToString(UpgradeType type) {
-    const int i = static_cast<int>(type);
-    return i >= 0 && i < kUpgradeTypeCount ? kNames[static_cast<size_t>(i)]
-                                           : std::string_view("Unknown");
+    return kNames.Name(type);
 }
 
 std::optional<UpgradeType> UpgradeTypeFromString(std::string_view name) {
-    for (int i = 0; i < kUpgradeTypeCount; ++i)
-        if (kNames[static_cast<size_t>(i)] == name) return static_cast<UpgradeType>(i);
-    return std::nullopt;
+    return kNames.Parse(name);
 }
 
 }  // namespace game

@@ -44,7 +44,7 @@ void AudioManager::Start() {
 }
 
 void AudioManager::Update() {
-    if (ballSoundTimer > 0.0f) ballSoundTimer -= engine::Runtime::Get().time.deltaTime();
+    if (ballSoundTimer > 0.0f) ballSoundTimer -= engine::DeltaTime();
 }
 
 void AudioManager::PlaySound(SoundType soundType, float audioscale) {

@@ -1,29 +1,36 @@
 #include "game/core/character_team.h"
 
-#include <array>
+#include "engine/core/enum_names.h"
 
 namespace game {
 
 namespace {
-constexpr std::array<std::string_view, kCharacterTypeCount> kTypeNames = {
-    "Melee",     "Shooter",    "Giant",    "MeleeMid",       "ShooterMid",
-    "BossMelee", "BossArcher", "MegaBoss", "MegaBossArcher", "FlyingTroop",
-};
+constexpr auto kTypeNames = engine::SequentialEnumNames<CharacterType>({
+    "Melee",
+    "Shooter",
+    "Giant",
+    "MeleeMid",
+    "ShooterMid",
+    "BossMelee",
+    "BossArcher",
+    "MegaBoss",
+    "MegaBossArcher",
+    "FlyingTroop",
+});
+static_assert(kTypeNames.size() == kCharacterTypeCount);
 }  // namespace
 
 std::string_view ToString(CharacterTeam team) {
+    // Every side that is not the player's is the enemy's.
     return team == CharacterTeam::Player ? "Player" : "Enemy";
 }
 
 std::string_view ToString(CharacterType type) {
-    int i = static_cast<int>(type);
-    return i >= 0 && i < kCharacterTypeCount ? kTypeNames[i] : std::string_view("Unknown");
+    return kTypeNames.Name(type);
 }
 
 std::optional<CharacterType> CharacterTypeFromString(std::string_view name) {
-    for (int i = 0; i < kCharacterTypeCount; ++i)
-        if (kTypeNames[i] == name) return static_cast<CharacterType>(i);
-    return std::nullopt;
+    return kTypeNames.Parse(name);
 }
 
 }  // namespace game

@@ -1,12 +1,11 @@
 #include "game/core/sound_type.h"
 
-#include <array>
-#include <utility>
+#include "engine/core/enum_names.h"
 
 namespace game {
 
 namespace {
-constexpr std::array<std::pair<SoundType, std::string_view>, 12> kNames = {{
+constexpr auto kNames = engine::MakeEnumNames<SoundType>({
     {SoundType::TroopSpawn, "TroopSpawn"},
     {SoundType::CardPick, "CardPick"},
     {SoundType::Upgrade, "Upgrade"},
@@ -19,19 +18,15 @@ constexpr std::array<std::pair<SoundType, std::string_view>, 12> kNames = {{
     {SoundType::MeleeAttack, "MeleeAttack"},
     {SoundType::CharacterDeath, "CharacterDeath"},
     {SoundType::FreezeBlast, "FreezeBlast"},
-}};
+});
 }  // namespace
 
 std::string_view ToString(SoundType type) {
-    for (auto& [t, n] : kNames)
-        if (t == type) return n;
-    return "Unknown";
+    return kNames.Name(type);
 }
 
 std::optional<SoundType> SoundTypeFromString(std::string_view name) {
-    for (auto& [t, n] : kNames)
-        if (n == name) return t;
-    return std::nullopt;
+    return kNames.Parse(name);
 }
 
 }  // namespace game

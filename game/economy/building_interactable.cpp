@@ -154,15 +154,7 @@ void BuildingInteractable::OnDrag(engine::PointerEventData& e) {
     isSpawned = true;
     engine::CanvasGroup* group = canvasGroup.Get();
     if (group) {
-        engine::Ref<engine::CanvasGroup> ref(group);
-        engine::Tweens()
-            .Fade([ref] { return ref ? ref->alpha : 0.0f; },
-                  [ref](float a) {
-                      if (ref) ref->alpha = a;
-                  },
-                  0.0f, kFadeOutDuration)
-            .SetEase(engine::Ease::InOutQuad)
-            .SetTarget(group);
+        engine::Tweens().Fade(*group, 0.0f, kFadeOutDuration, engine::Ease::InOutQuad);
     }
     if (FortInstance* card = SpawnFortCard(e)) {
         DraggableItem* drag = card->draggableItem.Get();
@@ -305,15 +297,7 @@ void BuildingInteractable::OnPointerUp(bool isSuccessfullyPlaced) {
     if (group) {
         engine::Tweens().KillTweens(group);
         group->alpha = 1.0f;
-        engine::Ref<engine::CanvasGroup> ref(group);
-        engine::Tweens()
-            .Fade([ref] { return ref ? ref->alpha : 0.0f; },
-                  [ref](float a) {
-                      if (ref) ref->alpha = a;
-                  },
-                  1.0f, kFadeInDuration)
-            .SetEase(engine::Ease::InOutQuad)
-            .SetTarget(group);
+        engine::Tweens().Fade(*group, 1.0f, kFadeInDuration, engine::Ease::InOutQuad);
     }
     spawnedFortCard.Reset();
     isSpawned = false;

@@ -53,8 +53,7 @@ void BuildingLoader::OnDestroy() {
 void BuildingLoader::Update() {
     MatchPhase* phase = MatchPhase::Current();
     if (!phase || !phase->gameStarted || phase->gameOver || !buildPointGenerationEnabled) return;
-    engine::Runtime* rt = engine::Runtime::Current();
-    const float dt = rt ? rt->time.deltaTime() : 0.0f;
+    const float dt = engine::DeltaTime();
     sharedElapsed += dt * buildingRate;
     if (sharedElapsed >= 1.0f) {
         sharedElapsed -= 1.0f;

@@ -23,11 +23,6 @@ namespace {
 
 constexpr const char* kTag = "EnemyAIGridController";
 
-float FrameTime() {
-    engine::Runtime* rt = engine::Runtime::Current();
-    return rt ? rt->time.deltaTime() : 0.0f;
-}
-
 bool IsLiveCard(const FortInstance* card) {
     return card && card->IsCharacterAlive && card->gameObject().activeInHierarchy() &&
            !card->mergeSequence.IsActive();
@@ -193,7 +188,7 @@ engine::Routine EnemyAIGridController::AutoArrangeRoutine() {
             co_return;
         }
         EnsureEnemyEconomyInitialized();
-        const float dt = FrameTime();
+        const float dt = engine::DeltaTime();
         if (!IsEnemyBuildReadyToRun()) {
             waiting += dt;
             if (maxInitialGridWaitSeconds > 0 && waiting >= maxInitialGridWaitSeconds) {

@@ -165,13 +165,8 @@ void GameManager::UpdateTurnUI() {
     }
     if (auto* t = turnAmountText.Get()) t->SetText(fmt::format("{0}", Moves));
     if (auto* group = turnAmountCanvasGroup.Get()) {
-        engine::Ref<engine::CanvasGroup> ref(group);
         engine::Tweens()
-            .Fade([ref] { return ref ? ref->alpha : 0.0f; },
-                  [ref](float a) {
-                      if (ref) ref->alpha = a;
-                  },
-                  Moves <= 0 ? 0.0f : 1.0f, turnFadeDuration)
+            .Fade(*group, Moves <= 0 ? 0.0f : 1.0f, turnFadeDuration)
             .SetTarget(&group->gameObject());
     }
 }

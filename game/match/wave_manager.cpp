@@ -31,16 +31,6 @@ namespace {
 
 constexpr const char* kTag = "WaveManager";
 
-double Now() {
-    engine::Runtime* rt = engine::Runtime::Current();
-    return rt ? rt->time.time() : 0.0;
-}
-
-float FrameTime() {
-    engine::Runtime* rt = engine::Runtime::Current();
-    return rt ? rt->time.deltaTime() : 0.0f;
-}
-
 // Registers a predicate that keeps an empty enemy side from winning, when the match controller
 // offers such a list (a `winBlockers` list of bool() predicates).
 template <typename G>
@@ -229,7 +219,7 @@ void WaveManager::ResetWaveState() {
     zombiesLeft = 0;
     nextSpawnRateModifier = 1;
     spawnImmediately = false;
-    lastKillTime = static_cast<float>(Now());
+    lastKillTime = static_cast<float>(engine::GameTime());
 }
 
 void WaveManager::StartNextWave(bool isRestart) {
@@ -313,7 +303,7 @@ engine::Routine WaveManager::SpawnRoutine(int serial) {
         float waited = 0.0f;
         while (waited < delay && !spawnImmediately) {
             co_await engine::NextFrame();
-            waited += FrameTime();
+            waited += engine::DeltaTime();
         }
         spawnImmediately = false;
         nextSpawnRateModifier = 1;
@@ -380,7 +370,7 @@ void WaveManager::CheckWaveStatus(PooledUnit* /*unit*/) {
     // After the match, past the last wave, or in the pause between subwaves a death counts
     // toward nothing.
     if (MatchOver() || !currentWave() || !awaitingKills_) return;
-    const float now = static_cast<float>(Now());
+    const float now = static_cast<float>(engine::GameTime());
     const float sinceLast = now - lastKillTime;
     lastKillTime = now;
     if (currentWave()->SpawnRate > sinceLast) {

@@ -41,8 +41,7 @@ void PlayMoney::Playmoney(const glm::vec3& position, bool isworldpos) {
         placed = cam->ScreenToPlanePoint(screen);
     sprite->SetPosition(placed);
     if (!target) return;
-    float timeScale = 1.0f;
-    if (auto* rt = engine::Runtime::Current()) timeScale = rt->time.timeScale();
+    const float timeScale = engine::TimeScale();
     engine::Ref<engine::Transform> ref(sprite);
     engine::Tweens()
         .Move(*sprite, target->position(), 0.5f * timeScale)
