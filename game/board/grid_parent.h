@@ -21,8 +21,6 @@ class GridParent : public engine::Component {
     int rows = 1;
     CharacterTeam characterTeam = CharacterTeam::Player;
     std::vector<engine::Ref<GridHolder>> gridHolders;
-    int gridIndex = 0;      // carried
-    bool isActive = false;  // carried
     bool runtimeGenerationInitialized = false;
     glm::vec3 _initialScale{1.0f};
 

@@ -18,7 +18,6 @@ class UXmanager : public engine::Component {
     engine::Ref<engine::ParticleSystem> Blood, Fire, Upgrade, Poison, Freeze, buildingFX,
         demolitionFX, RocketTrail, FreezeTrail, SnowBrust;
     std::vector<engine::Ref<engine::ParticleSystem>> SparkleParticles;
-    int fallbackSparkleCount = 4;  // carried
 };
 
 }  // namespace game

@@ -76,8 +76,6 @@ class CharacterHandler : public PooledUnit,
     CombatType combatType = CombatType::Melee;
     WeaponType shootableType = WeaponType::Stone;
     float scaleFactor = 1.0f;
-    bool detectionInactiveAtStart = false;             // carried
-    glm::vec2 constantMovementDirection{-1.0f, 0.0f};  // carried
     bool isKnockedBack = false;
     float defaultAgentRadius = 0.0f;
     CharacterState currentState = CharacterState::Idle;

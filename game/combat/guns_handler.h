@@ -24,14 +24,10 @@ class BulletBaseClass;
 
 class GunsHandler : public engine::Component {
   public:
-    static constexpr float wait050 = 0.05f;  // carried
 
     engine::Ref<engine::Transform> bulletSpawnPos;  // may be absent: the component's position
     engine::Ref<CharacterHandler> characterHandler;
     engine::Ref<UnitAnimator> anim;
-    bool fireByAnimation = true;                   // carried
-    engine::Ref<engine::Transform> handRotatable;  // carried
-    int bulletsPerTarget = 1;                      // carried
     // Carried work collections.
     std::vector<engine::Ref<Combatant>> _tmpTargets;
     std::vector<float> _tmpHP;

@@ -34,19 +34,21 @@ struct BuffsAndParams {
     float AttacksDamage = 0;
     float TimeBetweenAttacks = 0;
     float DetectionRadius = 0;
-    int TurnsDefault = 0;     // carried
-    int ProjectileCount = 0;  // carried
+    // Authored and scaled like the rest, read by no rule yet.
+    int TurnsDefault = 0;
+    int ProjectileCount = 0;
     float CriticalDamage = 0;
     int Armour = 0;
-    float BulletImpactRadius = 0;  // carried
+    float BulletImpactRadius = 0;  // read by no rule yet
     float HealthStealPercent = 0;
     float DoubleAttackChances = 0;
     float CriticalAttackChance = 0;
     float SightRadius = 0;
     const ItemData* itemData = nullptr;
     int level = 0;
-    float AttackFlatBonus = 0;       // carried
-    float TotalHealthFlatBonus = 0;  // carried
+    // Reset with the block; no rule adds to them yet.
+    float AttackFlatBonus = 0;
+    float TotalHealthFlatBonus = 0;
     float MoveSpeedFlatBonus = 0;
     float FireRatePercentBonus = 0;
     float DamageReductionPercent = 0;  // 0..100

@@ -8,7 +8,6 @@ GameData GameData::Parse(const engine::JsonReader& r) {
     if (!r.IsObject()) r.Fail("must be an object");
     constexpr int kMax = std::numeric_limits<int>::max();
     GameData d;
-    d.waveCount = r.OptionalRange("waveCount", d.waveCount, 0, kMax);
     d.defaultCoins = r.OptionalRange("defaultCoins", d.defaultCoins, 0, kMax);
     d.waveReward = r.OptionalRange("waveReward", d.waveReward, 0, kMax);
     d.rerollCost = r.OptionalRange("rerollCost", d.rerollCost, 0, kMax);
@@ -16,7 +15,6 @@ GameData GameData::Parse(const engine::JsonReader& r) {
     d.BuildingRate = r.OptionalRange("BuildingRate", d.BuildingRate, 0.0f, 1e6f);
     d.playerFillColor = r.Optional("playerFillColor", d.playerFillColor);
     d.enemyFillColor = r.Optional("enemyFillColor", d.enemyFillColor);
-    d.InitialShopCatalogue = r.Optional("InitialShopCatalogue", d.InitialShopCatalogue);
     return d;
 }
 

@@ -1,5 +1,5 @@
-// The match configuration record: start coins, build rate, reroll cost, team fill colours and a
-// few carried values. One per game, read from data/game/game_data.json.
+// The match configuration record: start coins, rewards, build rate, reroll cost and the team fill
+// colours. One per game, read from data/game/game_data.json.
 #pragma once
 
 #include <string>
@@ -12,7 +12,6 @@
 namespace game {
 
 struct GameData {
-    int waveCount = 3;  // carried
     int defaultCoins = 0;
     int waveReward = 10;  // coins per wave of a won match
     int rerollCost = 10;
@@ -20,7 +19,6 @@ struct GameData {
     float BuildingRate = 1.0f;
     glm::vec4 playerFillColor{0, 1, 0, 1};
     glm::vec4 enemyFillColor{1, 0, 0, 1};
-    std::vector<std::string> InitialShopCatalogue;  // weapon type names; carried
 
     // Missing members keep the defaults above; wrong types and negative amounts are errors.
     static GameData Parse(const engine::JsonReader& r);

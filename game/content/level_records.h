@@ -62,8 +62,8 @@ struct Map {
     struct BMapBuff {
         float AttackBuffNet = 1.0f;
         float HPbuffNet = 1.0f;
-        float CoinBuffNet = 1.0f;   // carried
-        float SpeedBuffNet = 1.0f;  // carried
+        float CoinBuffNet = 1.0f;   // a won match's coins
+        float SpeedBuffNet = 1.0f;  // authored; walking speeds follow the waves' WalkSpeedBuff
         bool operator==(const BMapBuff&) const = default;
     };
     struct MapBuffData {

@@ -118,7 +118,7 @@ void WeaponData::AutoFillValues() {
 WeaponData WeaponData::Parse(const engine::JsonReader& r) {
     RejectUnknown(
         r, {"GearSprites", "BulletSprites", "damageAmount", "ReloadCount", "cooldownTime", "Speeed",
-            "Price", "ExtraStat", "Knockback", "WeaponCount", "bulletTemplate", "attackType",
+            "Price", "ExtraStat", "Knockback", "WeaponCount", "attackType",
             "weaponType", "categories", "weaponTier", "trajactory", "Rotate", "effectType"});
     WeaponData w;
     w.GearSprites = r.Optional<std::vector<std::string>>("GearSprites", {});
@@ -131,7 +131,6 @@ WeaponData WeaponData::Parse(const engine::JsonReader& r) {
     w.ExtraStat = r.Optional("ExtraStat", 0.0f);
     w.Knockback = r.Optional("Knockback", 0.0f);
     w.WeaponCount = r.Optional("WeaponCount", 1);
-    w.bulletTemplate = r.Optional<std::string>("bulletTemplate", {});
     w.attackType = ParseEnum(r, "attackType", w.attackType, AttackTypeFromString);
     w.weaponType = ParseEnum(r, "weaponType", w.weaponType, WeaponTypeFromString);
     if (r.Has("categories")) {

@@ -26,7 +26,6 @@ struct WeaponData {
     float ExtraStat = 0;  // freeze seconds, burst radius, pierce or ricochet count
     float Knockback = 0;
     int WeaponCount = 1;
-    std::string bulletTemplate;  // carried: every weapon shares the one projectile template
     AttackType attackType = AttackType::Closest;
     WeaponType weaponType = WeaponType::Arrow;
     Category categories = Category::None;

@@ -19,7 +19,6 @@ class GearSelectorManager;
 // A forced shop card of the mission tutorial.
 struct TutorialGearDefinition {
     BuildingType gearType = BuildingType::Sworder;
-    int index = 0;  // carried
 };
 
 // What the shop and the roll ask of the mission tutorial while it runs. The tutorial registers

@@ -28,7 +28,6 @@ class UIGearOption : public engine::Component {
     engine::Ref<engine::GameObject> priceHolder;  // shown only with a price text
     engine::Ref<engine::Text> priceText;
     engine::Ref<engine::Text> nameText;
-    engine::Ref<engine::CanvasGroup> canvasGroup;  // carried
     float labelFadeDuration = 0.2f;
 
     void Init(int /*index*/) {}

@@ -16,9 +16,6 @@ class ProgressionTracker : public engine::Singleton<ProgressionTracker> {
     int MiniLevel = 0;
     // The record of the last noted moment: key -> 1-based level number.
     std::map<std::string, int> parameters;
-    int _Level = 0;               // carried
-    int _minilevel = 0;           // carried
-    bool PassedLevelOne = false;  // carried
     int minilevel = 0;            // the mission number waiting for the delayed start note
 
     void Start() override;

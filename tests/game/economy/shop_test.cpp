@@ -231,7 +231,7 @@ TEST_F(ShopTest, AQueuedRollWithAGapLeavesThatSlotEmptyWithoutRandomFill) {
 TEST_F(ShopTest, ForcedTutorialCardsMakeTheWholeOffer) {
     QueuedRollTutorial tutorial;
     tutorial.configured = false;
-    tutorial.forced = {{BuildingType::Archer, 0}};
+    tutorial.forced = {{BuildingType::Archer}};
     IShopTutorial::Register(&tutorial);
     BuildMatch();
     IShopTutorial::Unregister(&tutorial);
