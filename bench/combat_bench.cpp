@@ -57,20 +57,14 @@ struct Battle {
         rt.scenes.LoadScene(0);
         rt.Step();
         scene = rt.scenes.activeScene();
-        CombatContent::SetCurrent(Content());
 
         // About one unit per 6 square units, armies facing each other across the middle.
         const float half = std::sqrt(6.0f * static_cast<float>(count)) * 0.5f;
         troops = scene->CreateObject("Troops")->AddComponent<TroopManager>();
-        CombatStepSystem::Install();
-        engine::NavSystem::Get()->SetWalkableArea(
-            engine::NavMesh::Rectangle({-half - 2, -half - 2}, {half + 2, half + 2}));
         engine::GameObject* poolGo = scene->CreateObject("Pools");
         poolGo->SetActive(false);
         auto* pools = poolGo->AddComponent<PoolManager>();
-        pools->Bullet = BulletTemplate();
-        pools->ExplosionParticle = ExplosionTemplate();
-        BindProjectilePool(*pools, Content());
+        BuildCombatWorld(*pools, nullptr, Content(), {-half - 2, -half - 2}, {half + 2, half + 2});
         poolGo->SetActive(true);
         auto* gm = scene->CreateObject("GameManager")->AddComponent<GameManager>();
         rt.Step();

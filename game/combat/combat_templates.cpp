@@ -449,17 +449,26 @@ void BindProjectilePool(PoolManager& pools, std::shared_ptr<const CombatContent>
     };
 }
 
+void BuildCombatWorld(PoolManager& pools, CharacterHandlerPool* unitPool,
+                      std::shared_ptr<const CombatContent> content, glm::vec2 walkableMin,
+                      glm::vec2 walkableMax, const UnitTemplateOptions& unit) {
+    if (content) CombatContent::SetCurrent(content);
+    CombatStepSystem::Install();
+    if (engine::NavSystem* nav = engine::NavSystem::Get())
+        nav->SetWalkableArea(engine::NavMesh::Rectangle(walkableMin, walkableMax));
+    if (unitPool) unitPool->UnifiedCH = UnitTemplate(unit);
+    pools.Bullet = BulletTemplate();
+    pools.ExplosionParticle = ExplosionTemplate();
+    BindProjectilePool(pools, std::move(content));
+}
+
 CombatScene InstallCombat(engine::Scene& scene, engine::Transform& world, PoolManager& pools,
                           CharacterHandlerPool& unitPool, const CombatSetup& setup) {
     CombatScene out;
-    if (setup.content) CombatContent::SetCurrent(setup.content);
     const CombatContent* content = setup.content.get();
-
-    CombatStepSystem::Install();
+    BuildCombatWorld(pools, &unitPool, setup.content, setup.walkableMin, setup.walkableMax,
+                     setup.unit);
     out.navigation = engine::NavSystem::Get();
-    if (out.navigation)
-        out.navigation->SetWalkableArea(
-            engine::NavMesh::Rectangle(setup.walkableMin, setup.walkableMax));
 
     const ItemData* heroDef = setup.heroDefinition;
     engine::GameObject* paramsGo = scene.CreateObject("ParametersManager");
@@ -480,11 +489,6 @@ CombatScene InstallCombat(engine::Scene& scene, engine::Transform& world, PoolMa
         ftm->floatingtextsDefined.emplace_back(tet);
         item->SetActive(false);
     }
-
-    unitPool.UnifiedCH = UnitTemplate(setup.unit);
-    pools.Bullet = BulletTemplate();
-    pools.ExplosionParticle = ExplosionTemplate();
-    BindProjectilePool(pools, setup.content);
 
     out.hero = BuildHero(&world, heroDef, setup.heroPosition, setup.unit);
 

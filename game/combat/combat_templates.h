@@ -109,7 +109,15 @@ struct CombatScene {
 // pool becomes a trajectory bullet of a weapon (its level-1 sprite, a clear trail, its speed).
 void BindProjectilePool(PoolManager& pools, std::shared_ptr<const CombatContent> content);
 
-// Into a match scene that is being built: the walkable area (of the runtime's navigation system,
+// The combat world of a scene, shared by the match, the combat tests and the benchmarks: the
+// current combat content, the step system, the walkable area (of the runtime's navigation system,
+// which outlives scenes), the projectile and explosion templates with their pool hooks (the pool
+// manager must not have made its pools yet) and, with a unit pool, the unit template.
+void BuildCombatWorld(PoolManager& pools, CharacterHandlerPool* unitPool,
+                      std::shared_ptr<const CombatContent> content, glm::vec2 walkableMin,
+                      glm::vec2 walkableMax, const UnitTemplateOptions& unit = {});
+
+// Into a match scene that is being built, on the combat world: the walkable area (of the runtime's navigation system,
 // which outlives scenes), the player parameter store, the
 // floating texts, the hero; the unit template for the troop pool; the projectile and explosion
 // templates and the projectile hooks for the pool manager (which must not have made its pools

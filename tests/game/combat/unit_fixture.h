@@ -56,19 +56,13 @@ class CombatFixture : public MatchFixture {
         auto loaded = CombatContent::Load(engine::DataDir(FORTMERGE_DATA_DIR));
         ASSERT_TRUE(loaded) << loaded.Error();
         content = *loaded;
-        CombatContent::SetCurrent(content);
         engine::PhysicsSystem::Install(rt);
-        CombatStepSystem::Install();
-        engine::NavSystem::Get()->SetWalkableArea(engine::NavMesh::Rectangle({-50, -90}, {50, 90}));
         engine::GameObject* poolGo = scene->CreateObject("Pools");
         poolGo->SetActive(false);
         pools = poolGo->AddComponent<PoolManager>();
-        pools->Bullet = BulletTemplate();
-        pools->ExplosionParticle = ExplosionTemplate();
-        BindProjectilePool(*pools, content);
-        poolGo->SetActive(true);
         unitPool = Add<CharacterHandlerPool>("UnitPool");
-        unitPool->UnifiedCH = UnitTemplate();
+        BuildCombatWorld(*pools, unitPool, content, {-50, -90}, {50, 90});
+        poolGo->SetActive(true);
         params = Add<ParametersManager>("Params");
         params->powerupParameters = content->parameters;
     }
