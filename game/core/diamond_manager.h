@@ -1,5 +1,5 @@
-// The persistent diamond balance ("Diamonds"), spent on permanent stat upgrades. The match
-// controller reads and writes the same key through its own Diamond property.
+// The persistent diamond balance ("Diamonds"), spent on permanent stat upgrades; the one owner of
+// that key (the match controller's Diamond property goes through it).
 #pragma once
 
 #include "engine/core/event.h"

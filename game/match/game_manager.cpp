@@ -10,6 +10,7 @@
 #include "game/core/audio_manager.h"
 #include "game/core/character_handler_pool.h"
 #include "game/core/data_handler.h"
+#include "game/core/diamond_manager.h"
 #include "game/core/haptics.h"
 #include "game/core/save_store.h"
 #include "game/core/troop_manager.h"
@@ -19,11 +20,12 @@
 
 namespace game {
 
+// The balance belongs to diamondManager; the controller's property is a view of it.
 int GameManager::Diamond() {
-    return prefs::GetInt("Diamonds", 0);
+    return diamondManager::Diamond();
 }
 void GameManager::SetDiamond(int value) {
-    prefs::SetInt("Diamonds", value);
+    diamondManager::SetDiamond(value);
 }
 
 void GameManager::OnSingletonAwake() {
