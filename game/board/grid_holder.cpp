@@ -1,3 +1,6 @@
+// Sections, in order: the placement gate; the cell (phase looks, neighbours, cards attached and
+// detached, merges); locks (the batched reduction, sparkles); the merge preview; looks (tints,
+// highlights, scale).
 #include "game/board/grid_holder.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Sections, in order: BulletBaseClass (launch, contact, effects, ricochet targets);
+// TrajectoryBullet2D (straight and arced flight); GunBullet.
 #include "game/combat/bullet_base_class.h"
 
 #include <fmt/format.h>

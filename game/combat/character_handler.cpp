@@ -1,3 +1,6 @@
+// Sections, in order: the unit as an attacker entity (CharacterHandlerEntity); identity and
+// registration; lifecycle; navigation; the per-frame state machine and attacks; damage and death;
+// healing and growth; the pool; status effects (freeze, stun, poison, knockback, pull).
 #include "game/combat/character_handler.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Sections, in order: the per-team grid index (cells, tree, refresh, nearest query, change
+// notices); CombatQueries, the registry-facing front with its per-frame epochs.
 #include "game/combat/nearest_combatant_index.h"
 
 #include <algorithm>

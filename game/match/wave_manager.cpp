@@ -1,3 +1,5 @@
+// Sections, in order: set-up and queries; lifecycle (start, the win blocker, per frame); waves
+// (start, subwaves, spawning, watching deaths, continuing); spawn geometry.
 #include "game/match/wave_manager.h"
 
 #include <algorithm>
