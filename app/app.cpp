@@ -118,7 +118,7 @@ int Run(const Options& o) {
     fc.dataDir = ctx.dataDir;
     fc.audio = !screenshot;
     fc.mute = o.mute;
-    fc.speed = o.speed;
+    fc.speed = o.speed.value_or(1.0);
     engine::sdl::Frontend frontend;
     std::string error;
     if (!frontend.Open(fc, &error)) {

@@ -69,7 +69,8 @@ class Session {
     std::optional<Answer> RunLine(std::string_view line, int lineNumber);
     // Answers every command on its own line, flushed at once. 0 when every command succeeded,
     // 1 when any answered an error or "ok":false (a wait that ran out, a failed expectation).
-    int RunScript(std::istream& in, std::ostream& out);
+    // A stream that fails to read ends the run with 1, its badbit set and `readError` saying why.
+    int RunScript(std::istream& in, std::ostream& out, std::string* readError = nullptr);
 
     // ---- direct use (bot, tests) ---------------------------------------------------------
     // Starts the game from the boot scene in a fresh runtime, as the executable does; booting
@@ -77,7 +78,9 @@ class Session {
     bool Boot(std::string* error = nullptr);
     bool booted() const { return booted_; }
     void Step(int frames = 1);
-    // Where a target is on screen now; nullopt with `error` when it does not exist.
+    // Where a target is on screen now; nullopt with `error` when it does not exist, or lies
+    // beyond kMaxPointerPixels of the screen (or is not finite there).
+    static constexpr float kMaxPointerPixels = 1.0e6f;
     std::optional<glm::vec2> Resolve(const Target& target, std::string& error) const;
     bool Tap(const Target& target, std::string* error = nullptr);
     bool Drag(const Target& from, const Target& to, double seconds = kDefaultDragSeconds,
@@ -95,6 +98,7 @@ class Session {
     MatchInfo Read() const { return ReadMatch(&shop_); }
 
   private:
+    std::optional<glm::vec2> ResolvePoint(const Target& target, std::string& error) const;
     void NewRuntime();
     void TearDownRuntime();
     bool Holds(WaitCondition condition) const;
