@@ -81,6 +81,8 @@ int RunScriptScreenshot(const ScriptScreenshotOptions& o) {
         if (a->quit) break;
     }
     if (in->bad()) return Fail(ReadFailure(script, readError));
+    if (std::string lost = session.SaveWriteError(); !lost.empty())
+        return Fail("the save was not kept: " + lost);
     if (!session.booted())
         return Fail(script + ": the script never boots the game (add {\"do\":\"boot\"})");
 

@@ -70,6 +70,10 @@ int RunScriptMode(const HeadlessOptions& o) {
         std::fprintf(stderr, "fortmerge: %s\n", ReadFailure(o.script, readError).c_str());
         return kExitRuntimeError;
     }
+    if (std::string lost = session.SaveWriteError(); !lost.empty()) {
+        std::fprintf(stderr, "fortmerge: the save was not kept: %s\n", lost.c_str());
+        return kExitRuntimeError;
+    }
     return status;
 }
 

@@ -83,6 +83,8 @@ void Session::NewRuntime() {
 
 void Session::TearDownRuntime() {
     if (!runtime_) return;
+    if (engine::KeyValueStore* s = SaveStore(); booted_ && s && gameWriteError_.empty())
+        gameWriteError_ = s->WriteError();
     runtime_.reset();
     // The game's store closed with the runtime's scenes.
     BindSaveStore(nullptr);
@@ -134,6 +136,14 @@ engine::KeyValueStore* Session::store() const {
     if (booted_)
         if (engine::KeyValueStore* s = SaveStore()) return s;
     return ownStore_.get();
+}
+
+std::string Session::SaveWriteError() const {
+    if (!gameWriteError_.empty()) return gameWriteError_;
+    if (engine::KeyValueStore* s = SaveStore(); booted_ && s && !s->WriteError().empty())
+        return s->WriteError();
+    if (ownStore_) return ownStore_->WriteError();
+    return {};
 }
 
 std::optional<int> Session::level() const {
@@ -464,7 +474,7 @@ int Session::RunScript(std::istream& in, std::ostream& out, std::string* readErr
         if (a->failed) status = 1;
         if (a->quit) break;
     }
-    if (in.bad()) status = 1;
+    if (in.bad() || !SaveWriteError().empty()) status = 1;
     return status;
 }
 

@@ -89,6 +89,9 @@ class Session {
     Json Snapshot();
     // The store the save commands use: the game's once it is booted, else the session's own.
     engine::KeyValueStore* store() const;
+    // The first write the session's store or the game's refused during the run (its logged
+    // line), or "": a run that could not keep what it saved has failed.
+    std::string SaveWriteError() const;
     engine::Runtime& runtime() { return *runtime_; }
     engine::InputSystem* input() const;
     // The level being played, else the selected one (null before boot).
@@ -121,6 +124,7 @@ class Session {
     size_t droppedLog_ = 0;
     std::string lastError_;                 // the latest error line of the log, for boot failures
     std::map<std::string, Json> expected_;  // the value each expect path had last time
+    std::string gameWriteError_;            // from a game store already closed
     int sinkId_ = -1;
 };
 
