@@ -13,6 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/data_loader.h"
+#include "engine/save/key_value_store.h"
 #include "game/board/board_layout.h"
 #include "game/combat/combat_content.h"
 #include "game/combat/item_data.h"
@@ -125,10 +126,10 @@ game::runner::Command Shortened(game::runner::Command c, int& frameBudget) {
         c.maxSeconds = std::min(c.maxSeconds, frameBudget > 0 ? 1.0 / 60.0 : 0.0);
     if (c.kind == CommandKind::Drag) c.seconds = 0.0;  // down, one move, up
     const int frames = c.kind == CommandKind::Frames || c.kind == CommandKind::Wait ? c.frames
-                       : c.kind == CommandKind::WaitUntil                          ? 1
-                       : c.kind == CommandKind::Tap                                ? 2
-                       : c.kind == CommandKind::Drag                               ? 3
-                                                                                   : 0;
+                       : c.kind == CommandKind::WaitUntil                           ? 1
+                       : c.kind == CommandKind::Tap                                 ? 2
+                       : c.kind == CommandKind::Drag                                ? 3
+                                                                                    : 0;
     frameBudget -= frames;
     return c;
 }
@@ -199,6 +200,51 @@ void ScriptLines(const uint8_t* data, size_t size) {
     if (in.bad()) Broken("reading lines from memory failed");
 }
 
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A save file as found on disk: refused untouched when it is not usable, else opened; as the
+// player's save, moved aside byte for byte and what can be read recovered.
+void SaveFile(const uint8_t* data, size_t size) {
+    static const fs::path dir = [] {
+        std::string pattern = (fs::temp_directory_path() / "fortmerge-fuzz-save-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) Broken("cannot make a temporary directory");
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        });
+        return fs::path(pattern);
+    }();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const fs::path path = dir / "save.db";
+    auto fresh = [&] {
+        for (const auto& e : fs::directory_iterator(dir))
+            fs::remove_all(e.path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+
+    fresh();
+    {
+        auto opened = engine::KeyValueStore::Open(path.string());
+        if (opened) {
+            opened.store->SetInt("Coins", 1);
+            if (opened.store->GetInt("Coins") != 1 && opened.store->WriteError().empty())
+                Broken("a write to an opened save did not read back");
+        } else if (opened.refused && ReadAll(path) != bytes) {
+            Broken("a refused save was changed");
+        }
+    }
+    fresh();
+    auto recovered = engine::KeyValueStore::Open(path.string(), engine::DamagedSave::Recover);
+    if (!recovered.movedTo.empty() && ReadAll(recovered.movedTo) != bytes)
+        Broken("the damaged save kept aside is not what was there");
+    if (recovered && recovered.recovered < 0) Broken("a negative count of recovered values");
+}
+
 struct Kind {
     std::string_view name;
     std::function<void(const uint8_t*, size_t)> run;
@@ -219,16 +265,14 @@ const std::vector<Kind>& AllKinds() {
         {"weapons",
          Data("weapons/weapons.json",
               [](const DataDir& d, DataCopy&) { Expect(game::WeaponsDataAll::Load(d)); })},
-        {"building_catalogue",
-         Data("buildings/catalogue.json",
-              [](const DataDir& d, DataCopy& c) {
-                  Expect(game::BuildingsDataAll::Load(d, c.troops()));
-              })},
-        {"building_def",
-         Data("buildings/defs/archer_player.json",
-              [](const DataDir& d, DataCopy& c) {
-                  Expect(game::BuildingsDataAll::Load(d, c.troops()));
-              })},
+        {"building_catalogue", Data("buildings/catalogue.json",
+                                    [](const DataDir& d, DataCopy& c) {
+                                        Expect(game::BuildingsDataAll::Load(d, c.troops()));
+                                    })},
+        {"building_def", Data("buildings/defs/archer_player.json",
+                              [](const DataDir& d, DataCopy& c) {
+                                  Expect(game::BuildingsDataAll::Load(d, c.troops()));
+                              })},
         {"game_data", Data("game/game_data.json",
                            [](const DataDir& d, DataCopy&) {
                                Expect(d.Load(game::kGameDataPath, &game::GameData::Parse));
@@ -252,11 +296,10 @@ const std::vector<Kind>& AllKinds() {
                            Expect(game::WaveManager::Schedule::Load(d, "waves/level_001.json",
                                                                     *c.troops()));
                        })},
-        {"board_layout",
-         Data("layouts/board.json",
-              [](const DataDir& d, DataCopy&) {
-                  Expect(d.Load(game::kBoardLayoutPath, &game::BoardLayout::Parse));
-              })},
+        {"board_layout", Data("layouts/board.json",
+                              [](const DataDir& d, DataCopy&) {
+                                  Expect(d.Load(game::kBoardLayoutPath, &game::BoardLayout::Parse));
+                              })},
         {"boot_layout", Data("layouts/boot.json",
                              [](const DataDir& d, DataCopy&) {
                                  Expect(d.Load(game::kBootLayoutPath, &game::ParseBootLayout));
@@ -283,6 +326,7 @@ const std::vector<Kind>& AllKinds() {
          Data("parameters/parameters.json",
               [](const DataDir& d, DataCopy&) { Expect(game::ParametersManager::Load(d)); })},
         {"script", ScriptLines},
+        {"save", SaveFile},
     };
     return kinds;
 }
