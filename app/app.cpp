@@ -19,6 +19,8 @@
 #include "engine/setup/standard_systems.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/event_system.h"
+#include "game/runner/temp_store.h"
+#include "game/scenes/save_notice.h"
 
 namespace app {
 namespace {
@@ -40,6 +42,7 @@ AppContext MakeContext(const Options& o) {
     AppContext ctx;
     ctx.dataDir = o.dataDir.empty() ? std::string(FORTMERGE_DEFAULT_DATA_DIR) : o.dataDir;
     ctx.savePath = o.savePath.empty() ? engine::KeyValueStore::DefaultSavePath() : o.savePath;
+    ctx.playerSave = o.savePath.empty();
     ctx.headless = o.headless;
     ctx.mute = o.mute;
     ctx.debugKeys = o.debugKeys;
@@ -96,8 +99,32 @@ int Run(const Options& o) {
         so.height = o.windowHeight;
         return RunScriptScreenshot(so);
     }
-    // Resolved only now: the default save location is created on demand.
-    const AppContext ctx = MakeContext(o);
+    // Only a game played in a window uses the player's save; a run of frames (headless or to
+    // a screenshot) plays on a throwaway store unless --save names one.
+    std::unique_ptr<game::runner::TempStore> temp;
+    AppContext ctx;
+    if (o.savePath.empty() && (o.headless || screenshot)) {
+        std::string error;
+        temp = game::runner::TempStore::Create(error);
+        if (!temp) {
+            Fail(error);
+            return kExitRuntimeError;
+        }
+        Options throwaway = o;
+        throwaway.savePath = temp->path();
+        ctx = MakeContext(throwaway);
+    } else {
+        // Resolved only now: the default save location is created on demand.
+        ctx = MakeContext(o);
+    }
+    // A tool run that could not keep what it saved has failed.
+    auto saveKept = [] {
+        if (std::string problem = game::SaveProblem(); !problem.empty()) {
+            Fail("the save was not kept: " + problem);
+            return false;
+        }
+        return true;
+    };
 
     engine::Random::Seed(ctx.seed);
     engine::Runtime rt;
@@ -107,7 +134,7 @@ int Run(const Options& o) {
         if (!InstallScenes(rt, ctx)) return kExitRuntimeError;
         rt.scenes.LoadScene(0);
         rt.StepFrames(o.frames.value_or(kDefaultHeadlessFrames));
-        return kExitOk;
+        return saveKept() ? kExitOk : kExitRuntimeError;
     }
 
     engine::sdl::FrontendConfig fc;
@@ -118,7 +145,7 @@ int Run(const Options& o) {
     fc.dataDir = ctx.dataDir;
     fc.audio = !screenshot;
     fc.mute = o.mute;
-    fc.speed = o.speed;
+    fc.speed = o.speed.value_or(1.0);
     engine::sdl::Frontend frontend;
     std::string error;
     if (!frontend.Open(fc, &error)) {
@@ -138,7 +165,7 @@ int Run(const Options& o) {
             return kExitRuntimeError;
         }
         engine::Log::Info("wrote " + o.screenshotPath);
-        return kExitOk;
+        return saveKept() ? kExitOk : kExitRuntimeError;
     }
     engine::Log::Info("seed " + std::to_string(ctx.seed));
     frontend.Run(rt);

@@ -61,7 +61,9 @@ Setter IntIn(int Options::*field, const char* flag, int lo, int hi, const char* 
 
 constexpr int kMinWindow = 64;
 constexpr int kMaxWindow = 16384;
-constexpr double kMaxSpeed = 100.0;
+// Steps per real-time step in the window; beyond 8 a slow machine cannot keep up anyway.
+constexpr double kMinSpeed = 0.25;
+constexpr double kMaxSpeed = 8.0;
 constexpr int kMaxFrames = 100'000'000;
 
 const std::vector<Flag>& Flags() {
@@ -93,11 +95,13 @@ const std::vector<Flag>& Flags() {
              o.seed = s;
              return std::string();
          }},
-        {"--speed", "X", "game speed multiplier, more steps per frame (0 < X <= 100)",
+        {"--speed", "X",
+         "window only: game speed multiplier from 0.25 to 8, more (or fewer) fixed steps per "
+         "second of real time (headless and screenshot runs step as fast as they can)",
          [](Options& o, std::string_view v) {
              double s = 0;
-             if (!ParseNumber(v, s) || s <= 0.0 || s > kMaxSpeed)
-                 return Bad("--speed", v, "a number above 0 and at most 100");
+             if (!ParseNumber(v, s) || s < kMinSpeed || s > kMaxSpeed)
+                 return Bad("--speed", v, "a number from 0.25 to 8");
              o.speed = s;
              return std::string();
          }},
@@ -140,6 +144,10 @@ std::string Validate(const Options& o) {
     if (!o.bot.empty() && !o.headless) return "--bot: needs --headless";
     if (!o.script.empty() && !o.headless && o.screenshotPath.empty())
         return "--script: needs --headless or --screenshot FILE";
+    if (o.speed && (o.headless || !o.screenshotPath.empty()))
+        return std::string("--speed: only for the window; ") +
+               (o.headless ? "headless" : "screenshot") +
+               " runs take fixed steps as fast as they can";
     if (!o.script.empty() && !o.screenshotPath.empty() && o.frames)
         return "--frames: cannot be combined with --script (the script steps the game)";
     return {};

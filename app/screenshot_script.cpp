@@ -38,8 +38,9 @@ std::string Describe(const game::runner::Json& body, int lineNumber) {
 int RunScriptScreenshot(const ScriptScreenshotOptions& o) {
     const std::string& script = o.run.script;
     std::ifstream file;
-    std::istream* in = OpenScript(script, file);
-    if (!in) return Fail("--script: cannot read '" + script + "'");
+    std::string openError;
+    std::istream* in = OpenScript(script, file, openError);
+    if (!in) return Fail(openError);
     std::unique_ptr<game::runner::TempStore> temp;
     std::string error;
     const std::string savePath = StorePathOf(o.run, temp, error);
@@ -69,9 +70,9 @@ int RunScriptScreenshot(const ScriptScreenshotOptions& o) {
     game::runner::Session session(std::move(config));
     if (!session.error().empty()) return Fail("--save: " + session.error());
 
-    std::string line;
+    std::string line, readError;
     int number = 0;
-    while (std::getline(*in, line)) {
+    while (game::runner::ReadScriptLine(*in, line, &readError) == game::runner::LineRead::Line) {
         ++number;
         std::optional<game::runner::Session::Answer> a = session.RunLine(line, number);
         if (!a) continue;
@@ -79,6 +80,9 @@ int RunScriptScreenshot(const ScriptScreenshotOptions& o) {
         if (a->failed) return Fail(script + ": " + Describe(a->body, number));
         if (a->quit) break;
     }
+    if (in->bad()) return Fail(ReadFailure(script, readError));
+    if (std::string lost = session.SaveWriteError(); !lost.empty())
+        return Fail("the save was not kept: " + lost);
     if (!session.booted())
         return Fail(script + ": the script never boots the game (add {\"do\":\"boot\"})");
 

@@ -1,5 +1,8 @@
 #include "app/script_runner.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -11,17 +14,34 @@
 
 namespace app {
 
-std::istream* OpenScript(const std::string& path, std::ifstream& file) {
+std::istream* OpenScript(const std::string& path, std::ifstream& file, std::string& error) {
     if (path == "-") return &std::cin;
-    file.open(path);
-    return file ? &file : nullptr;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "--script: cannot read '" + path + "': it is a directory";
+        return nullptr;
+    }
+    errno = 0;
+    file.open(path, std::ios::binary);
+    if (!file) {
+        const int why = errno;
+        error = "--script: cannot read '" + path + "'" +
+                (why != 0 ? ": " + std::string(std::strerror(why)) : std::string());
+        return nullptr;
+    }
+    return &file;
+}
+
+std::string ReadFailure(const std::string& path, const std::string& why) {
+    return "--script: cannot read '" + path + "'" + (why.empty() ? std::string() : ": " + why);
 }
 
 int RunScriptMode(const HeadlessOptions& o) {
     std::ifstream file;
-    std::istream* in = OpenScript(o.script, file);
+    std::string openError;
+    std::istream* in = OpenScript(o.script, file, openError);
     if (!in) {
-        std::fprintf(stderr, "fortmerge: --script: cannot read '%s'\n", o.script.c_str());
+        std::fprintf(stderr, "fortmerge: %s\n", openError.c_str());
         return kExitRuntimeError;
     }
     std::unique_ptr<game::runner::TempStore> temp;
@@ -44,7 +64,17 @@ int RunScriptMode(const HeadlessOptions& o) {
         std::fprintf(stderr, "fortmerge: --save: %s\n", session.error().c_str());
         return kExitRuntimeError;
     }
-    return session.RunScript(*in, std::cout);
+    std::string readError;
+    const int status = session.RunScript(*in, std::cout, &readError);
+    if (in->bad()) {
+        std::fprintf(stderr, "fortmerge: %s\n", ReadFailure(o.script, readError).c_str());
+        return kExitRuntimeError;
+    }
+    if (std::string lost = session.SaveWriteError(); !lost.empty()) {
+        std::fprintf(stderr, "fortmerge: the save was not kept: %s\n", lost.c_str());
+        return kExitRuntimeError;
+    }
+    return status;
 }
 
 }  // namespace app

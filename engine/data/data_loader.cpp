@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/data/json_bounds.h"
+
 namespace engine {
 namespace {
 
@@ -108,6 +110,9 @@ DataResult<std::string> DataDir::ReadFile(std::string_view relative) const {
     if (!fs::is_regular_file(*path, ec)) return Result::Fail(Problem(relative, "not a file"));
     auto size = fs::file_size(*path, ec);
     if (ec) return Result::Fail(Problem(relative, "cannot read file: " + ec.message()));
+    if (size > kMaxDataFileBytes)
+        return Result::Fail(
+            Problem(relative, "larger than " + std::to_string(kMaxDataFileBytes) + " bytes"));
     std::string text(static_cast<std::size_t>(size), '\0');
     std::ifstream in(*path, std::ios::binary);
     if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
@@ -120,6 +125,9 @@ DataResult<nlohmann::json> DataDir::LoadJson(std::string_view relative) const {
     std::string file = JsonFileName(relative);
     auto text = ReadFile(file);
     if (!text) return Result::Fail(text.Error());
+    if (auto at = FindNestingBeyond(*text, kMaxDataNesting))
+        return Result::Fail(Problem(file, "nesting deeper than " + std::to_string(kMaxDataNesting) +
+                                              " levels at byte " + std::to_string(*at + 1)));
     try {
         return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {

@@ -2,6 +2,7 @@
 // that would leave the root (absolute, "..", or a symlink pointing outside) is refused.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 #include "engine/data/json_reader.h"
 
 namespace engine {
+
+// Far beyond anything authored; larger or deeper files are refused before parsing.
+inline constexpr std::uintmax_t kMaxDataFileBytes = 16u << 20;
+inline constexpr int kMaxDataNesting = 64;
 
 class DataDir {
   public:
@@ -29,6 +34,7 @@ class DataDir {
     bool Exists(std::string_view relative) const;
     DataResult<std::string> ReadFile(std::string_view relative) const;
     // Parse errors read "levels/a.json: line 3: parse error at column 7: <detail>".
+    // Files above kMaxDataFileBytes or nested deeper than kMaxDataNesting are refused.
     DataResult<nlohmann::json> LoadJson(std::string_view relative) const;
 
     // Regular files directly inside the directory whose extension matches (".json" or "json";

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
 
 #include "engine/core/log.h"
 
@@ -97,6 +98,7 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
     int depth = 0;
+    std::string writeError;
 
     ~Impl() {
         for (sqlite3_stmt* s : {get, set, has, del, delAll})
@@ -108,18 +110,26 @@ struct KeyValueStore::Impl {
 
     std::string Message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-    void LogFailure(std::string_view what, std::string_view key) const {
+    std::string LogFailure(std::string_view what, std::string_view key) const {
         std::string msg = "save file " + path + ": " + std::string(what);
         if (!key.empty()) msg += " '" + std::string(key) + "'";
-        Log::Error(msg + " failed: " + Message());
+        msg += " failed: " + Message();
+        Log::Error(msg);
+        return msg;
+    }
+
+    void NoteWriteFailure(std::string line) {
+        if (writeError.empty()) writeError = std::move(line);
     }
 
     bool Exec(const char* sql, std::string_view what) {
         char* err = nullptr;
         int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
         if (rc != SQLITE_OK) {
-            Log::Error("save file " + path + ": " + std::string(what) +
-                       " failed: " + (err ? err : sqlite3_errstr(rc)));
+            std::string line = "save file " + path + ": " + std::string(what) +
+                               " failed: " + (err ? err : sqlite3_errstr(rc));
+            Log::Error(line);
+            NoteWriteFailure(std::move(line));
         }
         sqlite3_free(err);
         return rc == SQLITE_OK;
@@ -129,7 +139,7 @@ struct KeyValueStore::Impl {
     bool StepWrite(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
         int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) {
-            LogFailure(what, key);
+            NoteWriteFailure(LogFailure(what, key));
             return false;
         }
         return true;
@@ -209,7 +219,31 @@ bool TableUsable(sqlite3* db, std::string& reason) {
     return key && value;
 }
 
-Attempt TryOpen(const std::string& path) {
+// Only the one table this store creates may be there: anything else is somebody else's database,
+// which must not be written to.
+bool SchemaIsOurs(sqlite3* db, int& rc, std::string& reason) {
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master", -1, &stmt, nullptr);
+    bool ours = true;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const unsigned char* type = sqlite3_column_text(stmt, 0);
+            const unsigned char* name = sqlite3_column_text(stmt, 1);
+            const std::string t = type ? reinterpret_cast<const char*>(type) : "";
+            const std::string n = name ? reinterpret_cast<const char*>(name) : "";
+            if (t != "table" || n != "kv") {
+                ours = false;
+                reason = "it holds " + t + " '" + n + "', which this game never writes";
+                break;
+            }
+        }
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return ours;
+}
+
+Attempt TryOpenFile(const std::string& path) {
     const bool memory = path == kMemoryPath;
     if (!memory) {
         struct stat st;
@@ -224,10 +258,20 @@ Attempt TryOpen(const std::string& path) {
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return Fail(Failure::Error, impl->Message());
     sqlite3* db = impl->db;
+    // Until the file has passed every check, closing must not fold its log into it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(db, "main") == 1) return Fail(Failure::Error, "file is read-only");
     sqlite3_busy_timeout(db, 1000);
 
-    // The first statement reads the header, so a file that is not a database fails here.
+    // Reads only: the first statement reads the header, so a file that is not a database fails
+    // here, and a database of something else is refused before anything is written to it.
+    std::string reason;
+    if (!SchemaIsOurs(db, rc, reason)) return Fail(Failure::Corrupt, reason);
+    if (rc != SQLITE_OK) return Fail(Classify(rc), impl->Message());
+    std::string check = QueryText(db, "PRAGMA integrity_check(1)", rc);
+    if (rc != SQLITE_OK) return Fail(Classify(rc), impl->Message());
+    if (check != "ok") return Fail(Failure::Corrupt, "integrity check failed: " + check);
+
     if (!memory) {
         std::string mode = QueryText(db, "PRAGMA journal_mode=WAL", rc);
         if (rc != SQLITE_OK) return Fail(Classify(rc), impl->Message());
@@ -239,16 +283,11 @@ Attempt TryOpen(const std::string& path) {
         if (rc != SQLITE_OK) return Fail(Classify(rc), impl->Message());
     }
 
-    std::string check = QueryText(db, "PRAGMA integrity_check(1)", rc);
-    if (rc != SQLITE_OK) return Fail(Classify(rc), impl->Message());
-    if (check != "ok") return Fail(Failure::Corrupt, "integrity check failed: " + check);
-
     rc = sqlite3_exec(db,
                       "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) "
                       "WITHOUT ROWID",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(ClassifySchema(rc), impl->Message());
-    std::string reason;
     if (!TableUsable(db, reason)) return Fail(Failure::Corrupt, reason);
 
     struct {
@@ -267,10 +306,101 @@ Attempt TryOpen(const std::string& path) {
         rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
         if (rc != SQLITE_OK) return Fail(ClassifySchema(rc), impl->Message());
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     Attempt ok;
     ok.impl = std::move(impl);
     return ok;
+}
+
+// Opening a database in WAL mode creates its -wal and -shm; a file that fails the checks is left
+// as it was found, so those go again unless they were there before.
+Attempt TryOpen(const std::string& path) {
+    if (path == kMemoryPath) return TryOpenFile(path);
+    const bool hadWal = PathExists(path + "-wal"), hadShm = PathExists(path + "-shm");
+    Attempt attempt = TryOpenFile(path);
+    if (attempt.failure != Failure::None) {
+        std::error_code ec;
+        if (!hadWal) fs::remove(path + "-wal", ec);
+        if (!hadShm) fs::remove(path + "-shm", ec);
+    }
+    return attempt;
+}
+
+// One value as stored: the column type decides how it is written back.
+struct Row {
+    int type = SQLITE_NULL;
+    std::int64_t integer = 0;
+    double real = 0.0;
+    std::string text;
+};
+
+// Every row of the table that can still be read from a damaged file. A walk through the table
+// stops at the first damaged page it meets, so it walks from both ends: rows between two damaged
+// places are the only ones lost. Reads only; the file stays as it is.
+std::map<std::string, Row> ReadableRows(const std::string& path) {
+    std::map<std::string, Row> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // writable_schema lets a file shorter than its header says be read at all; query_only
+        // keeps anything from being written.
+        sqlite3_exec(db, "PRAGMA query_only=1; PRAGMA writable_schema=1", nullptr, nullptr,
+                     nullptr);
+        // Bounds the walk even if a damaged page made the tree loop.
+        constexpr size_t kMaxRows = 10'000'000;
+        for (const char* sql : {"SELECT key, value FROM kv ORDER BY key",
+                                "SELECT key, value FROM kv ORDER BY key DESC"}) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) break;
+            size_t seen = 0;
+            while (sqlite3_step(stmt) == SQLITE_ROW && ++seen < kMaxRows) {
+                if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
+                std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+                Row row;
+                row.type = sqlite3_column_type(stmt, 1);
+                if (row.type == SQLITE_INTEGER) {
+                    row.integer = sqlite3_column_int64(stmt, 1);
+                } else if (row.type == SQLITE_FLOAT) {
+                    row.real = sqlite3_column_double(stmt, 1);
+                } else if (row.type == SQLITE_TEXT) {
+                    row.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                                    static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+                } else {
+                    continue;  // the store writes no other kind
+                }
+                rows.emplace(std::move(key), std::move(row));
+            }
+            sqlite3_finalize(stmt);
+        }
+    }
+    sqlite3_close_v2(db);
+    return rows;
+}
+
+// Writes the recovered rows into the new store in one commit; false if it could not.
+bool WriteRows(KeyValueStore::Impl& impl, const std::map<std::string, Row>& rows) {
+    if (rows.empty()) return true;
+    if (!impl.Exec("BEGIN", "recovering the damaged save")) return false;
+    for (const auto& [key, row] : rows) {
+        BindText(impl.set, 1, key);
+        if (row.type == SQLITE_INTEGER)
+            sqlite3_bind_int64(impl.set, 2, row.integer);
+        else if (row.type == SQLITE_FLOAT)
+            sqlite3_bind_double(impl.set, 2, row.real);
+        else
+            BindText(impl.set, 2, row.text);
+        const bool ok = impl.StepWrite(impl.set, "recovering", key);
+        sqlite3_reset(impl.set);
+        sqlite3_clear_bindings(impl.set);
+        if (!ok) {
+            impl.Exec("ROLLBACK", "recovering the damaged save");
+            return false;
+        }
+    }
+    return impl.Exec("COMMIT", "recovering the damaged save");
 }
 
 // Renames the file and its companions to "<path>.corrupt-<timestamp>[-n]". The log must move
@@ -300,26 +430,48 @@ bool MoveAside(const std::string& path, std::string& target, std::string& error)
 
 }  // namespace
 
-KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path) {
+KeyValueStore::OpenResult KeyValueStore::Open(const std::string& path, DamagedSave damaged) {
     OpenResult result;
     Attempt attempt = TryOpen(path);
+    if (attempt.failure == Failure::Corrupt && damaged == DamagedSave::Refuse) {
+        result.error = "save file " + path + " is not a usable save of this game (" +
+                       attempt.reason + "); it was left as it is";
+        result.refused = true;
+        Log::Error(result.error);
+        return result;
+    }
+    std::map<std::string, Row> rows;
+    const std::string damage = attempt.reason;
     if (attempt.failure == Failure::Corrupt && path != kMemoryPath) {
         std::string target, moveError;
         if (!MoveAside(path, target, moveError)) {
-            result.error = "save file " + path + " is corrupt (" + attempt.reason + ") and " +
+            result.error = "save file " + path + " is damaged (" + attempt.reason + ") and " +
                            moveError + "; leaving it untouched";
             Log::Error(result.error);
             return result;
         }
-        result.warning = "save file " + path + " is corrupt; moved to " + target +
-                         "; starting fresh (" + attempt.reason + ")";
-        Log::Warn(result.warning);
+        result.movedTo = target;
+        rows = ReadableRows(target);
         attempt = TryOpen(path);
     }
     if (attempt.failure != Failure::None) {
         result.error = "cannot open save file " + path + ": " + attempt.reason;
         Log::Error(result.error);
         return result;
+    }
+    if (!result.movedTo.empty()) {
+        if (!WriteRows(*attempt.impl, rows)) {
+            result.error = "cannot write the values recovered from " + result.movedTo + " to " +
+                           path + ": " + attempt.impl->Message();
+            Log::Error(result.error);
+            return result;
+        }
+        result.recovered = static_cast<int>(rows.size());
+        result.warning = "save file " + path + " was damaged (" + damage + "); " +
+                         std::to_string(result.recovered) +
+                         " values recovered into a new save; the damaged file is kept as " +
+                         result.movedTo;
+        Log::Warn(result.warning);
     }
     result.store.reset(new KeyValueStore(std::move(attempt.impl)));
     return result;
@@ -493,6 +645,10 @@ int KeyValueStore::TransactionDepth() const {
 
 const std::string& KeyValueStore::Path() const {
     return impl_->path;
+}
+
+const std::string& KeyValueStore::WriteError() const {
+    return impl_->writeError;
 }
 
 KeyValueStore::Transaction::Transaction(KeyValueStore& store)

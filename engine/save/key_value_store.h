@@ -14,8 +14,23 @@ class KeyValueStore;
 struct KeyValueStoreOpenResult {
     std::unique_ptr<KeyValueStore> store;  // null when the file could not be opened
     std::string error;                     // why store is null
-    std::string warning;                   // set (and logged) when a corrupt save was moved aside
+    // With error: the file is there but is not a usable save (not a database, damaged, or the
+    // database of something else), and was left as it was.
+    bool refused = false;
+    // Set (and logged) when a damaged save was moved aside and its readable rows recovered.
+    std::string warning;
+    std::string movedTo;  // where the damaged file was moved
+    int recovered = 0;    // values carried over from it into the new store
     explicit operator bool() const { return store != nullptr; }
+};
+
+// What Open does with a file that is there but is not a usable save.
+enum class DamagedSave {
+    // Leaves it untouched and answers an error: a file someone named need not be ours.
+    Refuse,
+    // Moves it (with its -wal and -shm) to "<path>.corrupt-<timestamp>", and starts a new store
+    // holding every value that can still be read from it: the player's own save.
+    Recover,
 };
 
 // Type conversions on read: ints are stored as 64-bit, floats as doubles. GetFloat of an int
@@ -28,11 +43,12 @@ class KeyValueStore {
   public:
     using OpenResult = KeyValueStoreOpenResult;
 
-    // ":memory:" opens a private in-memory store. A file that is not a database, fails the
-    // integrity check or has an unusable table is renamed to "<path>.corrupt-<timestamp>"
-    // (with its -wal and -shm) and a fresh store is created; a file that cannot be opened
-    // or written (missing directory, permissions, locked) is left alone and gives an error.
-    static OpenResult Open(const std::string& path);
+    // ":memory:" opens a private in-memory store. A missing or empty file becomes a new store.
+    // A file that is not a database, fails the integrity check, holds tables of something else
+    // or has an unusable table is refused or recovered as `damaged` says; a file that cannot
+    // be opened or written (missing directory, permissions, locked) is left alone and gives an
+    // error. Nothing is written to a file before it has passed those checks.
+    static OpenResult Open(const std::string& path, DamagedSave damaged = DamagedSave::Refuse);
 
     // $XDG_DATA_HOME/fortmerge/save.db, else ~/.local/share/fortmerge/save.db. Creates the
     // directory when it can; if that fails, Open on the path reports why.
@@ -67,6 +83,10 @@ class KeyValueStore {
     int TransactionDepth() const;
 
     const std::string& Path() const;
+
+    // The first write, delete or commit the database refused since the store opened (its
+    // logged line), or "" while none has: progress since then may not be kept.
+    const std::string& WriteError() const;
 
     // Begins on construction and rolls back on destruction unless committed.
     class Transaction {

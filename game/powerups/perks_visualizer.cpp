@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/ui/graphic.h"
 
 namespace game {
@@ -27,7 +28,14 @@ engine::Text* PerksVisualizer::TakeIdle() {
         TestsQueue.pop_front();
         if (t) return t;
     }
-    engine::Log::Warn("No perk text available in the queue.");
+    // Under heavy fire every hit would warn; once a second per character says the same.
+    engine::Runtime* rt = engine::Runtime::Current();
+    const double now = rt ? rt->time.time() : 0.0;
+    if (!warnedEmptyQueue_ || now - lastEmptyQueueWarning_ >= kEmptyQueueWarningSeconds) {
+        engine::Log::Warn("No perk text available in the queue.");
+        warnedEmptyQueue_ = true;
+        lastEmptyQueueWarning_ = now;
+    }
     return nullptr;
 }
 

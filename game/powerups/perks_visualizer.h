@@ -59,6 +59,9 @@ class PerksVisualizer : public engine::Component {
         engine::RoutineHandle handle;
     };
     std::vector<Timer> timers_;
+    static constexpr double kEmptyQueueWarningSeconds = 1.0;  // game time
+    bool warnedEmptyQueue_ = false;
+    double lastEmptyQueueWarning_ = 0.0;
 };
 
 }  // namespace game

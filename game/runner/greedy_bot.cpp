@@ -257,6 +257,8 @@ BotMatchResult PlayGreedyMatch(const BotMatchConfig& config) {
     r.actions = bot.actions();
     r.frames = rt.time.frameCount() - startFrame;
     r.seconds = elapsed();
+    if (std::string lost = session.SaveWriteError(); !lost.empty())
+        return finish("error", "the save was not kept: " + lost);
     if (!Over()) return finish("timeout");
     const MatchInfo m = session.Read();
     return finish(m.result.value_or("fail"));

@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <istream>
 #include <limits>
+
+#include "engine/data/json_bounds.h"
 
 namespace game::runner {
 
@@ -244,11 +247,26 @@ std::string_view ToString(WaitCondition condition) {
     return "?";
 }
 
+namespace {
+
+ParsedLine ParseObject(const json& obj);
+
+}  // namespace
+
 ParsedLine ParseCommand(std::string_view line) {
     ParsedLine out;
     size_t first = line.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos || line[first] == '#') {
         out.skip = true;
+        return out;
+    }
+    if (line.size() > kMaxLineBytes) {
+        out.error = "longer than " + std::to_string(kMaxLineBytes) + " bytes";
+        return out;
+    }
+    if (auto at = engine::FindNestingBeyond(line, kMaxNesting)) {
+        out.error = "nesting deeper than " + std::to_string(kMaxNesting) + " (at byte " +
+                    std::to_string(*at + 1) + ")";
         return out;
     }
     json obj;
@@ -259,7 +277,27 @@ ParsedLine ParseCommand(std::string_view line) {
                         ? "not valid JSON (the line ends too early)"
                         : "not valid JSON (at byte " + std::to_string(e.byte) + ")";
         return out;
+    } catch (const json::out_of_range&) {
+        out.error = "not valid JSON (a number beyond the range of a double)";
+        return out;
+    } catch (const std::exception& e) {
+        out.error = std::string("not valid JSON (") + e.what() + ")";
+        return out;
     }
+    // Reading the fields checks every type before use; this is the net under that, so no field
+    // of any type can end the run.
+    try {
+        return ParseObject(obj);
+    } catch (const std::exception& e) {
+        out.error = std::string("cannot be read: ") + e.what();
+        return out;
+    }
+}
+
+namespace {
+
+ParsedLine ParseObject(const json& obj) {
+    ParsedLine out;
     if (!obj.is_object()) {
         out.error = "a command must be a JSON object like {\"do\":\"snapshot\"}";
         return out;
@@ -357,6 +395,40 @@ ParsedLine ParseCommand(std::string_view line) {
     }
     out.command = std::move(c);
     return out;
+}
+
+}  // namespace
+
+LineRead ReadScriptLine(std::istream& in, std::string& line, std::string* readError) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    if (!buf) {
+        in.setstate(std::ios::badbit);
+        return LineRead::End;
+    }
+    bool any = false;
+    try {
+        for (;;) {
+            const int c = buf->sbumpc();
+            if (c == std::char_traits<char>::eof()) {
+                in.setstate(std::ios::eofbit);
+                return any ? LineRead::Line : LineRead::End;
+            }
+            any = true;
+            if (c == '\n') return LineRead::Line;
+            // One byte past the limit is enough for ParseCommand to refuse the line.
+            if (line.size() <= kMaxLineBytes) line.push_back(static_cast<char>(c));
+        }
+    } catch (const std::exception& e) {
+        // A file stream throws on a failed read (a directory, an I/O error).
+        if (readError) {
+            auto* failure = dynamic_cast<const std::ios_base::failure*>(&e);
+            *readError = failure && failure->code().value() != 0 ? failure->code().message()
+                                                                 : std::string(e.what());
+        }
+        in.setstate(std::ios::badbit);
+        return LineRead::End;
+    }
 }
 
 }  // namespace game::runner

@@ -3,7 +3,9 @@
 // nothing here touches a running game, so every malformed line is caught before it acts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,7 +96,18 @@ struct ParsedLine {
     bool skip = false;               // blank line or '#' comment: no command, no answer
 };
 
+// A line longer than kMaxLineBytes or nested deeper than kMaxNesting is refused before it is
+// parsed; no line of any content throws.
+inline constexpr size_t kMaxLineBytes = 1 << 20;
+inline constexpr int kMaxNesting = 64;
 ParsedLine ParseCommand(std::string_view line);
+
+// Reads up to the next '\n' (dropped). A line longer than kMaxLineBytes keeps only its first
+// kMaxLineBytes + 1 bytes, so ParseCommand refuses it without the rest ever being held. End
+// once nothing is left, or when the stream fails: its badbit is then set and `readError` (when
+// given) says why.
+enum class LineRead { Line, End };
+LineRead ReadScriptLine(std::istream& in, std::string& line, std::string* readError = nullptr);
 
 std::string_view ToString(WaitCondition condition);
 

@@ -83,6 +83,8 @@ void Session::NewRuntime() {
 
 void Session::TearDownRuntime() {
     if (!runtime_) return;
+    if (engine::KeyValueStore* s = SaveStore(); booted_ && s && gameWriteError_.empty())
+        gameWriteError_ = s->WriteError();
     runtime_.reset();
     // The game's store closed with the runtime's scenes.
     BindSaveStore(nullptr);
@@ -136,6 +138,14 @@ engine::KeyValueStore* Session::store() const {
     return ownStore_.get();
 }
 
+std::string Session::SaveWriteError() const {
+    if (!gameWriteError_.empty()) return gameWriteError_;
+    if (engine::KeyValueStore* s = SaveStore(); booted_ && s && !s->WriteError().empty())
+        return s->WriteError();
+    if (ownStore_) return ownStore_->WriteError();
+    return {};
+}
+
 std::optional<int> Session::level() const {
     if (!booted_) return std::nullopt;
     GameManager* gm = GameManager::Instance();
@@ -144,6 +154,23 @@ std::optional<int> Session::level() const {
 }
 
 std::optional<glm::vec2> Session::Resolve(const Target& t, std::string& error) const {
+    std::optional<glm::vec2> p = ResolvePoint(t, error);
+    if (!p) return p;
+    // The pointer's path and every world point derived from it stay finite only if the point
+    // is: a far point would give the dragged card a position physics cannot step.
+    auto fail = [&](std::string why) -> std::optional<glm::vec2> {
+        error = "target " + Quote(t.text) + ": " + why;
+        return std::nullopt;
+    };
+    if (!std::isfinite(p->x) || !std::isfinite(p->y))
+        return fail("is not a finite point on screen");
+    if (std::fabs(p->x) > kMaxPointerPixels || std::fabs(p->y) > kMaxPointerPixels)
+        return fail("lies more than " + std::to_string(static_cast<long long>(kMaxPointerPixels)) +
+                    " pixels off the screen");
+    return p;
+}
+
+std::optional<glm::vec2> Session::ResolvePoint(const Target& t, std::string& error) const {
     auto fail = [&](std::string why) -> std::optional<glm::vec2> {
         error = "target " + Quote(t.text) + ": " + why;
         return std::nullopt;
@@ -402,7 +429,8 @@ Session::Answer Session::Execute(const Command& c) {
         case CommandKind::SaveDelete: {
             engine::KeyValueStore* s = store();
             if (!s) return Fail("no save store");
-            s->DeleteKey(c.key);
+            if (!s->DeleteKey(c.key) || s->HasKey(c.key))
+                return Fail("the save store refused to delete " + Quote(c.key));
             return {Ok()};
         }
         case CommandKind::Boot: {
@@ -428,16 +456,22 @@ std::optional<Session::Answer> Session::RunLine(std::string_view line, int lineN
     if (parsed.skip) return std::nullopt;
     if (!parsed.command) return Fail(where + parsed.error);
     if (!error_.empty()) return Fail(where + error_);
-    Answer a = Execute(*parsed.command);
+    Answer a;
+    try {
+        a = Execute(*parsed.command);
+    } catch (const std::exception& e) {
+        // Building an answer reads JSON; whatever it meets, the line gets its one answer.
+        return Fail(where + "could not answer: " + e.what());
+    }
     if (a.body.contains("error")) a.body["error"] = where + a.body["error"].get<std::string>();
     return a;
 }
 
-int Session::RunScript(std::istream& in, std::ostream& out) {
+int Session::RunScript(std::istream& in, std::ostream& out, std::string* readError) {
     int status = 0;
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (ReadScriptLine(in, line, readError) == LineRead::Line) {
         ++number;
         std::optional<Answer> a = RunLine(line, number);
         if (!a) continue;
@@ -445,6 +479,7 @@ int Session::RunScript(std::istream& in, std::ostream& out) {
         if (a->failed) status = 1;
         if (a->quit) break;
     }
+    if (in.bad() || !SaveWriteError().empty()) status = 1;
     return status;
 }
 

@@ -69,7 +69,8 @@ class Session {
     std::optional<Answer> RunLine(std::string_view line, int lineNumber);
     // Answers every command on its own line, flushed at once. 0 when every command succeeded,
     // 1 when any answered an error or "ok":false (a wait that ran out, a failed expectation).
-    int RunScript(std::istream& in, std::ostream& out);
+    // A stream that fails to read ends the run with 1, its badbit set and `readError` saying why.
+    int RunScript(std::istream& in, std::ostream& out, std::string* readError = nullptr);
 
     // ---- direct use (bot, tests) ---------------------------------------------------------
     // Starts the game from the boot scene in a fresh runtime, as the executable does; booting
@@ -77,7 +78,9 @@ class Session {
     bool Boot(std::string* error = nullptr);
     bool booted() const { return booted_; }
     void Step(int frames = 1);
-    // Where a target is on screen now; nullopt with `error` when it does not exist.
+    // Where a target is on screen now; nullopt with `error` when it does not exist, or lies
+    // beyond kMaxPointerPixels of the screen (or is not finite there).
+    static constexpr float kMaxPointerPixels = 1.0e6f;
     std::optional<glm::vec2> Resolve(const Target& target, std::string& error) const;
     bool Tap(const Target& target, std::string* error = nullptr);
     bool Drag(const Target& from, const Target& to, double seconds = kDefaultDragSeconds,
@@ -86,6 +89,9 @@ class Session {
     Json Snapshot();
     // The store the save commands use: the game's once it is booted, else the session's own.
     engine::KeyValueStore* store() const;
+    // The first write the session's store or the game's refused during the run (its logged
+    // line), or "": a run that could not keep what it saved has failed.
+    std::string SaveWriteError() const;
     engine::Runtime& runtime() { return *runtime_; }
     engine::InputSystem* input() const;
     // The level being played, else the selected one (null before boot).
@@ -95,6 +101,7 @@ class Session {
     MatchInfo Read() const { return ReadMatch(&shop_); }
 
   private:
+    std::optional<glm::vec2> ResolvePoint(const Target& target, std::string& error) const;
     void NewRuntime();
     void TearDownRuntime();
     bool Holds(WaitCondition condition) const;
@@ -117,6 +124,7 @@ class Session {
     size_t droppedLog_ = 0;
     std::string lastError_;                 // the latest error line of the log, for boot failures
     std::map<std::string, Json> expected_;  // the value each expect path had last time
+    std::string gameWriteError_;            // from a game store already closed
     int sinkId_ = -1;
 };
 

@@ -17,13 +17,13 @@ TEST(OptionsTest, DefaultsWithoutFlags) {
     EXPECT_EQ(r.options->windowHeight, 960);
     EXPECT_FALSE(r.options->headless);
     EXPECT_FALSE(r.options->seed.has_value());
-    EXPECT_DOUBLE_EQ(r.options->speed, 1.0);
+    EXPECT_FALSE(r.options->speed.has_value());
 }
 
 TEST(OptionsTest, ReadsEveryFlagInBothForms) {
     auto r = ParseOptions(Args{"--window", "720x1280", "--fullscreen", "--mute", "--save=/tmp/s.db",
-                               "--data", "/d", "--seed", "18446744073709551615", "--speed=2.5",
-                               "--screenshot", "shot.png", "--frames", "30"});
+                               "--data", "/d", "--seed", "18446744073709551615", "--screenshot",
+                               "shot.png", "--frames", "30"});
     ASSERT_TRUE(r) << r.error;
     const app::Options& o = *r.options;
     EXPECT_EQ(o.windowWidth, 720);
@@ -33,9 +33,29 @@ TEST(OptionsTest, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(o.savePath, "/tmp/s.db");
     EXPECT_EQ(o.dataDir, "/d");
     EXPECT_EQ(o.seed, 18446744073709551615ull);
-    EXPECT_DOUBLE_EQ(o.speed, 2.5);
     EXPECT_EQ(o.screenshotPath, "shot.png");
     EXPECT_EQ(o.frames, 30);
+}
+
+// The window is the only mode whose clock runs in real time, so the only one a speed changes.
+TEST(OptionsTest, SpeedIsForTheWindowWithinASaneRange) {
+    for (const char* ok : {"0.25", "2.5", "8"}) {
+        auto r = ParseOptions(Args{"--speed", ok});
+        ASSERT_TRUE(r) << ok << ": " << r.error;
+        EXPECT_DOUBLE_EQ(*r.options->speed, std::stod(ok));
+    }
+    for (const char* bad : {"0.2", "8.5", "100", "1e308", "inf"}) {
+        auto r = ParseOptions(Args{"--speed", bad});
+        EXPECT_FALSE(r) << bad;
+        EXPECT_EQ(r.error, "--speed: '" + std::string(bad) + "' is not a number from 0.25 to 8");
+    }
+    auto headless = ParseOptions(Args{"--headless", "--script", "s.jsonl", "--speed", "2"});
+    EXPECT_FALSE(headless);
+    EXPECT_EQ(headless.error,
+              "--speed: only for the window; headless runs take fixed steps as fast as they can");
+    auto shot = ParseOptions(Args{"--screenshot", "a.png", "--frames", "3", "--speed", "2"});
+    EXPECT_FALSE(shot);
+    EXPECT_EQ(shot.error.rfind("--speed: only for the window", 0), 0u) << shot.error;
 }
 
 TEST(OptionsTest, FramesGoWithHeadlessToo) {

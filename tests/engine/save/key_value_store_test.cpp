@@ -3,6 +3,8 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -350,26 +354,103 @@ std::string ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(f), {}};
 }
 
-TEST_F(KeyValueStoreRecovery, GarbageFileIsMovedAsideAndAFreshStoreOpens) {
+// A store of `count` string values ("key0".."keyN", each "value<i>"), checkpointed into the file.
+void FillAndFlush(const std::string& path, int count) {
+    auto store = OpenOrFail(path);
+    KeyValueStore::Transaction t(*store);
+    for (int i = 0; i < count; ++i)
+        store->SetString("key" + std::to_string(i), "value" + std::to_string(i));
+    t.Commit();
+    store->Flush();
+}
+
+// What a damaged file recovers into: the moved file is byte for byte what was there, and the new
+// store holds exactly the recovered values.
+TEST_F(KeyValueStoreRecovery, ALastPageCutOffKeepsEveryReadableValue) {
+    FillAndFlush(path_, 3000);
+    const std::string whole = ReadBytes(path_);
+    ASSERT_GT(whole.size(), 8 * 4096u);
+    const std::string cut = whole.substr(0, whole.size() - 4096 - 100);
+    WriteBytes(path_, cut);
+
+    auto result = KeyValueStore::Open(path_, DamagedSave::Recover);
+    ASSERT_TRUE(result) << result.error;
+    ASSERT_NE(result.movedTo, "");
+    EXPECT_EQ(result.movedTo.rfind(path_ + ".corrupt-", 0), 0u) << result.movedTo;
+    EXPECT_EQ(ReadBytes(result.movedTo), cut) << "the damaged file is kept as it was";
+    EXPECT_GT(result.recovered, 2000) << "a cut-off end loses only the rows it held";
+    EXPECT_LT(result.recovered, 3000);
+    EXPECT_EQ(result.warning.rfind("save file " + path_ + " was damaged (", 0), 0u)
+        << result.warning;
+    EXPECT_NE(
+        result.warning.find("); " + std::to_string(result.recovered) +
+                            " values recovered into a new save; the damaged file is kept as " +
+                            result.movedTo),
+        std::string::npos)
+        << result.warning;
+    EXPECT_TRUE(log_.Contains(result.warning));
+
+    int present = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        if (!result.store->HasKey(key)) continue;
+        ++present;
+        ASSERT_EQ(result.store->GetString(key), "value" + std::to_string(i));
+    }
+    EXPECT_EQ(present, result.recovered);
+    result.store.reset();
+    auto reopened = OpenOrFail(path_);
+    EXPECT_EQ(reopened->GetString("key0"), "value0") << "the recovered values were committed";
+}
+
+TEST_F(KeyValueStoreRecovery, DamagedPagesInTheMiddleLoseOnlyTheirRows) {
+    {
+        auto store = OpenOrFail(path_);
+        KeyValueStore::Transaction t(*store);
+        for (int i = 0; i < 3000; ++i) {
+            store->SetInt("int" + std::to_string(i), i - 1500);
+            store->SetFloat("float" + std::to_string(i), static_cast<float>(i) + 0.25f);
+        }
+        t.Commit();
+        store->Flush();
+    }
+    const size_t pages = fs::file_size(path_) / 4096;
+    ASSERT_GT(pages, 20u);
+    WriteBytes(path_, std::string(4096, '\xff'), static_cast<std::streamoff>(pages / 2) * 4096);
+
+    auto result = KeyValueStore::Open(path_, DamagedSave::Recover);
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_NE(result.warning.find("integrity check failed"), std::string::npos) << result.warning;
+    EXPECT_GT(result.recovered, 5000) << "rows on both sides of the damage";
+    EXPECT_LT(result.recovered, 6000);
+    int present = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (result.store->HasKey("int" + std::to_string(i))) {
+            ++present;
+            ASSERT_EQ(result.store->GetInt("int" + std::to_string(i), 9999), i - 1500);
+        }
+        if (result.store->HasKey("float" + std::to_string(i))) {
+            ++present;
+            ASSERT_EQ(result.store->GetFloat("float" + std::to_string(i)),
+                      static_cast<float>(i) + 0.25f);
+        }
+    }
+    EXPECT_EQ(present, result.recovered);
+}
+
+TEST_F(KeyValueStoreRecovery, GarbageIsMovedAsideAndAFreshStoreOpens) {
     const std::string garbage = "this is not a save file\n" + std::string(5000, '\x7f');
     WriteBytes(path_, garbage);
 
-    auto result = KeyValueStore::Open(path_);
+    auto result = KeyValueStore::Open(path_, DamagedSave::Recover);
     ASSERT_TRUE(result) << result.error;
-    const std::string prefix =
-        "save file " + path_ + " is corrupt; moved to " + path_ + ".corrupt-";
-    EXPECT_EQ(result.warning.rfind(prefix, 0), 0u) << result.warning;
-    EXPECT_NE(result.warning.find("; starting fresh"), std::string::npos);
-    EXPECT_TRUE(log_.Contains(result.warning));
+    EXPECT_EQ(result.recovered, 0);
+    EXPECT_EQ(result.warning, "save file " + path_ +
+                                  " was damaged (file is not a database); 0 values recovered "
+                                  "into a new save; the damaged file is kept as " +
+                                  result.movedTo);
     EXPECT_EQ(log_.Count(LogLevel::Warning), 1);
-
-    auto names = DirEntries();
-    std::string moved;
-    for (auto& n : names)
-        if (n.find(".corrupt-") != std::string::npos) moved = (dir_ / n).string();
-    ASSERT_NE(moved, "");
-    EXPECT_NE(result.warning.find(moved + "; starting fresh"), std::string::npos);
-    EXPECT_EQ(ReadBytes(moved), garbage);
+    EXPECT_EQ(ReadBytes(result.movedTo), garbage);
 
     EXPECT_FALSE(result.store->HasKey("Coins"));
     result.store->SetInt("Coins", 3);
@@ -377,12 +458,12 @@ TEST_F(KeyValueStoreRecovery, GarbageFileIsMovedAsideAndAFreshStoreOpens) {
     EXPECT_EQ(OpenOrFail(path_)->GetInt("Coins"), 3);
 }
 
-TEST_F(KeyValueStoreRecovery, SecondCorruptFileDoesNotOverwriteTheFirst) {
+TEST_F(KeyValueStoreRecovery, SecondDamagedFileDoesNotOverwriteTheFirst) {
     WriteBytes(path_, std::string(600, 'A'));
-    ASSERT_TRUE(KeyValueStore::Open(path_));
+    ASSERT_TRUE(KeyValueStore::Open(path_, DamagedSave::Recover));
     std::remove(path_.c_str());
     WriteBytes(path_, std::string(600, 'B'));
-    ASSERT_TRUE(KeyValueStore::Open(path_));
+    ASSERT_TRUE(KeyValueStore::Open(path_, DamagedSave::Recover));
 
     std::vector<std::string> contents;
     for (auto& n : DirEntries())
@@ -393,86 +474,195 @@ TEST_F(KeyValueStoreRecovery, SecondCorruptFileDoesNotOverwriteTheFirst) {
     EXPECT_EQ(contents, (std::vector<std::string>{std::string(600, 'A'), std::string(600, 'B')}));
 }
 
-TEST_F(KeyValueStoreRecovery, DamagedPagesFailTheIntegrityCheck) {
-    {
-        auto store = OpenOrFail(path_);
-        KeyValueStore::Transaction t(*store);
-        for (int i = 0; i < 2000; ++i)
-            store->SetString("key" + std::to_string(i), std::string(40, 'v'));
-        t.Commit();
-        store->Flush();
+// A file someone named is never renamed, recovered or written to when it is not a save of ours,
+// whatever else it is.
+TEST_F(KeyValueStoreRecovery, ANamedFileThatIsNotOurSaveIsRefusedUntouched) {
+    auto foreign = [&] {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA journal_mode=WAL; CREATE TABLE users(name TEXT);"
+                               "INSERT INTO users VALUES('ann')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        // Left open with its log not folded in, as a running program would.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(db);
+    };
+    auto damaged = [&] {
+        FillAndFlush(path_, 3000);
+        const std::string whole = ReadBytes(path_);
+        WriteBytes(path_, whole.substr(0, whole.size() - 5000));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"garbage", [&] { WriteBytes(path_, "plain text, not a database\n"); },
+         "(file is not a database)"},
+        {"another program's database", foreign,
+         "(it holds table 'users', which this game never writes)"},
+        {"a damaged save", damaged, "(database disk image is malformed)"},
+    };
+    for (const Case& c : cases) {
+        for (auto& e : fs::directory_iterator(dir_))
+            fs::remove_all(e.path());
+        c.make();
+        // The -shm is SQLite's shared index, rewritten by any reader; the data is in the rest.
+        auto contents = [&] {
+            std::map<std::string, size_t> hashes;
+            for (const std::string& n : DirEntries())
+                hashes[n] = n.ends_with("-shm")
+                                ? 0
+                                : std::hash<std::string>{}(ReadBytes((dir_ / n).string()));
+            return hashes;
+        };
+        const auto before = contents();
+        auto result = KeyValueStore::Open(path_);
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_TRUE(result.refused) << c.name;
+        EXPECT_EQ(result.error.rfind(
+                      "save file " + path_ + " is not a usable save of this game " + c.reason, 0),
+                  0u)
+            << result.error;
+        EXPECT_NE(result.error.find("; it was left as it is"), std::string::npos) << result.error;
+        EXPECT_EQ(contents(), before) << c.name << ": every file as it was, nothing beside it";
     }
-    ASSERT_GT(fs::file_size(path_), 3 * 4096u);
-    WriteBytes(path_, std::string(4096, '\xff'), 2 * 4096);  // a page in the middle
-
-    auto result = KeyValueStore::Open(path_);
-    ASSERT_TRUE(result) << result.error;
-    EXPECT_NE(result.warning.find("is corrupt; moved to"), std::string::npos) << result.warning;
-    EXPECT_FALSE(result.store->HasKey("key5"));
 }
 
-TEST_F(KeyValueStoreRecovery, EmptyFileIsAFreshStore) {
+TEST_F(KeyValueStoreRecovery, EmptyOrTablelessFileIsAFreshStore) {
     WriteBytes(path_, "");
     auto result = KeyValueStore::Open(path_);
     ASSERT_TRUE(result) << result.error;
     EXPECT_EQ(result.warning, "");
+    result.store.reset();
+    fs::remove(path_);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version=3", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_TRUE(OpenOrFail(path_));
 }
 
 TEST_F(KeyValueStoreRecovery, UnopenablePathIsAnErrorAndTouchesNothing) {
     fs::create_directory(path_);  // a directory where the file should be
-    auto result = KeyValueStore::Open(path_);
-    EXPECT_FALSE(result);
-    EXPECT_EQ(result.error.rfind("cannot open save file " + path_ + ": ", 0), 0u) << result.error;
-    EXPECT_TRUE(fs::is_directory(path_));
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"save.db"});
+    for (DamagedSave mode : {DamagedSave::Refuse, DamagedSave::Recover}) {
+        auto result = KeyValueStore::Open(path_, mode);
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(result.refused);
+        EXPECT_EQ(result.error.rfind("cannot open save file " + path_ + ": ", 0), 0u)
+            << result.error;
+        EXPECT_TRUE(fs::is_directory(path_));
+        EXPECT_EQ(DirEntries(), std::vector<std::string>{"save.db"});
+    }
 
     const std::string missingDir = (dir_ / "no" / "such" / "save.db").string();
-    result = KeyValueStore::Open(missingDir);
+    auto result = KeyValueStore::Open(missingDir);
     EXPECT_FALSE(result);
     EXPECT_NE(result.error.find(missingDir), std::string::npos);
     EXPECT_TRUE(log_.Contains(result.error));
 }
 
+// Runs `check` in a child process as an unprivileged user (root reads and writes any file
+// whatever its mode); its exit status is the number of failed checks.
+int AsUnprivilegedUser(const fs::path& dir, const std::function<int()>& check) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (::geteuid() == 0) {
+            constexpr uid_t kNobody = 65534;
+            for (auto& e : fs::recursive_directory_iterator(dir))
+                if (::chown(e.path().c_str(), kNobody, kNobody) != 0) ::_exit(100);
+            if (::chown(dir.c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 ||
+                ::setuid(kNobody) != 0)
+                ::_exit(101);
+        }
+        ::_exit(check());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST_F(KeyValueStoreRecovery, ReadOnlyOrUnreadableFileIsAnError) {
     OpenOrFail(path_)->SetInt("Coins", 5);
-    // Root reads and writes whatever the permissions say, and the suite runs as root in CI: the
-    // checks run in a child that first drops to an unprivileged user owning the directory.
-    constexpr uid_t kNobody = 65534;
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0);
-    }
+    const std::string path = path_;
+    const fs::path dir = dir_;
+    const int failures = AsUnprivilegedUser(dir_, [path, dir] {
+        Log::SetStderr(false);
+        int failed = 0;
+        auto entries = [&] {
+            std::vector<std::string> names;
+            for (auto& e : fs::directory_iterator(dir))
+                names.push_back(e.path().filename().string());
+            return names;
+        };
+        ::chmod(path.c_str(), 0444);
+        for (DamagedSave mode : {DamagedSave::Refuse, DamagedSave::Recover}) {
+            auto result = KeyValueStore::Open(path, mode);
+            failed += result ? 1 : 0;
+            failed +=
+                result.error == "cannot open save file " + path + ": file is read-only" ? 0 : 1;
+            failed += result.refused ? 1 : 0;
+        }
+        ::chmod(path.c_str(), 0);
+        auto result = KeyValueStore::Open(path, DamagedSave::Recover);
+        failed += result ? 1 : 0;
+        failed += result.error.rfind("cannot open save file " + path, 0) == 0 ? 0 : 1;
+        failed += entries() == std::vector<std::string>{"save.db"} ? 0 : 1;
+        ::chmod(path.c_str(), 0644);
+        auto reopened = KeyValueStore::Open(path);
+        failed += reopened && reopened.store->GetInt("Coins") == 5 ? 0 : 1;
+        return failed;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+// A write the database refuses is remembered, so the game can say progress is not being kept.
+TEST_F(KeyValueStoreRecovery, TheFirstRefusedWriteIsKept) {
+    auto store = OpenOrFail(path_);
+    EXPECT_EQ(store->WriteError(), "");
+    auto other = OpenOrFail(path_);
+    ASSERT_TRUE(other->BeginTransaction());
+    ASSERT_TRUE(other->SetInt("Lock", 1));
+    EXPECT_FALSE(store->SetInt("Coins", 1));
+    const std::string first = store->WriteError();
+    EXPECT_EQ(first.rfind("save file " + path_ + ": writing 'Coins' failed: ", 0), 0u) << first;
+    EXPECT_TRUE(log_.Contains(first));
+    EXPECT_FALSE(store->DeleteKey("Coins"));
+    EXPECT_EQ(store->WriteError(), first) << "the first one stays";
+    other->Rollback();
+    EXPECT_TRUE(store->SetInt("Coins", 1));
+    EXPECT_EQ(store->WriteError(), first) << "a later success does not bring back what was lost";
+}
+
+// A full disk, as the file size limit makes it: writes fail without ending the process.
+TEST_F(KeyValueStoreRecovery, AFullDiskFailsWritesAndSaysSo) {
+    const std::string path = path_;
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        if (root &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            ::_exit(2);
-        ::chmod(path_.c_str(), 0444);
-        if (::access(path_.c_str(), W_OK) == 0) ::_exit(3);
-        auto result = KeyValueStore::Open(path_);
-        EXPECT_FALSE(result);
-        EXPECT_NE(result.error.find("read-only"), std::string::npos) << result.error;
-        ::chmod(path_.c_str(), 0);
-        result = KeyValueStore::Open(path_);
-        EXPECT_FALSE(result);
-        EXPECT_EQ(result.error.rfind("cannot open save file " + path_, 0), 0u) << result.error;
-        EXPECT_EQ(DirEntries(), std::vector<std::string>{"save.db"});
-        ::chmod(path_.c_str(), 0644);
-        EXPECT_EQ(OpenOrFail(path_)->GetInt("Coins"), 5);
-        std::fflush(nullptr);  // the failures above, before _exit drops the buffers
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        Log::SetStderr(false);
+        ::signal(SIGXFSZ, SIG_IGN);
+        auto result = KeyValueStore::Open(path);
+        if (!result) ::_exit(10);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int written = 0;
+        while (written < 100000 &&
+               result.store->SetString("k" + std::to_string(written), std::string(500, 'v')))
+            ++written;
+        if (written == 100000) ::_exit(11);
+        if (result.store->WriteError().find("failed: ") == std::string::npos) ::_exit(12);
+        if (result.store->GetString("k0") != std::string(500, 'v')) ::_exit(13);
+        ::_exit(0);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended with status " << status;
-    const int code = WEXITSTATUS(status);
-    EXPECT_NE(code, 1) << "a check in the child failed (its lines are above)";
-    EXPECT_NE(code, 2) << "could not drop to user " << kNobody;
-    EXPECT_NE(code, 3) << "the read-only file stayed writable: permissions are not enforced";
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(DirEntries(), std::vector<std::string>{"save.db"});
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // --- default location -----------------------------------------------------------------------

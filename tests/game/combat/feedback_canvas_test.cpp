@@ -173,6 +173,39 @@ TEST_F(PerkTexts, PerkLabelsUseTheirStyleAndRunOutWithAWarning) {
     EXPECT_EQ(PerksVisualizer::FormatDamage(0.25f), "0.2");
 }
 
+TEST_F(PerkTexts, AnEmptyQueueWarnsAtMostOncePerCharacterPerSecond) {
+    auto warnings = [&] {
+        int n = 0;
+        for (const auto& l : log.Lines())
+            n += l.text == "No perk text available in the queue." ? 1 : 0;
+        return n;
+    };
+    while (!perks->TestsQueue.empty())
+        perks->TriggerPerk("x", glm::vec4(1));
+    log.Clear();
+    for (int i = 0; i < 200; ++i)
+        perks->TriggerPerk("c", glm::vec4(1));
+    EXPECT_EQ(warnings(), 1) << "200 perks in one frame";
+    Seconds(0.5);
+    for (int i = 0; i < 50; ++i)
+        perks->TriggerPerk("c", glm::vec4(1));
+    EXPECT_EQ(warnings(), 1);
+    // The labels shown above hide after their second; keep the queue empty while time passes.
+    Seconds(0.6);
+    while (!perks->TestsQueue.empty())
+        perks->TriggerPerk("x", glm::vec4(1));
+    perks->TriggerPerk("c", glm::vec4(1));
+    EXPECT_EQ(warnings(), 2) << "a second later it warns again";
+
+    auto* other = Spawn(UnitSetup{}, {2, 0, 0})->characterCanvas->perkVisualizer.Get();
+    ASSERT_TRUE(other);
+    Steps(1);
+    while (!other->TestsQueue.empty())
+        other->TriggerPerk("x", glm::vec4(1));
+    other->TriggerPerk("c", glm::vec4(1));
+    EXPECT_EQ(warnings(), 3) << "another character has its own second";
+}
+
 TEST_F(PerkTexts, ScaleCompensationKeepsTextSize) {
     perks->CompensateScale(2);
     EXPECT_FLOAT_EQ(perks->transform().localScale.x, 0.5f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "game/runner/script_command.h"
@@ -121,6 +122,85 @@ TEST(ScriptCommandTest, BadLinesSayWhatIsWrong) {
         EXPECT_FALSE(p.command) << c.line;
         EXPECT_EQ(p.error, c.error) << c.line;
     }
+}
+
+// No line, whatever its JSON, size or nesting, gets past ParseCommand without an answer: a
+// command or one line of error, never an exception.
+TEST(ScriptCommandTest, HostileLinesGetAnErrorNeverAnException) {
+    const std::string deep(100000, '[');
+    const std::string deepEquals = R"({"do":"expect","path":"a","equals":)" + std::string(70, '[') +
+                                   std::string(70, ']') + "}";
+    const std::string long_ =
+        R"({"do":"save_set","key":"k","string":")" + std::string(kMaxLineBytes, 'x') + "\"}";
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const Case cases[] = {
+        {R"({"do":"frames","n":1e999})", "not valid JSON (a number beyond the range of a double)"},
+        {R"({"do":"expect","path":"a","min":-1e400})",
+         "not valid JSON (a number beyond the range of a double)"},
+        {deep, "nesting deeper than 64 (at byte 65)"},
+        {deepEquals, "nesting deeper than 64 (at byte 99)"},
+        {long_, "longer than 1048576 bytes"},
+        // Brackets inside strings are text, not nesting.
+        {R"({"do":"save_get","key":")" + std::string(200, '[') + R"(","x":1})",
+         "\"save_get\": unknown field \"x\""},
+        {R"({"do":"frames","n":18446744073709551615})",
+         "\"frames\": \"n\" must be from 0 to 10000000"},
+        {R"({"do":"frames","n":-9223372036854775808})",
+         "\"frames\": \"n\" must be from 0 to 10000000"},
+        {R"({"do":"frames","n":1e300})", "\"frames\": \"n\" must be an integer"},
+        {R"({"do":"frames","n":null})", "\"frames\": \"n\" must be an integer"},
+        {R"({"do":"wait","seconds":[1]})", "\"wait\": \"seconds\" must be a number"},
+        {R"({"do":"wait_until","phase":{"a":1}})", "\"wait_until\": \"phase\" must be a string"},
+        {R"({"do":"tap","target":5})", "\"tap\": \"target\" must be a string"},
+        {R"({"do":"drag","from":"option:0","to":"option:1","seconds":true})",
+         "\"drag\": \"seconds\" must be a number"},
+        {R"({"do":"save_set","key":{"a":[1]},"int":1})", "\"save_set\": \"key\" must be a string"},
+        {R"({"do":"save_set","key":"k","float":1e300})",
+         "\"save_set\": \"float\" must be from -3.4028234663852886e+38 to "
+         "3.4028234663852886e+38"},
+        {R"({"do":"save_set","key":"k","int":1.5})", "\"save_set\": \"int\" must be an integer"},
+        {R"({"do":"expect","path":7,"equals":1})", "\"expect\": \"path\" must be a string"},
+        {R"({"do":"expect","path":"a","length":-1})",
+         "\"expect\": \"length\" must be from 0 to 2147483647"},
+        {R"({"do":"expect","path":"a","change":"1"})", "\"expect\": \"change\" must be a number"},
+        {"\"just a string\"", "a command must be a JSON object like {\"do\":\"snapshot\"}"},
+        {"{\"do\":\"snapshot\"} {}", "not valid JSON (at byte 19)"},
+        {std::string("{\"do\":\"snap\xff\"}"), "not valid JSON (at byte 12)"},
+    };
+    for (const Case& c : cases) {
+        ParsedLine p;
+        ASSERT_NO_THROW(p = ParseCommand(c.line)) << c.line.substr(0, 80);
+        EXPECT_FALSE(p.command) << c.line.substr(0, 80);
+        EXPECT_FALSE(p.skip);
+        EXPECT_EQ(p.error, c.error) << c.line.substr(0, 80);
+    }
+    // At the limits themselves lines still parse.
+    const std::string deepest = R"({"do":"expect","path":"a","equals":)" + std::string(63, '[') +
+                                std::string(63, ']') + "}";
+    EXPECT_TRUE(ParseCommand(deepest).command) << ParseCommand(deepest).error;
+    std::string longest = R"({"do":"save_set","key":"k","string":"")"
+                          "}";
+    longest.insert(longest.size() - 2, kMaxLineBytes - longest.size(), 'x');
+    ASSERT_EQ(longest.size(), kMaxLineBytes);
+    EXPECT_TRUE(ParseCommand(longest).command) << ParseCommand(longest).error;
+}
+
+TEST(ScriptCommandTest, ReadingLinesHoldsNoMoreThanTheLimit) {
+    std::istringstream in(std::string(3 * kMaxLineBytes, 'a') + "\n{\"do\":\"quit\"}\r\nlast");
+    std::string line;
+    ASSERT_EQ(ReadScriptLine(in, line), LineRead::Line);
+    EXPECT_EQ(line.size(), kMaxLineBytes + 1);
+    EXPECT_EQ(ParseCommand(line).error, "longer than 1048576 bytes");
+    ASSERT_EQ(ReadScriptLine(in, line), LineRead::Line);
+    EXPECT_EQ(line, "{\"do\":\"quit\"}\r");
+    EXPECT_TRUE(ParseCommand(line).command);
+    ASSERT_EQ(ReadScriptLine(in, line), LineRead::Line);
+    EXPECT_EQ(line, "last");
+    EXPECT_EQ(ReadScriptLine(in, line), LineRead::End);
+    EXPECT_FALSE(in.bad());
 }
 
 TEST(ScriptCommandTest, TargetsOfEveryKind) {

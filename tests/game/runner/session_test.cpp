@@ -6,6 +6,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/save/key_value_store.h"
 #include "runner_fixture.h"
 
 namespace game::runner {
@@ -340,6 +341,104 @@ TEST_F(SessionTest, ADragMatchesTheSameGestureFromTheWindow) {
     EXPECT_LT(byRunner[1]["coins"].get<double>(), byRunner[0]["coins"].get<double>());
     EXPECT_EQ(byRunner[2]["grids"]["player"][1]["card"]["level"], 2) << "and merged";
     EXPECT_TRUE(byRunner[2]["grids"]["player"][2]["card"].is_null());
+}
+
+// Whatever a line holds, it gets exactly one answer and the run goes on to the next.
+TEST_F(SessionTest, EveryHostileLineGetsOneAnswerAndTheRunGoesOn) {
+    Session s(Config());
+    IntoArrange(s);
+    const std::vector<std::string> hostile = {
+        R"({"do":"frames","n":1e999})",
+        R"({"do":"save_set","key":"k","float":-1e400})",
+        std::string(200000, '['),
+        R"({"do":"expect","path":"coins","equals":)" + std::string(5000, '[') + "}",
+        std::string(3 * kMaxLineBytes, '{'),
+        R"({"do":"expect","path":"coins","equals":{"a":[1,{"b":null}]}})",
+        R"({"do":"expect","path":")" + std::string(100000, '.') + R"(","equals":1})",
+        R"({"do":"expect","path":"grids.player.99999999999999999999","equals":1})",
+        R"({"do":"save_get","key":"\u0000\ud83d\ude00"})",
+        "\xff\xfe{",
+        R"({"do":"tap","target":"world:1e38,-1e38"})",
+        R"({"do":"drag","from":"screen:3e38,0","to":"screen:-3e38,0"})",
+    };
+    std::string script;
+    for (const std::string& line : hostile)
+        script += line + "\n";
+    script += "{\"do\":\"frames\",\"n\":1}\n";
+    int status = 0;
+    const std::vector<Json> lines = Lines(Run(s, script, &status));
+    ASSERT_EQ(lines.size(), hostile.size() + 1);
+    for (size_t i = 0; i < hostile.size(); ++i) {
+        const Json& a = lines[i];
+        const bool failed = a.contains("error") || a.value("ok", true) == false;
+        EXPECT_TRUE(failed || a.contains("value")) << i << ": " << Dump(a);
+        if (a.contains("error")) {
+            const std::string prefix = "line " + std::to_string(i + 1) + ": ";
+            EXPECT_EQ(a["error"].get<std::string>().rfind(prefix, 0), 0u) << Dump(a);
+        }
+    }
+    EXPECT_EQ(lines.back(), Json::parse(R"({"ok":true})"));
+    EXPECT_EQ(status, 1);
+}
+
+// A point whose screen position is not finite, or lies absurdly far off, is refused before the
+// pointer moves: a drag there would leave a card where physics cannot step it.
+TEST_F(SessionTest, TargetsFarOffOrNotFiniteAreRefused) {
+    Session s(Config());
+    IntoArrange(s);
+    const Json before = s.Snapshot();
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const Case cases[] = {
+        {R"({"do":"drag","from":"option:0","to":"world:1e38,-1e38"})",
+         "line 1: target \"world:1e38,-1e38\": is not a finite point on screen"},
+        {R"({"do":"drag","from":"option:0","to":"world:1e30,0"})",
+         "line 1: target \"world:1e30,0\": lies more than 1000000 pixels off the screen"},
+        {R"({"do":"tap","target":"screen:3e38,1"})",
+         "line 1: target \"screen:3e38,1\": lies more than 1000000 pixels off the screen"},
+        {R"({"do":"drag","from":"screen:-1e7,0","to":"option:0"})",
+         "line 1: target \"screen:-1e7,0\": lies more than 1000000 pixels off the screen"},
+    };
+    for (const Case& c : cases) {
+        std::optional<Session::Answer> a = s.RunLine(c.line, 1);
+        ASSERT_TRUE(a);
+        EXPECT_TRUE(a->failed);
+        EXPECT_EQ(a->body.value("error", ""), c.error);
+    }
+    const Json after = s.Snapshot();
+    EXPECT_EQ(after["frame"], before["frame"]);
+    EXPECT_EQ(after["stateHash"], before["stateHash"]);
+    // Off the screen but within reach is still a place to drag to.
+    std::optional<Session::Answer> a =
+        s.RunLine(R"({"do":"drag","from":"option:0","to":"screen:-500,2400"})", 2);
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->failed) << Dump(a->body);
+}
+
+// A store that refuses a write or a delete (here: another connection holds the write lock)
+// answers an error; the value stays what it was.
+TEST_F(SessionTest, SaveCommandsTheStoreRefusesAnswerAnError) {
+    Session s(Config());
+    ASSERT_TRUE(s.RunLine(R"({"do":"save_set","key":"Kept","int":4})", 1).value().body["ok"]);
+    auto other = engine::KeyValueStore::Open(temp->path());
+    ASSERT_TRUE(other) << other.error;
+    ASSERT_TRUE(other.store->BeginTransaction());
+    ASSERT_TRUE(other.store->SetInt("Lock", 1));
+    std::optional<Session::Answer> del = s.RunLine(R"({"do":"save_delete","key":"Kept"})", 2);
+    ASSERT_TRUE(del);
+    EXPECT_TRUE(del->failed);
+    EXPECT_EQ(del->body.value("error", ""), "line 2: the save store refused to delete \"Kept\"");
+    std::optional<Session::Answer> set = s.RunLine(R"({"do":"save_set","key":"Kept","int":5})", 3);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->body.value("error", ""), "line 3: the save store refused \"Kept\"");
+    ASSERT_TRUE(other.store->Rollback());
+    EXPECT_EQ(s.store()->GetInt("Kept"), 4);
+    del = s.RunLine(R"({"do":"save_delete","key":"Kept"})", 4);
+    ASSERT_TRUE(del);
+    EXPECT_FALSE(del->failed) << Dump(del->body);
+    EXPECT_FALSE(s.store()->HasKey("Kept"));
 }
 
 TEST_F(SessionTest, ABootThatCannotReadItsDataSaysWhy) {
