@@ -93,7 +93,9 @@ const std::vector<Flag>& Flags() {
              o.seed = s;
              return std::string();
          }},
-        {"--speed", "X", "game speed multiplier, more steps per frame (0 < X <= 100)",
+        {"--speed", "X",
+         "combat speed to start with, more steps per frame (0 < X <= 100; the speed button "
+         "then cycles 1x, 2x, 3x)",
          [](Options& o, std::string_view v) {
              double s = 0;
              if (!ParseNumber(v, s) || s <= 0.0 || s > kMaxSpeed)

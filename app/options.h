@@ -19,7 +19,9 @@ struct Options {
     std::string savePath;  // empty: the default save location
     std::string dataDir;   // empty: the data directory the executable was built with
     std::optional<uint64_t> seed;
-    double speed = 1.0;  // logic steps per real-time step; never a larger step
+    // The combat speed a run starts with (logic steps per real-time step, never a larger step);
+    // absent: the one the player chose last.
+    std::optional<double> speed;
     std::string screenshotPath;
     std::optional<int> frames;  // steps to run before the screenshot / headless exit
     bool headless = false;

@@ -12,6 +12,7 @@
 #include "engine/ui/selectable.h"
 #include "game/board/board_builder.h"
 #include "game/board/building_data_handler.h"
+#include "game/board/card_sell_zone.h"
 #include "game/board/drag_manager.h"
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
@@ -269,6 +270,7 @@ TrayObjects BuildTray(engine::Scene& /*scene*/, engine::Transform& hud, Building
     trayRect->pivot = {0.5f, 0.0f};
     trayRect->sizeDelta = {0.0f, layout.trayButtonSize.y + layout.trayBottom * 2.0f};
     trayRect->SetAnchoredPosition({0.0f, 0.0f});
+    trayRect->gameObject().AddComponent<engine::CanvasGroup>();
     auto* tray = trayRect->gameObject().AddComponent<BuildingLoader>();
     tray->buildingDataHandler = tables;
     tray->cardsParent = trayRect;
@@ -335,6 +337,15 @@ EconomyObjects BuildMatchEconomy(engine::Scene& scene, engine::Transform& hud,
     if (board.buildingTables) out.shop.selector->buildingsDataAll = board.buildingTables->catalogue;
     out.enemyBuilder = BuildEnemyBuilder(scene, board.enemyGrid, board.buildingTables, layout);
     out.enemyBuilder->gamedata = inputs.gameData;
+    if (CardSellZone* zone = board.sellZone) {
+        // The zone lies over the tray; a card bought with build points sells for them.
+        if (auto* group = out.tray.tray->gameObject().GetComponent<engine::CanvasGroup>())
+            zone->hideWhileShown.emplace_back(group);
+        engine::Ref<BuildingLoader> tray(out.tray.tray);
+        zone->refundBuildPoints = [tray](int points) {
+            if (BuildingLoader* t = tray.Get()) t->InstantAddMeat(points);
+        };
+    }
     return out;
 }
 

@@ -26,7 +26,8 @@ bool RegisterScenes(engine::Runtime& rt, const LaunchContext& ctx) {
         engine::Log::Error(content.Error());
         return false;
     }
-    SceneHooks hooks = MakeStandardHooks(*content, {.debugKeys = ctx.debugKeys});
+    SceneHooks hooks =
+        MakeStandardHooks(*content, {.debugKeys = ctx.debugKeys, .startSpeed = ctx.speed});
     engine::KeyValueStore& ref = *store;
     RegisterScenes(rt, *content, ref, std::move(hooks), std::move(store));
     return true;

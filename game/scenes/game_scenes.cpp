@@ -20,6 +20,7 @@
 #include "game/presentation/camera_controller.h"
 #include "game/presentation/canvas_data.h"
 #include "game/presentation/turn_banner.h"
+#include "game/scenes/match_controls_builder.h"
 #include "game/scenes/stand_ins.h"
 #include "game/scenes/ui_factory.h"
 
@@ -250,6 +251,7 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
     fail->WaveText = failTitle;
     fail->coinsWon = failAmount;
     fail->button = failButton;
+    BuildFailPanelExtras(scene, *fail, layout.failPanel);
 
     auto* hub = scene.CreateObject("CanvasData")->AddComponent<CanvasData>();
 

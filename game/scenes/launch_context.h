@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -12,12 +13,13 @@ class Runtime;
 namespace game {
 
 struct LaunchContext {
-    std::string dataDir;     // contains sprites/, sounds/, LevelData/, ...
-    std::string savePath;    // the save store to open (":memory:" for throwaway runs)
-    uint64_t seed = 1;       // engine::Random is already seeded with it
-    bool headless = false;   // no frames are drawn (headless runs)
-    bool mute = false;       // sound starts off
-    bool debugKeys = false;  // testing key bindings (--debug-keys)
+    std::string dataDir;          // contains sprites/, sounds/, LevelData/, ...
+    std::string savePath;         // the save store to open (":memory:" for throwaway runs)
+    uint64_t seed = 1;            // engine::Random is already seeded with it
+    bool headless = false;        // no frames are drawn (headless runs)
+    bool mute = false;            // sound starts off
+    bool debugKeys = false;       // testing key bindings (--debug-keys)
+    std::optional<double> speed;  // the combat speed to start with (--speed)
 };
 
 // Registers every scene by build index (0 = boot); the caller then loads scene 0. False, with

@@ -17,7 +17,7 @@ TEST(OptionsTest, DefaultsWithoutFlags) {
     EXPECT_EQ(r.options->windowHeight, 960);
     EXPECT_FALSE(r.options->headless);
     EXPECT_FALSE(r.options->seed.has_value());
-    EXPECT_DOUBLE_EQ(r.options->speed, 1.0);
+    EXPECT_FALSE(r.options->speed.has_value());
 }
 
 TEST(OptionsTest, ReadsEveryFlagInBothForms) {
@@ -33,7 +33,7 @@ TEST(OptionsTest, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(o.savePath, "/tmp/s.db");
     EXPECT_EQ(o.dataDir, "/d");
     EXPECT_EQ(o.seed, 18446744073709551615ull);
-    EXPECT_DOUBLE_EQ(o.speed, 2.5);
+    EXPECT_DOUBLE_EQ(o.speed.value_or(0.0), 2.5);
     EXPECT_EQ(o.screenshotPath, "shot.png");
     EXPECT_EQ(o.frames, 30);
 }

@@ -153,6 +153,7 @@ def expected_ids():
     ids += ["ui_panel", "ui_panel_dark"] + ["ui_button_" + c for c in ["green", "blue", "red", "yellow", "grey"]]
     ids += ["ui_banner", "ui_banner_defeat", "ui_circle", "bar_bg", "bar_health_player", "bar_health_enemy", "bar_armor"]
     ids += ["ui_star", "ui_lock", "ui_check", "ui_settings", "ui_home", "ui_close", "ui_arrow_right"]
+    ids += ["ui_pause", "ui_sound_on", "ui_sound_off", "ui_fast_forward", "ui_retry"]
     return ids
 
 
