@@ -116,7 +116,9 @@ void Frontend::Render() {
     if (!drawer_) return;
     BuildFrameDrawList(list_);
     drawer_->Draw(list_);
-    if (overlay_) drawer_->DrawOverlay(OverlayLines(), std::max(1.0f, window_.pixelsPerPointY()));
+    if (overlay_)
+        drawer_->DrawOverlay(OverlayLines(), std::max(1.0f, window_.pixelsPerPointY()),
+                             kOverlayTop * static_cast<float>(window_.pixelHeight()));
     sprites_->EndFrame();
     texts_->EndFrame();
 }

@@ -74,6 +74,10 @@ class Frontend {
     // Offscreen only: a new canvas size; caches are rebuilt for the new renderer.
     bool ResizeOffscreen(int width, int height);
 
+    // Where the F3 overlay starts, as a share of the window's height: below a top bar of up to
+    // a tenth of the reference canvas (the game's coins and counters live there).
+    static constexpr float kOverlayTop = 0.1f;
+
     void SetOverlay(bool on) { overlay_ = on; }
     bool overlay() const { return overlay_; }
     // The window is in the background or minimised.

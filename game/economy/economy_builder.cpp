@@ -17,10 +17,12 @@
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
+#include "game/core/coins_manager.h"
 #include "game/economy/building_interactable.h"
 #include "game/economy/building_loader.h"
 #include "game/economy/enemy_ai_grid_controller.h"
 #include "game/economy/gear_selector_manager.h"
+#include "game/economy/price_tint.h"
 #include "game/economy/ui_gear_option.h"
 #include "game/economy/ui_gear_purchase.h"
 
@@ -124,6 +126,16 @@ UIGearOption* BuildSlotLabels(GridHolder& slot, glm::vec2 cellSize, const Econom
     engine::Text* priceText = AddText(*price, layout.slotPriceFontSize, {1.0f, 0.86f, 0.3f, 1.0f});
 
     auto* option = root->AddComponent<UIGearOption>();
+    auto* tint = root->AddComponent<PriceTint>();
+    tint->label = priceText;
+    {
+        engine::Ref<UIGearOption> ref(option);
+        tint->affordable = [ref] {
+            const UIGearOption* o = ref.Get();
+            const CoinsManager* coins = CoinsManager::Instance();
+            return !o || !coins || coins->coins >= static_cast<float>(o->price());
+        };
+    }
     option->spawnPoint = &slot.transform();
     option->cardHolder = &slot;
     option->priceHolder = &frame->gameObject();
@@ -155,6 +167,16 @@ BuildingInteractable* BuildTrayButton(int index, engine::Transform& parent, floa
     engine::Text* costText = AddText(*costLabel, layout.trayFontSize, layout.textColor, "0");
 
     auto* button = r->gameObject().AddComponent<BuildingInteractable>();
+    auto* tint = r->gameObject().AddComponent<PriceTint>();
+    tint->label = costText;
+    {
+        engine::Ref<BuildingInteractable> ref(button);
+        tint->affordable = [ref] {
+            const BuildingInteractable* b = ref.Get();
+            const BuildingLoader* tray = b ? b->troopLoader.Get() : nullptr;
+            return !tray || tray->MeatCount >= b->Cost;
+        };
+    }
     button->canvasGroup = group;
     button->rectTransform = r;
     button->ThisImage = bg;
@@ -247,6 +269,16 @@ ShopObjects BuildShop(engine::Scene& scene, engine::Transform& hud,
     }
     out.shop->RerollButton = out.rerollButton;
     out.shop->RerollPriceText = out.rerollPriceText;
+    {
+        auto* tint = out.rerollButton->gameObject().AddComponent<PriceTint>();
+        tint->label = out.rerollPriceText;
+        engine::Ref<UIGearPurchase> shop(out.shop);
+        tint->affordable = [shop] {
+            const UIGearPurchase* s = shop.Get();
+            const CoinsManager* coins = CoinsManager::Instance();
+            return !s || !coins || coins->coins >= static_cast<float>(s->RerollPrice);
+        };
+    }
 
     // Outside the shop panel: it shows and hides with the phase on its own.
     out.fightButton = ShopButton("FightButton", hud, {0.5f, 0.0f}, layout.fightButtonPosition,

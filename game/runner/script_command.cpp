@@ -332,7 +332,13 @@ ParsedLine ParseCommand(std::string_view line) {
             if (auto t = f.TargetField("target")) c.target = *t;
             break;
         case CommandKind::Drag:
-            f.Only({"from", "to", "seconds"});
+            f.Only({"from", "to", "seconds", "release"});
+            if (f.Has("release")) {
+                if (!obj["release"].is_boolean())
+                    f.Fail("\"release\" must be true or false");
+                else
+                    c.release = obj["release"].get<bool>();
+            }
             if (auto t = f.TargetField("from")) c.target = *t;
             if (auto t = f.TargetField("to")) c.to = *t;
             c.seconds = kDefaultDragSeconds;

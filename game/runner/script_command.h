@@ -82,6 +82,7 @@ struct Command {
     double gameTime = 0.0;                 // WaitUntil GameTime
     Target target;                         // Tap, and Drag's start
     Target to;                             // Drag's end
+    bool release = true;                   // Drag: let go at the end (false: keep holding)
     std::string key;                       // SaveSet, SaveGet, SaveDelete
     SaveValue value;                       // SaveSet
     std::optional<nlohmann::json> equals;  // SaveGet: the value the key must hold (null: absent)

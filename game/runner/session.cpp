@@ -228,7 +228,8 @@ bool Session::Tap(const Target& target, std::string* error) {
     return true;
 }
 
-bool Session::Drag(const Target& from, const Target& to, double seconds, std::string* error) {
+bool Session::Drag(const Target& from, const Target& to, double seconds, std::string* error,
+                   bool release) {
     std::string why;
     auto a = Resolve(from, why);
     auto b = a ? Resolve(to, why) : std::nullopt;
@@ -244,6 +245,7 @@ bool Session::Drag(const Target& from, const Target& to, double seconds, std::st
         PointerMove(*a + (*b - *a) * f);
         Step();
     }
+    if (!release) return true;
     PointerUp(*b);
     Step();
     return true;
@@ -386,7 +388,7 @@ Session::Answer Session::Execute(const Command& c) {
         }
         case CommandKind::Drag: {
             std::string why;
-            if (!Drag(c.target, c.to, c.seconds, &why)) return Fail(why);
+            if (!Drag(c.target, c.to, c.seconds, &why, c.release)) return Fail(why);
             return {Ok()};
         }
         case CommandKind::Snapshot: {

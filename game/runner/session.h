@@ -85,7 +85,7 @@ class Session {
     std::optional<glm::vec2> Resolve(const Target& target, std::string& error) const;
     bool Tap(const Target& target, std::string* error = nullptr);
     bool Drag(const Target& from, const Target& to, double seconds = kDefaultDragSeconds,
-              std::string* error = nullptr);
+              std::string* error = nullptr, bool release = true);
     // The full snapshot; it takes the log lines written since the previous one.
     Json Snapshot();
     // The store the save commands use: the game's once it is booted, else the session's own.

@@ -196,9 +196,12 @@ TEST_F(DemoSceneTest, OverlayShowsTimingsAndCounts) {
     EXPECT_NE(lines[1].find("draw"), std::string::npos);
     EXPECT_NE(lines[2].find("units 2"), std::string::npos) << lines[2];
     EXPECT_NE(lines[2].find("sprites"), std::string::npos);
-    // Drawn in the top-left corner over the banner.
+    // At the left edge below the top tenth of the window, where a game keeps its top bar
+    // (coins and counters): the corner itself stays as the game drew it.
     game_.frontend.Render();
-    EXPECT_FALSE(ColorNear(game_.Pixel(3, 3), ToRgb(demo::kBanner)));
+    EXPECT_TRUE(ColorNear(game_.Pixel(3, 3), ToRgb(demo::kBanner)));
+    const int top = static_cast<int>(engine::sdl::Frontend::kOverlayTop * 960);
+    EXPECT_FALSE(ColorNear(game_.Pixel(3, top + 3), game_.Pixel(3, top - 3)));
 }
 
 TEST_F(DemoSceneTest, OffscreenResizeRelaysOutTheUi) {

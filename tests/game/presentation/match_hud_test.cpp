@@ -27,6 +27,8 @@
 #include "game/match/wave_manager.h"
 #include "game/presentation/battlefield_fill.h"
 #include "game/presentation/canvas_data.h"
+#include "game/presentation/match_menus.h"
+#include "game/presentation/match_playback.h"
 #include "game/runner/layout_check.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/standard_hooks.h"
@@ -259,6 +261,33 @@ TEST_F(MatchHud, AResizeDuringTheArrangingPhaseKeepsEverythingInView) {
     }
 }
 
+// The layout check itself: it names what is covered and by what, what is cut by the edge, and
+// lets a dimmer cover what lies under an open panel.
+TEST_F(MatchHud, TheLayoutCheckNamesCoveredAndCutPiecesButNotWhatAPanelDims) {
+    Open(540, 960);
+    ASSERT_TRUE(runner::CheckLayout(*rt).empty());
+    auto* bar = Named<engine::RectTransform>("Top Bar");
+    ASSERT_NE(bar, nullptr);
+    bar->sizeDelta.y = 600.0f;  // a bar down over the enemy grid
+    std::vector<std::string> problems = runner::CheckLayout(*rt);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find("cell:enemy:"), std::string::npos) << problems.front();
+    EXPECT_NE(problems.front().find("is covered by Top Bar"), std::string::npos)
+        << problems.front();
+    bar->sizeDelta.y = layout().topBarHeight;
+
+    engine::Camera* cam = gm().mainCam.Get();
+    cam->orthographicSize *= 0.5f;  // zoomed in: the board runs off the window
+    problems = runner::CheckLayout(*rt);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find("is cut at the"), std::string::npos) << problems.front();
+    cam->orthographicSize *= 2.0f;
+
+    gm().OnFail(nullptr);
+    rt->Step();
+    EXPECT_TRUE(runner::CheckLayout(*rt).empty()) << runner::CheckLayout(*rt).front();
+}
+
 TEST_F(MatchHud, AWinPaysTheRewardItShowsOnce) {
     Open();
     WaveManager* schedule = scene().FindObjectOfType<WaveManager>(true);
@@ -309,5 +338,35 @@ TEST_F(MatchHud, TheEndPanelsAndTheirDimmerAreDrawnOverTheWholeHud) {
             EXPECT_LT(static_cast<int>(i), dimmerAt);
         }
         EXPECT_GT(hudDrawn, 10);
+    }
+}
+
+// The pause panel and its question are drawn over everything else, the end panels included:
+// nothing of the HUD (tray, feedback texts, hint) or of another panel comes after its dimmer.
+TEST_F(MatchHud, ThePausePanelAndItsQuestionAreDrawnOverEverything) {
+    Open(540, 960);
+    auto* menus = scene().FindObjectOfType<MatchMenus>();
+    ASSERT_NE(menus, nullptr);
+    menus->pauseButton->Press();
+    rt->Step();
+    ASSERT_TRUE(menus->playback->paused());
+    for (const char* dimmer : {"Pause Panel", "Leave Dialog"}) {
+        if (std::string(dimmer) == "Leave Dialog") menus->homeButton->Press();
+        engine::BuildFrameDrawList(list);
+        auto* image = Named<engine::Image>(dimmer);
+        ASSERT_NE(image, nullptr) << dimmer;
+        const int at = IndexOf(image);
+        ASSERT_GE(at, 0) << dimmer;
+        EXPECT_TRUE(DrawnBox(image).Contains(Box{0, 0, 540, 960}, 0.0f));
+        for (size_t i = static_cast<size_t>(at) + 1; i < list.commands.size(); ++i) {
+            const engine::DrawCommand& c = list.commands[i];
+            const engine::GameObject* go = c.graphic ? &c.graphic->gameObject() : nullptr;
+            bool mine = false;
+            for (const engine::Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+                mine = mine || &t->gameObject() == &image->gameObject();
+            EXPECT_TRUE(mine) << (go ? go->name : std::string("a world piece")) << " over "
+                              << dimmer;
+        }
+        EXPECT_TRUE(runner::CheckLayout(*rt).empty());
     }
 }
