@@ -109,7 +109,8 @@ ConfirmDialog* BuildDialog(engine::Scene& scene, engine::Transform& canvas, cons
     engine::Transform& card = Card(scene, name, dim->transform(), {860.0f, 640.0f});
     ui::CreateText(
         scene, name + " Title", card,
-        Label(At({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {780.0f, 110.0f}), 64.0f, title));
+        Label(At({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {780.0f, 110.0f}), 58.0f, title))
+        ->wrap = false;
     engine::Text* line =
         ui::CreateText(scene, name + " Message", card,
                        Label(At({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {760.0f, 150.0f}), 46.0f,
@@ -231,7 +232,7 @@ void BuildMatchControls(MatchBuildContext& c, const MatchControlsInputs& inputs)
                                      "It counts as a defeat.", "LeaveCancelButton", "STAY",
                                      "LeaveConfirmButton", "LEAVE");
     menus->fightDialog =
-        BuildDialog(scene, menu->transform(), "Fight Dialog", "No fort on your board",
+        BuildDialog(scene, menu->transform(), "Fight Dialog", "Fight without forts?",
                     "Your troops come from forts: drag a card onto your grid first.",
                     "FightCancelButton", "BACK", "FightConfirmButton", "FIGHT");
 
