@@ -51,7 +51,13 @@ void DragManager::OnGameStateChanged(GameState state) {
     shouldDrag = state == GameState::Combat || state == GameState::CardsArrange;
     // A drag that can no longer be finished ends as a failed drop instead of following the
     // pointer with its release lost.
-    if (!shouldDrag && isDragging) EndHeldDrag(true);
+    if (!shouldDrag) CancelHeldDrag();
+}
+
+void DragManager::CancelHeldDrag() {
+    if (!isDragging) return;
+    EndHeldDrag(true);
+    OnDragEnd.Invoke();
 }
 
 void DragManager::Update() {

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "game/board/drag_manager.h"
 #include "game/core/audio_manager.h"
 #include "game/core/match_phase.h"
 #include "game/core/save_store.h"
@@ -196,6 +197,10 @@ bool MatchMenus::AllowFight() {
 }
 
 void MatchMenus::OnPausedChanged(bool paused) {
+    // The release of a card held now would come while paused, unread: the card goes back.
+    if (paused)
+        if (const engine::Scene* s = gameObject().scene())
+            if (DragManager* dm = s->FindObjectOfType<DragManager>()) dm->CancelHeldDrag();
     SetShown(pausePanel.Get(), paused);
     if (!paused && leaveDialog) leaveDialog->Close();
     RefreshSound();

@@ -375,8 +375,10 @@ TEST_F(DragDrop, SwitchingDraggingOffEndsAHeldDragAsAFailedDrop) {
     Press(Screen(Player(0)));
     Move(Screen(Player(2)));
     ASSERT_TRUE(card->draggableItem->isBeingDragged);
+    EXPECT_TRUE(board.sellZone->shown());
     gm().SwitchGameState(GameState::Powerups);
     EXPECT_FALSE(drag().isDragging);
+    EXPECT_FALSE(board.sellZone->shown()) << "the offer goes with the drag";
     EXPECT_FALSE(card->draggableItem->isBeingDragged);
     EXPECT_EQ(Player(0)->AttachedCard.Get(), card);
     EXPECT_FALSE(Player(2)->isFilled);

@@ -10,11 +10,13 @@
 
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/save/key_value_store.h"
 #include "engine/services/services.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/board/board_debug_dealer.h"
+#include "game/board/draggable_item.h"
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
@@ -139,6 +141,31 @@ TEST_F(MatchMenusTest, EscapeTheButtonAndFocusLossPauseAndTheGameStandsStillUnti
     EXPECT_FALSE(menus().pauseButton->gameObject().activeSelf());
     Key(engine::Key::Escape);
     EXPECT_FALSE(rt->paused());
+}
+
+// A card held when the game pauses goes back: its release would come while paused, unread.
+TEST_F(MatchMenusTest, PausingWhileACardIsHeldSendsItBack) {
+    Open();
+    FortInstance* card = PlaceFort();
+    ASSERT_NE(card, nullptr);
+    rt->StepSeconds(0.7);
+    GridHolder* home = card->attachedHolder.Get();
+    engine::Camera* cam = gm().mainCam.Get();
+    const glm::vec2 from(cam->WorldToScreenPoint(home->transform().position()));
+    input->InjectPointerDown(from);
+    rt->Step();
+    input->InjectPointerMove(from + glm::vec2(60.0f, -80.0f));
+    rt->StepFrames(5);
+    ASSERT_TRUE(card->draggableItem->isBeingDragged);
+    menus().pauseButton->Press();
+    EXPECT_FALSE(card->draggableItem->isBeingDragged);
+    EXPECT_EQ(home->AttachedCard.Get(), card);
+    input->InjectPointerUp(from);
+    rt->StepFrames(3);
+    menus().Resume();
+    rt->StepSeconds(0.5);
+    EXPECT_EQ(home->AttachedCard.Get(), card);
+    EXPECT_FALSE(card->draggableItem->isBeingDragged);
 }
 
 TEST_F(MatchMenusTest, SoundTogglesTheStoredSettingAndTheVolume) {
