@@ -46,6 +46,7 @@ AppContext MakeContext(const Options& o) {
     ctx.headless = o.headless;
     ctx.mute = o.mute;
     ctx.debugKeys = o.debugKeys;
+    ctx.speed = o.speed;
     if (o.seed) {
         ctx.seed = *o.seed;
     } else if (o.headless || !o.screenshotPath.empty()) {
@@ -145,7 +146,6 @@ int Run(const Options& o) {
     fc.dataDir = ctx.dataDir;
     fc.audio = !screenshot;
     fc.mute = o.mute;
-    fc.speed = o.speed.value_or(1.0);
     engine::sdl::Frontend frontend;
     std::string error;
     if (!frontend.Open(fc, &error)) {

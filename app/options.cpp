@@ -96,8 +96,8 @@ const std::vector<Flag>& Flags() {
              return std::string();
          }},
         {"--speed", "X",
-         "window only: game speed multiplier from 0.25 to 8, more (or fewer) fixed steps per "
-         "second of real time (headless and screenshot runs step as fast as they can)",
+         "window only: the combat speed to start with, from 0.25 to 8 (more fixed steps per "
+         "frame, never bigger ones; the speed button then cycles 1x, 2x, 3x)",
          [](Options& o, std::string_view v) {
              double s = 0;
              if (!ParseNumber(v, s) || s < kMinSpeed || s > kMaxSpeed)

@@ -19,7 +19,8 @@ struct Options {
     std::string savePath;  // empty: the default save location
     std::string dataDir;   // empty: the data directory the executable was built with
     std::optional<uint64_t> seed;
-    // Logic steps per real-time step of the window (never a larger step); unset: 1.
+    // The combat speed a run starts with (logic steps per real-time step, never a larger step);
+    // absent: the one the player chose last.
     std::optional<double> speed;
     std::string screenshotPath;
     std::optional<int> frames;  // steps to run before the screenshot / headless exit

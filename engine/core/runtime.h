@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -28,6 +29,9 @@ class System {
     virtual int Order() const { return 0; }
     // Called before a scene's objects are torn down.
     virtual void OnSceneUnloading(Scene& /*scene*/) {}
+    // Whether it also ticks (at PreUpdate) in the steps of a paused runtime: what reads the
+    // player's input does, so that an open pause menu still answers.
+    virtual bool RunsWhilePaused() const { return false; }
 };
 
 class Runtime {
@@ -45,7 +49,10 @@ class Runtime {
     SceneManager scenes;
     RoutineScheduler routines;
 
-    // One fixed logic step of Time::kFixedStep.
+    // One fixed logic step of Time::kFixedStep. While paused, a step is a frame of input only:
+    // the systems that run while paused tick, pausedStep is raised and the end of the frame
+    // runs (destruction, scene loads, fades), but no time passes and nothing of the game moves
+    // (no update, routines, tweens, physics), so a pause never changes what the game does next.
     void Step() { Step(Time::kFixedStep); }
     void Step(double unscaledDt);
     void StepFrames(int n) {
@@ -75,14 +82,22 @@ class Runtime {
     void NotifySceneUnloading(Scene& scene);
     bool inStep() const { return inStep_; }
 
+    // Takes effect from the next step.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+    // Raised in every paused step, after the input systems ticked.
+    Event<> pausedStep;
+
   private:
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<System> system;
     };
     std::vector<SystemEntry> systems_;
+    void PausedStep(double unscaledDt);
     Runtime* previous_ = nullptr;
     bool inStep_ = false;
+    bool paused_ = false;
 };
 
 // The current runtime's clock, for code that runs inside a frame. Without a runtime: zero times,

@@ -352,7 +352,20 @@ void Runtime::StepSeconds(double s) {
         Step();
 }
 
+void Runtime::PausedStep(double unscaledDt) {
+    inStep_ = true;
+    for (auto& s : systems_)
+        if (s.system->RunsWhilePaused()) s.system->Tick(*this, SystemStage::PreUpdate);
+    pausedStep.Invoke();
+    scenes.EndOfFrame(static_cast<float>(unscaledDt));
+    inStep_ = false;
+}
+
 void Runtime::Step(double unscaledDt) {
+    if (paused_) {
+        PausedStep(unscaledDt);
+        return;
+    }
     inStep_ = true;
     time.Advance(unscaledDt);
     for (auto& s : systems_)

@@ -20,6 +20,9 @@ class Time {
     // Plain settings for the frontend; logic always steps at kFixedStep.
     int targetFrameRate = -1;
     int vSyncCount = 1;
+    // Game steps per real-time step the frontend runs (a fast-forward runs more steps of the
+    // same length, never longer ones).
+    double playbackSpeed = 1.0;
 
     void Advance(double unscaledDt) {
         unscaledDelta_ = unscaledDt;

@@ -122,6 +122,7 @@ void InputSystem::BeginFrame(float dt) {
     keysDown_.reset();
     keysUp_.reset();
     frameEvents_.clear();
+    focusLost_ = focusGained_ = false;
     wheel_ = glm::vec2(0.0f);
     frameStartMouse_ = mousePos_;
     for (size_t i = touches_.size(); i-- > 0;) {
@@ -158,6 +159,9 @@ void InputSystem::InjectWheel(glm::vec2 delta) {
 }
 void InputSystem::InjectReleaseAll() {
     queue_.push_back({Raw::Kind::ReleaseAll, 0, 0, {}});
+}
+void InputSystem::InjectFocus(bool focused) {
+    queue_.push_back({Raw::Kind::Focus, static_cast<uint8_t>(focused ? 1 : 0), 0, {}});
 }
 
 void InputSystem::SetScreenSize(int width, int height) {
@@ -227,6 +231,13 @@ void InputSystem::Apply(const Raw& r) {
             }
             simulatedFinger_ = -1;
             break;
+        case Raw::Kind::Focus: {
+            const bool focused = r.code != 0;
+            if (focused == focused_) break;
+            focused_ = focused;
+            (focused ? focusGained_ : focusLost_) = true;
+            break;
+        }
     }
 }
 
@@ -344,6 +355,12 @@ bool Input::GetKeyUp(Key k) {
 }
 bool Input::anyKeyDown() {
     return gCurrentInput && gCurrentInput->anyKeyDown();
+}
+bool Input::hasFocus() {
+    return !gCurrentInput || gCurrentInput->hasFocus();
+}
+bool Input::focusLostThisFrame() {
+    return gCurrentInput && gCurrentInput->focusLostThisFrame();
 }
 
 int Screen::width() {

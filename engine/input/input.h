@@ -79,6 +79,7 @@ class InputSystem final : public System {
     static InputSystem* Current();
 
     void Tick(Runtime& rt, SystemStage stage) override;
+    bool RunsWhilePaused() const override { return true; }
 
     // ---- injection (frontend, headless scripts, tests) ------------------------------------
     void InjectPointerDown(glm::vec2 pos, MouseButton button = MouseButton::Left);
@@ -93,6 +94,8 @@ class InputSystem final : public System {
     void SetScreenSize(int width, int height);
     // Drops everything held (window lost focus): held keys/buttons release next tick.
     void InjectReleaseAll();
+    // The window went to the background (false) or came back (true); queued like the rest.
+    void InjectFocus(bool focused);
 
     // When true (default) the first touch also drives the mouse-button-0 state and
     // mousePosition, like a phone. Pointer events for the EventSystem are never duplicated.
@@ -127,13 +130,27 @@ class InputSystem final : public System {
     bool anyKey() const { return keysHeld_.any() || GetMouseButton(0) || GetMouseButton(1); }
     bool anyKeyDown() const { return keysDown_.any(); }
 
+    // Whether the window is in front, and whether the last tick changed that.
+    bool hasFocus() const { return focused_; }
+    bool focusLostThisFrame() const { return focusLost_; }
+    bool focusGainedThisFrame() const { return focusGained_; }
+
     // Pointer events applied by the last tick, in order (see PointerRawEvent).
     const std::vector<PointerRawEvent>& pointerEvents() const { return frameEvents_; }
     uint64_t tickCount() const { return ticks_; }
 
   private:
     struct Raw {
-        enum class Kind : uint8_t { MouseDown, MouseMove, MouseUp, Touch, Key, Wheel, ReleaseAll };
+        enum class Kind : uint8_t {
+            MouseDown,
+            MouseMove,
+            MouseUp,
+            Touch,
+            Key,
+            Wheel,
+            ReleaseAll,
+            Focus
+        };
         Kind kind;
         uint8_t code;  // button, key or touch phase
         int id;        // finger id
@@ -158,6 +175,7 @@ class InputSystem final : public System {
     int simulatedFinger_ = -1;  // finger that drives the simulated mouse
     int screenW_ = kDefaultScreenWidth, screenH_ = kDefaultScreenHeight;
     bool mouseSeen_ = false;
+    bool focused_ = true, focusLost_ = false, focusGained_ = false;
     uint64_t ticks_ = 0;
 };
 
@@ -175,6 +193,9 @@ class Input {
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
     static bool anyKeyDown();
+    // True without an InputSystem.
+    static bool hasFocus();
+    static bool focusLostThisFrame();
     static bool pointerHeld() { return GetMouseButton(0); }
     static bool pointerPressed() { return GetMouseButtonDown(0); }
     static bool pointerReleased() { return GetMouseButtonUp(0); }

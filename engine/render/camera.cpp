@@ -37,10 +37,16 @@ float Camera::aspect() const {
     return r.height > 0.0f ? r.width / r.height : 1.0f;
 }
 
+float Camera::orthographicHalfHeight() const {
+    if (!(fitAspect > 0.0f)) return orthographicSize;
+    const float a = aspect();
+    return a > 0.0f && a < fitAspect ? orthographicSize * fitAspect / a : orthographicSize;
+}
+
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const Transform& t = transform();
     const glm::vec3 local = glm::inverse(t.rotation()) * (world - t.position());
-    const float halfH = orthographicSize, halfW = orthographicSize * aspect();
+    const float halfH = orthographicHalfHeight(), halfW = orthographicHalfWidth();
     const PixelRect r = pixelRect();
     const float vx = halfW != 0.0f ? local.x / halfW * 0.5f + 0.5f : 0.5f;
     const float vy = halfH != 0.0f ? local.y / halfH * 0.5f + 0.5f : 0.5f;
@@ -57,14 +63,14 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     const Transform& t = transform();
     const glm::vec3 local = glm::inverse(t.rotation()) * (world - t.position());
-    const float halfH = orthographicSize, halfW = orthographicSize * aspect();
+    const float halfH = orthographicHalfHeight(), halfW = orthographicHalfWidth();
     return {halfW != 0.0f ? local.x / halfW * 0.5f + 0.5f : 0.5f,
             halfH != 0.0f ? local.y / halfH * 0.5f + 0.5f : 0.5f, local.z};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& v) const {
     const Transform& t = transform();
-    const float halfH = orthographicSize, halfW = orthographicSize * aspect();
+    const float halfH = orthographicHalfHeight(), halfW = orthographicHalfWidth();
     const glm::vec3 local((v.x - 0.5f) * 2.0f * halfW, (v.y - 0.5f) * 2.0f * halfH, v.z);
     return t.position() + t.rotation() * local;
 }
@@ -88,17 +94,17 @@ glm::vec3 Camera::ScreenToPlanePoint(glm::vec2 screen, float planeZ) const {
 
 float Camera::WorldUnitsPerPixel() const {
     const float h = pixelRect().height;
-    return h > 0.0f ? 2.0f * orthographicSize / h : 0.0f;
+    return h > 0.0f ? 2.0f * orthographicHalfHeight() / h : 0.0f;
 }
 
 glm::vec2 Camera::ViewMin() const {
     glm::vec3 p = transform().position();
-    return {p.x - orthographicHalfWidth(), p.y - orthographicSize};
+    return {p.x - orthographicHalfWidth(), p.y - orthographicHalfHeight()};
 }
 
 glm::vec2 Camera::ViewMax() const {
     glm::vec3 p = transform().position();
-    return {p.x + orthographicHalfWidth(), p.y + orthographicSize};
+    return {p.x + orthographicHalfWidth(), p.y + orthographicHalfHeight()};
 }
 
 void Camera::OnEnable() {

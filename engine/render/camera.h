@@ -33,7 +33,12 @@ class Camera final : public Component {
   public:
     static constexpr const char* kMainCameraTag = "MainCamera";
 
-    float orthographicSize = 5.0f;  // half the view height in world units
+    float orthographicSize = 5.0f;  // half the view height in world units (see fitAspect)
+    // Above 0: orthographicSize is the half height at this width / height ratio, and the view
+    // adapts to the window at every use: a narrower window keeps the view's width (and sees
+    // more height), a wider one keeps its height (and sees more width). A resize therefore
+    // reframes the view at once.
+    float fitAspect = 0.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
@@ -49,8 +54,9 @@ class Camera final : public Component {
     PixelRect pixelRect() const;
     float pixelWidth() const { return pixelRect().width; }
     float pixelHeight() const { return pixelRect().height; }
-    // Half the view width in world units.
-    float orthographicHalfWidth() const { return orthographicSize * aspect(); }
+    // Half the view height and width in world units, for the current window.
+    float orthographicHalfHeight() const;
+    float orthographicHalfWidth() const { return orthographicHalfHeight() * aspect(); }
 
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;    // z = depth
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;   // screen.z = depth

@@ -261,14 +261,20 @@ void BuildFrameDrawList(FrameDrawList& out, const Camera* cam) {
     builder.World();
     builder.ScreenCanvases();
 
+    // Bars only frame a canvas that keeps its reference shape; one that expands covers them.
+    bool letterboxed = false;
+    for (const Canvas* c : Canvas::AllCanvases())
+        letterboxed =
+            letterboxed || (c->isRootCanvas() && c->renderMode == CanvasRenderMode::ScreenSpace &&
+                            !c->expandToScreen);
     const float s = ReferenceScale();
     const glm::vec2 o = ReferenceOffset();
     const float w = static_cast<float>(out.screenWidth), h = static_cast<float>(out.screenHeight);
-    if (o.x > 0.5f) {
+    if (letterboxed && o.x > 0.5f) {
         out.letterbox[0] = {0.0f, 0.0f, o.x, h};
         out.letterbox[1] = {o.x + Canvas::kReferenceWidth * s, 0.0f,
                             w - (o.x + Canvas::kReferenceWidth * s), h};
-    } else if (o.y > 0.5f) {
+    } else if (letterboxed && o.y > 0.5f) {
         out.letterbox[0] = {0.0f, 0.0f, w, o.y};
         out.letterbox[1] = {0.0f, o.y + Canvas::kReferenceHeight * s, w,
                             h - (o.y + Canvas::kReferenceHeight * s)};

@@ -92,7 +92,8 @@ struct FrameDrawList {
     std::vector<PolylinePoint> polylinePoints;
     std::vector<ParticleDraw> particles;
     glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};  // the main camera's background colour
-    // Bars outside the screen-space canvas area (x, y top-left, w, h; zero size when none).
+    // Bars outside the area of a letterboxed screen-space canvas (x, y top-left, w, h; zero
+    // size when none, as when every screen canvas expands to the window).
     glm::vec4 letterbox[2]{};
     float fadeAlpha = 0.0f;  // scene transition cover
     glm::vec4 fadeColor{0.0f, 0.0f, 0.0f, 1.0f};

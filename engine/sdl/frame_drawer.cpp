@@ -504,7 +504,7 @@ void FrameDrawer::DrawText(const DrawCommand& c) {
 
 // ---- the debug overlay ------------------------------------------------------------------------
 
-void FrameDrawer::DrawOverlay(const std::vector<std::string>& lines, float pixelScale) {
+void FrameDrawer::DrawOverlay(const std::vector<std::string>& lines, float pixelScale, float top) {
     if (lines.empty()) return;
     const int px = std::max(10, static_cast<int>(std::lround(14.0f * pixelScale)));
     const float pad = 6.0f * pixelScale;
@@ -522,9 +522,9 @@ void FrameDrawer::DrawOverlay(const std::vector<std::string>& lines, float pixel
         }
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 170);
-    const SDL_FRect box{0.0f, 0.0f, w + 2 * pad, h + 2 * pad};
+    const SDL_FRect box{0.0f, top, w + 2 * pad, h + 2 * pad};
     SDL_RenderFillRectF(renderer_, &box);
-    float y = pad;
+    float y = top + pad;
     for (const TextCache::Entry* e : entries) {
         if (!e || !e->texture) {
             y += static_cast<float>(px);

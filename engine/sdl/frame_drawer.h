@@ -56,8 +56,9 @@ class FrameDrawer {
     void Draw(const FrameDrawList& list);
     const DrawStats& stats() const { return stats_; }
 
-    // Debug text drawn over everything at the top-left (the F3 overlay); one string per line.
-    void DrawOverlay(const std::vector<std::string>& lines, float pixelScale);
+    // Debug text drawn over everything at the left edge, `top` pixels down (the F3 overlay); one
+    // string per line.
+    void DrawOverlay(const std::vector<std::string>& lines, float pixelScale, float top = 0.0f);
 
   private:
     void DrawSprite(const DrawCommand& c);

@@ -41,7 +41,6 @@ bool Frontend::Open(const FrontendConfig& config, std::string* error) {
     MakeCaches();
     bridge_ = std::make_unique<InputBridge>(nullptr, &window_);
     clock_ = FixedStepClock();
-    clock_.SetSpeed(config.speed);
     if (config.audio) {
         auto player = std::make_unique<SoundPlayer>();
         const std::string soundsDir =
@@ -96,19 +95,19 @@ void Frontend::SyncScreenSize() {
     if (input_) input_->SetScreenSize(window_.pixelWidth(), window_.pixelHeight());
 }
 
-void Frontend::SetPaused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    clock_.SetPaused(paused);
-    if (SoundPlayer* s = sound()) s->SetSuspended(paused);
-    Log::Info("Window", paused ? "in the background: game paused" : "back in front: game resumed");
+void Frontend::SetBackground(bool background) {
+    if (background == background_) return;
+    background_ = background;
+    if (SoundPlayer* s = sound()) s->SetSuspended(background);
+    if (input_) input_->InjectFocus(!background);
+    Log::Info("Window", background ? "in the background" : "back in front");
 }
 
 EventOutcome Frontend::PumpEvents() {
     if (!bridge_) return {};
     EventOutcome out = bridge_->Pump();
     if (out.resized) SyncScreenSize();
-    if (out.focusChanged) SetPaused(!bridge_->focused());
+    if (out.focusChanged) SetBackground(!bridge_->focused());
     if (out.toggleOverlay) overlay_ = !overlay_;
     return out;
 }
@@ -117,7 +116,9 @@ void Frontend::Render() {
     if (!drawer_) return;
     BuildFrameDrawList(list_);
     drawer_->Draw(list_);
-    if (overlay_) drawer_->DrawOverlay(OverlayLines(), std::max(1.0f, window_.pixelsPerPointY()));
+    if (overlay_)
+        drawer_->DrawOverlay(OverlayLines(), std::max(1.0f, window_.pixelsPerPointY()),
+                             kOverlayTop * static_cast<float>(window_.pixelHeight()));
     sprites_->EndFrame();
     texts_->EndFrame();
 }
@@ -126,7 +127,8 @@ std::vector<std::string> Frontend::OverlayLines() const {
     std::vector<std::string> lines;
     const RenderStats rs = RenderWorld::Get().stats();
     lines.push_back("fps " + Fixed(timings_.fps, 0) + "  steps " +
-                    std::to_string(timings_.stepsLastFrame) + (paused_ ? "  (paused)" : ""));
+                    std::to_string(timings_.stepsLastFrame) +
+                    (background_ ? "  (background)" : ""));
     lines.push_back("step " + Fixed(timings_.stepMs, 2) + " ms  draw " + Fixed(timings_.drawMs, 2) +
                     " ms");
     int units = 0;
@@ -150,11 +152,9 @@ std::vector<std::string> Frontend::OverlayLines() const {
 bool Frontend::Frame(Runtime& rt, double realSeconds) {
     const EventOutcome ev = PumpEvents();
     if (ev.quit) return false;
-    // Real time measured over a stall (a dragged window, a debugger) is not owed to the game.
-    const int steps = clock_.Advance(std::min(realSeconds, 0.25));
     const double t0 = NowSeconds();
-    for (int i = 0; i < steps; ++i)
-        rt.Step();
+    // Real time measured over a stall (a dragged window, a debugger) is not owed to the game.
+    const int steps = StepForRealTime(rt, clock_, std::min(realSeconds, 0.25), config_.speed);
     const double t1 = NowSeconds();
     Render();
     const double t2 = NowSeconds();
@@ -178,7 +178,7 @@ void Frontend::Run(Runtime& rt) {
         // Without vsync (or while paused) do not spin: cap at the target rate, 60 by default,
         // and idle gently in the background.
         const int target =
-            paused_ ? 20 : (rt.time.targetFrameRate > 0 ? rt.time.targetFrameRate : 60);
+            background_ ? 20 : (rt.time.targetFrameRate > 0 ? rt.time.targetFrameRate : 60);
         const double minFrame = 1.0 / std::clamp(target, 10, 240);
         const double spent = NowSeconds() - now;
         if (spent < minFrame) SDL_Delay(static_cast<Uint32>((minFrame - spent) * 1000.0));

@@ -7,17 +7,18 @@
 //   fe.Run(rt);           // window mode: until the window closes
 //
 // Offscreen (screenshots, tests): step the runtime yourself, then Render() and
-// SaveScreenshot(). While the window is in the background or minimised, no logic steps run
-// and the sound is silenced; both resume when it comes back.
+// SaveScreenshot(). The game hears when the window goes to the background or is minimised
+// (through the input's focus) and decides what to do, a match opens its pause menu; the
+// frontend only silences the sound and draws at an idle rate until the window comes back.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/fixed_step_clock.h"
 #include "engine/core/runtime.h"
 #include "engine/render/draw_list.h"
-#include "engine/sdl/frame_clock.h"
 #include "engine/sdl/frame_drawer.h"
 #include "engine/sdl/input_bridge.h"
 #include "engine/sdl/window.h"
@@ -33,7 +34,7 @@ struct FrontendConfig {
     std::string dataDir;  // sprites from <dataDir>/sprites, sounds from <dataDir>/sounds
     bool audio = true;    // false: no audio device is opened (screenshots, most tests)
     bool mute = false;
-    double speed = 1.0;
+    double speed = 1.0;    // times the game's own playback speed (Time::playbackSpeed)
     std::string fontPath;  // empty: DejaVu Sans from the system
     std::string boldFontPath;
 };
@@ -73,9 +74,14 @@ class Frontend {
     // Offscreen only: a new canvas size; caches are rebuilt for the new renderer.
     bool ResizeOffscreen(int width, int height);
 
+    // Where the F3 overlay starts, as a share of the window's height: below a top bar of up to
+    // a tenth of the reference canvas (the game's coins and counters live there).
+    static constexpr float kOverlayTop = 0.1f;
+
     void SetOverlay(bool on) { overlay_ = on; }
     bool overlay() const { return overlay_; }
-    bool paused() const { return paused_; }
+    // The window is in the background or minimised.
+    bool inBackground() const { return background_; }
 
     Window& window() { return window_; }
     FixedStepClock& clock() { return clock_; }
@@ -91,7 +97,7 @@ class Frontend {
 
   private:
     void MakeCaches();
-    void SetPaused(bool paused);
+    void SetBackground(bool background);
     void SyncScreenSize();
 
     FrontendConfig config_;
@@ -106,7 +112,7 @@ class Frontend {
     FrameDrawList list_;
     FrameTimings timings_;
     bool overlay_ = false;
-    bool paused_ = false;
+    bool background_ = false;
 };
 
 }  // namespace engine::sdl

@@ -137,6 +137,17 @@ RectTransform* Canvas::rectTransform() const {
     return gameObject().GetComponent<RectTransform>();
 }
 
+glm::vec2 Canvas::canvasSize() const {
+    const Canvas* root = rootCanvas();
+    const glm::vec2 ref = root->referenceResolution;
+    if (root->renderMode != CanvasRenderMode::ScreenSpace || !root->expandToScreen) return ref;
+    const float s = LetterboxScale(ref);
+    if (!(s > 0.0f)) return ref;
+    // Never below the reference: rounding must not shave a unit off the long side.
+    return glm::max(ref, glm::vec2(static_cast<float>(Screen::width()) / s,
+                                   static_cast<float>(Screen::height()) / s));
+}
+
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
     if (root->renderMode == CanvasRenderMode::WorldSpace) return 1.0f;
@@ -146,14 +157,20 @@ float Canvas::scaleFactor() const {
 glm::vec2 Canvas::screenOffset() const {
     const Canvas* root = rootCanvas();
     if (root->renderMode == CanvasRenderMode::WorldSpace) return glm::vec2(0.0f);
+    if (root->expandToScreen) {
+        const float s = scaleFactor();
+        const glm::vec2 size = canvasSize();
+        return {(static_cast<float>(Screen::width()) - size.x * s) * 0.5f,
+                (static_cast<float>(Screen::height()) - size.y * s) * 0.5f};
+    }
     return LetterboxOffset(root->referenceResolution);
 }
 
 glm::vec4 Canvas::pixelRect() const {
-    const Canvas* root = rootCanvas();
     const float s = scaleFactor();
     const glm::vec2 o = screenOffset();
-    return {o.x, o.y, root->referenceResolution.x * s, root->referenceResolution.y * s};
+    const glm::vec2 size = canvasSize();
+    return {o.x, o.y, size.x * s, size.y * s};
 }
 
 const Camera* Canvas::eventCamera() const {
@@ -171,7 +188,7 @@ glm::vec2 Canvas::UiWorldToScreen(const glm::vec3& p) const {
     }
     const float s = scaleFactor();
     const glm::vec2 o = screenOffset();
-    return {o.x + s * p.x, o.y + s * (root->referenceResolution.y - p.y)};
+    return {o.x + s * p.x, o.y + s * (canvasSize().y - p.y)};
 }
 
 glm::vec3 Canvas::ScreenToUiWorld(glm::vec2 screen) const {
@@ -189,7 +206,7 @@ glm::vec3 Canvas::ScreenToUiWorld(glm::vec2 screen) const {
     const float s = scaleFactor();
     const glm::vec2 o = screenOffset();
     if (s <= 0.0f) return glm::vec3(0.0f);
-    return {(screen.x - o.x) / s, root->referenceResolution.y - (screen.y - o.y) / s, 0.0f};
+    return {(screen.x - o.x) / s, canvasSize().y - (screen.y - o.y) / s, 0.0f};
 }
 
 void Canvas::SyncRoot() const {
@@ -198,7 +215,8 @@ void Canvas::SyncRoot() const {
     RectTransform* rt = root->rectTransform();
     if (!rt) return;
     rt->anchorMin = rt->anchorMax = glm::vec2(0.5f);
-    rt->sizeDelta = root->referenceResolution;
+    const glm::vec2 size = root->canvasSize();
+    rt->sizeDelta = size;
     Transform& t = root->transform();
     if (!root->pinned_) {
         root->pinned_ = true;
@@ -206,7 +224,7 @@ void Canvas::SyncRoot() const {
         root->savedRotation_ = t.localRotation;
         root->savedScale_ = t.localScale;
     }
-    const glm::vec3 want(root->referenceResolution * rt->pivot, 0.0f);
+    const glm::vec3 want(size * rt->pivot, 0.0f);
     if (t.position() != want) t.SetPosition(want);
     t.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     t.localScale = glm::vec3(1.0f);

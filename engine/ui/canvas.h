@@ -1,12 +1,15 @@
 // The root of a UI tree. A screen-space canvas lays its children out on a fixed 1080 x 1920
 // reference and is scaled uniformly to fit the window, centred, with bars on the sides that do
-// not match (letterbox). A world-space canvas is an ordinary rectangle in the game world
-// (health bars over units), drawn through the main camera.
+// not match (letterbox). One that expands to the screen keeps the same scale but grows its rect
+// along the longer side to cover the whole window, so children anchored to an edge reach the
+// window's edge and centred ones stay centred. A world-space canvas is an ordinary rectangle in
+// the game world (health bars over units), drawn through the main camera.
 //
 // Mapping of a screen-space canvas (UI units, y up, origin bottom-left of the canvas):
 //   scale  = min(screenW / 1080, screenH / 1920)
-//   offset = ((screenW - 1080 * scale) / 2, (screenH - 1920 * scale) / 2)   (pixels)
-//   screen = (offset.x + scale * x, offset.y + scale * (1920 - y))          (top-left, y down)
+//   size   = (1080, 1920), or (screenW / scale, screenH / scale) when it expands
+//   offset = ((screenW - size.x * scale) / 2, (screenH - size.y * scale) / 2)   (pixels)
+//   screen = (offset.x + scale * x, offset.y + scale * (size.y - y))         (top-left, y down)
 #pragma once
 
 #include <vector>
@@ -34,6 +37,8 @@ class Canvas final : public Component {
 
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
     glm::vec2 referenceResolution{kReferenceWidth, kReferenceHeight};
+    // Screen-space roots: cover the whole window instead of leaving letterbox bars (see above).
+    bool expandToScreen = false;
     // Screen-space canvases draw in ascending order (higher on top, and hit first); world-space
     // canvases are drawn with the world, sorted like renderers by layer and order.
     int sortingOrder = 0;
@@ -58,6 +63,8 @@ class Canvas final : public Component {
     // Screen pixels per canvas unit and the letterbox offset (screen-space); world-space
     // canvases report 1 and (0, 0).
     float scaleFactor() const;
+    // The root rect's size in canvas units: the reference resolution, or the expanded size.
+    glm::vec2 canvasSize() const;
     glm::vec2 screenOffset() const;
     // The pixel rectangle covered by the canvas (screen-space), x/y top-left.
     glm::vec4 pixelRect() const;

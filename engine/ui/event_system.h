@@ -139,6 +139,7 @@ class EventSystem final : public System {
     static EventSystem* current();
 
     void Tick(Runtime& rt, SystemStage stage) override;
+    bool RunsWhilePaused() const override { return true; }
     void OnSceneUnloading(Scene& scene) override;
 
     // Set by the physics layer or the game: the world object under a screen point, or null.

@@ -70,7 +70,7 @@ Rect RectTransform::RectIn(const glm::vec2* parentSize) const {
         size = *parentSize * (anchorMax - anchorMin) + sizeDelta;
     } else if (auto* c = gameObject().GetComponent<Canvas>();
                c && c->renderMode == CanvasRenderMode::ScreenSpace) {
-        size = c->referenceResolution;
+        size = c->canvasSize();
     }
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }

@@ -61,6 +61,7 @@ void Selectable::OnDisable() {
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
+    if (clickGate && !clickGate()) return;
     onClick.Invoke();
 }
 

@@ -4,6 +4,8 @@
 // ignores pointer events and shows the disabled tint.
 #pragma once
 
+#include <functional>
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -56,7 +58,11 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
 class Button : public Selectable, public IPointerClickHandler {
   public:
     UiEvent<> onClick;
-    // Raises onClick when interactable (what a click does; tests may call it directly).
+    // Asked before a press raises onClick; false keeps the press to itself (a confirmation
+    // that raises onClick later, say). Whoever binds onClick need not know about it.
+    std::function<bool()> clickGate;
+    // Raises onClick when interactable and the gate lets it (what a click does; tests may call
+    // it directly).
     void Press();
     void OnPointerClick(PointerEventData& e) override;
 };

@@ -186,6 +186,7 @@ engine::Text* BuildCoinLabel(engine::Scene& scene, engine::Transform& hud,
     auto* coinRect = AddRect(*coin, {icon, icon});
     coinRect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     coinRect->pivot = {0.0f, 0.5f};
+    coinRect->SetAnchoredPosition({12.0f, 0.0f});
     auto* coinImage = coin->AddComponent<engine::Image>();
     coinImage->sprite = "coin";
     coinImage->raycastTarget = false;
@@ -204,20 +205,48 @@ engine::Text* BuildCoinLabel(engine::Scene& scene, engine::Transform& hud,
     return text;
 }
 
+// Over the tray, which fades out while a card from the board is held: the bottom strip is
+// where such a card goes to be sold.
 CardSellZone* BuildSellZone(engine::Scene& scene, engine::Transform& hud, DragManager* dm) {
+    constexpr float kHeight = 192.0f;
     engine::GameObject* go = scene.CreateObject("SellZone", &hud);
-    auto* rect = AddRect(*go, {0.0f, 160.0f});
+    auto* rect = AddRect(*go, {0.0f, kHeight});
     rect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     rect->pivot = {0.5f, 0.0f};
     auto* image = go->AddComponent<engine::Image>();
-    image->color = {0.85f, 0.2f, 0.2f, 0.35f};
+    image->color = {0.55f, 0.12f, 0.1f, 0.72f};
+    image->raycastTarget = false;
     auto* group = go->AddComponent<engine::CanvasGroup>();
     group->alpha = 0.0f;
     group->blocksRaycasts = false;
     group->interactable = false;
+
+    engine::GameObject* label = scene.CreateObject("SellOffer", &go->transform());
+    AddRect(*label, {480.0f, 90.0f})->SetAnchoredPosition({-40.0f, 0.0f});
+    auto* text = label->AddComponent<engine::Text>();
+    text->alignment = engine::TextAnchor::MiddleRight;
+    text->fontSize = 56.0f;
+    text->bold = true;
+    text->outline = true;
+    text->wrap = false;
+    text->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    text->raycastTarget = false;
+    engine::GameObject* coin = scene.CreateObject("SellCoin", &label->transform());
+    auto* coinRect = AddRect(*coin, {70.0f, 70.0f});
+    coinRect->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
+    coinRect->pivot = {0.0f, 0.5f};
+    coinRect->SetAnchoredPosition({12.0f, 0.0f});
+    auto* coinImage = coin->AddComponent<engine::Image>();
+    coinImage->sprite = "coin";
+    coinImage->preserveAspect = true;
+    coinImage->raycastTarget = false;
+
     auto* zone = go->AddComponent<CardSellZone>();
     zone->sellZoneCanvasGroup = group;
     zone->dragManager = dm;
+    zone->offerText = text;
+    zone->offerIcon = coinImage;
+    if (dm) dm->CardSellZone = zone;
     return zone;
 }
 

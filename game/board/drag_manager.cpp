@@ -7,6 +7,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
+#include "game/board/card_sell_zone.h"
 #include "game/board/draggable_item.h"
 #include "game/board/fort_instance.h"
 #include "game/core/match_phase.h"
@@ -50,7 +51,13 @@ void DragManager::OnGameStateChanged(GameState state) {
     shouldDrag = state == GameState::Combat || state == GameState::CardsArrange;
     // A drag that can no longer be finished ends as a failed drop instead of following the
     // pointer with its release lost.
-    if (!shouldDrag && isDragging) EndHeldDrag(true);
+    if (!shouldDrag) CancelHeldDrag();
+}
+
+void DragManager::CancelHeldDrag() {
+    if (!isDragging) return;
+    EndHeldDrag(true);
+    OnDragEnd.Invoke();
 }
 
 void DragManager::Update() {
@@ -66,7 +73,13 @@ void DragManager::Update() {
             d->OnDrag({p.x, p.y});
         }
     if (engine::Input::pointerReleased()) {
-        if (draggableObject()) EndHeldDrag(false);
+        if (IDraggable* d = draggableObject()) {
+            if (game::CardSellZone* zone = CardSellZone.Get())
+                if (auto* item = dynamic_cast<DraggableItem*>(d);
+                    item && zone->TrySell(*item, screen))
+                    MarkCardDeleted();
+            EndHeldDrag(false);
+        }
         OnDragEnd.Invoke();
     }
 }
@@ -90,6 +103,8 @@ bool DragManager::MayPick(IDraggable* d) const {
     if (auto* item = dynamic_cast<DraggableItem*>(d)) {
         const FortInstance* card = item->card.Get();
         if (!card || card->characterTeam != CharacterTeam::Player) return false;
+        // Lifted while it rises, the level-up would land on a card in the player's hand.
+        if (card->LevelUpPending()) return false;
     }
     return true;
 }

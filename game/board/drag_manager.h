@@ -49,6 +49,9 @@ class DragManager : public GameStateListener {
 
     bool StartDragCharacter(IDraggable* draggable);
     void StopDrag();
+    // Ends a held drag as a failed drop (the item goes back where it came from) and raises
+    // OnDragEnd, as when the game stops reading the pointer (a pause, a phase without drags).
+    void CancelHeldDrag();
     void EnableTutorialMode(IDraggable* allowed, bool allowMerge);
     void DisableTutorialMode();
     void MarkCardDeleted() { CardDeleted = true; }

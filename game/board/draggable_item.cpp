@@ -15,6 +15,23 @@
 
 namespace game {
 
+std::string_view RefusalText(DropRefusal reason) {
+    switch (reason) {
+        case DropRefusal::NotEnoughCoins:
+            return "Not enough coins";
+        case DropRefusal::Locked:
+            return "Locked";
+        case DropRefusal::LevelsDiffer:
+            return "Levels differ";
+    }
+    return "";
+}
+
+engine::Event<DraggableItem*, DropRefusal>& DraggableItem::OnDropRefused() {
+    static thread_local engine::Event<DraggableItem*, DropRefusal> event;
+    return event;
+}
+
 void DraggableItem::Awake() {
     InitPoints();
 }
@@ -47,6 +64,7 @@ void DraggableItem::OnStartDrag(glm::vec2 p) {
     engine::Tweens().Scale(transform(), originalScale * 1.1f, 0.1f);
     const glm::vec3 pos = transform().position();
     dragOffset = glm::vec3(pos.x - p.x, pos.y - p.y, pos.z);
+    hasFollowTarget_ = false;
     for (const auto& probe : RaycastPoints)
         if (RaycastPointers* r = probe.Get()) r->OnStartDrag();
     OnStartDragAction.Invoke();
@@ -56,6 +74,8 @@ void DraggableItem::OnDrag(glm::vec2 p) {
     if (isLocked) return;
     const float dt = engine::DeltaTime();
     const glm::vec3 target(p.x + dragOffset.x, p.y + dragOffset.y, dragOffset.z);
+    followTarget_ = target;
+    hasFollowTarget_ = true;
     transform().SetPosition(
         engine::SmoothDamp(transform().position(), target, dragVelocity, kFollowSmoothTime, dt));
     IsPlacedRight();
@@ -89,7 +109,11 @@ void DraggableItem::OnEndDrag() {
     isBeingDragged = false;
     RaiseSorting(false);
     engine::Tweens().Scale(transform(), originalScale, 0.1f);
+    if (hasFollowTarget_) transform().SetPosition(followTarget_);
+    hasFollowTarget_ = false;
     IsPlacedRight();
+    std::optional<DropRefusal> refusal;
+    if (!allHit) refusal = RefusalAtProbes();
     DragManager* dm = dragManager.Get();
     if (dm && !dm->mergeAllowed && upgradable) allHit = upgradable = false;
     // A merge target must still take the card before anything is paid for.
@@ -98,7 +122,11 @@ void DraggableItem::OnEndDrag() {
     FortInstance* survivor = target ? target->AttachedCard.Get() : nullptr;
     if (upgradable && !(survivor && survivor->CanBeMergeTarget() && survivor->IsSameLevel(self)))
         allHit = upgradable = false;
-    if (!isPurchased && allHit && !Purchase()) allHit = upgradable = false;
+    if (!isPurchased && allHit && !Purchase()) {
+        allHit = upgradable = false;
+        refusal = DropRefusal::NotEnoughCoins;
+    }
+    if (refusal) OnDropRefused().Invoke(this, *refusal);
 
     if (!upgradable) {
         FinishPlacement();
@@ -109,6 +137,37 @@ void DraggableItem::OnEndDrag() {
     survivor->UpgradeLevel(self);
     OnPlaced.Invoke();
     OnEndDragAction.Invoke();
+}
+
+std::optional<DropRefusal> DraggableItem::RefusalAtProbes() const {
+    const FortInstance* self = card.Get();
+    const engine::Scene* scene = gameObject().scene();
+    if (!self || !scene) return std::nullopt;
+    for (const auto& p : RaycastPoints) {
+        const RaycastPointers* probe = p.Get();
+        if (!probe) continue;
+        // Locked cells take no pointer queries (their colliders are off): look by area.
+        const glm::vec3 at = probe->transform().position();
+        for (GridHolder* cell : scene->FindObjectsOfType<GridHolder>()) {
+            if (cell->isOptionCardHolder || !cell->ContainsPoint(at)) continue;
+            if (cell->EffectiveTeam() != self->characterTeam) return std::nullopt;
+            if (cell->isLocked) return DropRefusal::Locked;
+            const FortInstance* other = cell->AttachedCard.Get();
+            if (other && other != self && other->CanBeMergeTarget() && !other->IsSameLevel(self))
+                return DropRefusal::LevelsDiffer;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+GridHolder* DraggableItem::LiftedFromCell() const {
+    if (!isBeingDragged) return nullptr;
+    for (const auto& p : RaycastPoints)
+        if (const RaycastPointers* probe = p.Get())
+            if (GridHolder* cell = probe->CurrentGrid.Get(); cell && !cell->isOptionCardHolder)
+                return cell;
+    return nullptr;
 }
 
 void DraggableItem::FinishPlacement() {
@@ -125,7 +184,20 @@ void DraggableItem::CancelDrag() {
     RaiseSorting(false);
     engine::Tweens().Scale(transform(), originalScale, 0.1f);
     allHit = upgradable = false;
+    hasFollowTarget_ = false;
     FinishPlacement();
+}
+
+void DraggableItem::AbandonDrag() {
+    if (!isBeingDragged) return;
+    isBeingDragged = false;
+    hasFollowTarget_ = false;
+    RaiseSorting(false);
+    for (const auto& p : RaycastPoints)
+        if (RaycastPointers* probe = p.Get()) {
+            probe->ClearAssumedGrid();
+            probe->CurrentGrid.Reset();
+        }
 }
 
 bool DraggableItem::Purchase() {
@@ -139,6 +211,7 @@ bool DraggableItem::Purchase() {
     if (CoinsManager* coins = CoinsManager::Instance()) {
         if (coins->coins < static_cast<float>(std::max(price, 0))) return false;
         if (price > 0) coins->RemoveCoins(price);
+        paidWith = CardPayment::Coins;
     } else if (price > 0) {
         engine::Log::Warn("[DraggableItem] CoinsManager missing, cannot purchase paid card.");
         return false;

@@ -10,6 +10,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/graphic.h"
+#include "game/board/draggable_item.h"
 #include "game/board/grid_holder.h"
 #include "game/board/ux_manager.h"
 #include "game/content/buffs_and_params.h"
@@ -124,6 +125,8 @@ void FortInstance::OnDisable() {
 
 void FortInstance::InitBuilding(const BuildingData* data) {
     troopSpawnTimer = 0;
+    // A pooled card starts over: whoever hands it out says how it was paid.
+    if (DraggableItem* drag = draggableItem.Get()) drag->paidWith = CardPayment::Coins;
     UnregisterPlacedBuilding();
     buildingData = data;
     characterTeam = data ? data->team : CharacterTeam::Player;
@@ -195,7 +198,7 @@ bool FortInstance::IsSameLevel(const FortInstance* k) const {
 }
 
 bool FortInstance::CanBeMergeTarget() const {
-    return IsCharacterAlive && gameObject().activeInHierarchy();
+    return IsCharacterAlive && gameObject().activeInHierarchy() && !LevelUpPending();
 }
 
 bool FortInstance::UpgradeLevel(FortInstance* consumed) {

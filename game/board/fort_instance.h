@@ -101,8 +101,11 @@ class FortInstance : public CombatEntity {
     // Equal levels, whatever the building types; false for null or this card.
     bool IsSameLevel(const FortInstance* k) const;
     bool IsMergeAvailable() const { return true; }
-    // Alive and active: a dead or deactivated card is never merged into.
+    // Alive, active and not rising from a merge already: a dead or deactivated card is never
+    // merged into, and a card whose level-up is pending takes no second card (both would be
+    // consumed for one level).
     bool CanBeMergeTarget() const;
+    bool LevelUpPending() const { return mergeSequence.IsActive(); }
     // Merges `consumed` into this card; false (nothing consumed) when consumed is null or this
     // card, or this card is dead or inactive.
     bool UpgradeLevel(FortInstance* consumed);

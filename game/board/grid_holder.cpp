@@ -4,6 +4,7 @@
 #include "game/board/grid_holder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/physics/collider_2d.h"
@@ -11,9 +12,12 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "game/board/draggable_item.h"
 #include "game/board/fort_instance.h"
 #include "game/board/grid_parent.h"
+#include "game/board/raycast_pointers.h"
 #include "game/board/ux_manager.h"
+#include "game/core/pool_manager.h"
 
 namespace game {
 
@@ -53,6 +57,48 @@ void GridHolder::OnDisable() {
     SetHammarActive(false);
 }
 
+void GridHolder::OnDestroy() {
+    UnwatchCard();
+}
+
+void GridHolder::WatchCard(FortInstance* card) {
+    UnwatchCard();
+    if (!card || isOptionCardHolder || EffectiveTeam() != CharacterTeam::Player) return;
+    watched_ = card;
+    engine::Ref<GridHolder> self(this);
+    engine::Ref<FortInstance> ref(card);
+    deathToken_ = card->OnDied.Subscribe([self, ref](Combatant*) {
+        GridHolder* cell = self.Get();
+        if (!cell) return;
+        // After the death has run its course (the card deactivates itself last).
+        cell->Invoke(0.0f, [self, ref] {
+            if (GridHolder* c = self.Get()) c->ReclaimDeadCard(ref.Get());
+        });
+    });
+}
+
+void GridHolder::UnwatchCard() {
+    if (FortInstance* card = watched_.Get()) card->OnDied.Unsubscribe(deathToken_);
+    watched_.Reset();
+    deathToken_ = 0;
+}
+
+void GridHolder::ReclaimDeadCard(FortInstance* card) {
+    if (!card || card->IsCharacterAlive || AttachedCard.Get() != card) return;
+    DetachCard();
+    if (DraggableItem* drag = card->draggableItem.Get())
+        for (const auto& p : drag->RaycastPoints)
+            if (RaycastPointers* probe = p.Get(); probe && probe->CurrentGrid.Get() == this) {
+                probe->CurrentGrid.Reset();
+                probe->AssumedGrid.Reset();
+            }
+    PoolManager* pm = PoolManager::Instance();
+    if (pm && pm->GenericCardPool)
+        pm->GenericCardPool->Return(&card->gameObject());
+    else
+        card->gameObject().SetActive(false);
+}
+
 void GridHolder::OnGameStateChanged(GameState state) {
     engine::CanvasGroup* cg = canvasGroup.Get();
     if (!cg) return;
@@ -72,6 +118,13 @@ bool GridHolder::HasCard() const {
 CharacterTeam GridHolder::EffectiveTeam() const {
     if (GridParent* g = parentGrid.Get()) return g->characterTeam;
     return characterTeam;
+}
+
+bool GridHolder::ContainsPoint(const glm::vec3& p) const {
+    const engine::SpriteRenderer* bg = spriteRenderer.Get();
+    if (!bg) return false;
+    const engine::Bounds b = bg->bounds();
+    return std::abs(p.x - b.center.x) <= b.extents.x && std::abs(p.y - b.center.y) <= b.extents.y;
 }
 
 GridHolder* GridHolder::Neighbour(GridDirection d) const {
@@ -144,6 +197,7 @@ bool GridHolder::AttachCard(FortInstance* card) {
     OnScaled();
     card->attachedHolder = this;
     card->Attached();
+    WatchCard(card);
     isFilled = true;
     SetHammarActive(false);
     TransitionToOccupied();
@@ -159,6 +213,7 @@ bool GridHolder::AttachCard(FortInstance* card) {
 void GridHolder::DetachCard() {
     FortInstance* card = AttachedCard.Get();
     if (!card) return;
+    UnwatchCard();
     card->Deattach();
     card->attachedHolder.Reset();
     SetHammarActive(false);
@@ -170,6 +225,7 @@ void GridHolder::DetachCard() {
 }
 
 void GridHolder::RemoveFill() {
+    UnwatchCard();
     if (FortInstance* card = AttachedCard.Get()) {
         card->attachedHolder.Reset();
         AttachedCard.Reset();
@@ -183,6 +239,7 @@ void GridHolder::RemoveFill() {
 void GridHolder::DestroyCard() {
     FortInstance* card = AttachedCard.Get();
     if (!card) return;
+    UnwatchCard();
     card->Deattach();
     card->attachedHolder.Reset();
     card->ScaleAndKill();

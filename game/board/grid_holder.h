@@ -95,6 +95,7 @@ class GridHolder : public GameStateListener {
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnGameStateChanged(GameState state) override;
 
     void Init(GridParent* gridparent);
@@ -137,6 +138,9 @@ class GridHolder : public GameStateListener {
     static void UnlockNeighbor(GridHolder* neighbor);
     static void ReduceNeighborLock(GridHolder* neighbor, int amount);
 
+    // Whether a board point lies on the cell's drawn area (locked or not).
+    bool ContainsPoint(const glm::vec3& worldPoint) const;
+
     // The neighbour in one direction (None and combined sets give null).
     GridHolder* Neighbour(GridDirection d) const;
     // The team a card takes here: the grid's when the cell has one.
@@ -144,6 +148,13 @@ class GridHolder : public GameStateListener {
     bool lockReductionRunning() const { return lockReductionSequence.IsActive(); }
 
   private:
+    // A fort of the player's board that dies leaves its cell: the dead card goes back to its
+    // pool once its death has run, so the cell takes cards again.
+    void WatchCard(FortInstance* card);
+    void UnwatchCard();
+    void ReclaimDeadCard(FortInstance* card);
+    engine::Ref<FortInstance> watched_;
+    engine::EventToken deathToken_ = 0;
     void StartLockReductionSequence();
     void CommitLockReduction();
     void FinishLockReduction(engine::TweenId id);

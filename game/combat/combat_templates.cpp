@@ -353,6 +353,10 @@ UnifiedCharacterHandler* BuildHero(engine::Transform* parent, const ItemData* de
     hero->initOnStart = true;
     if (const SkinData* skin = UnifiedCharacterHandler::SkinForLevel(*hero->characterData, 0))
         if (SkinManager* skins = hero->SkinsManager.Get()) skins->InitializeSkin(*skin);
+    if (CharacterCanvas* bars = hero->characterCanvas.Get()) {
+        bars->forceVisibility = true;
+        bars->transform().localScale *= options.heroCanvasScale;
+    }
     return hero;
 }
 

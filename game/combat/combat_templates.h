@@ -37,13 +37,15 @@ class UnifiedCharacterHandler;
 struct UnitTemplateOptions {
     // World size of a unit's body sprite (a unit is ~1.45 x this): drawn well above its
     // collider so a troop reads at phone size next to a 14-unit grid cell.
-    float bodySide = 4.2f;
+    float bodySide = 5.6f;
     float hitSide = 2.2f;         // the body size the collider offset and the muzzle are placed for
     float colliderRadius = 0.6f;  // body collider
     float agentRadius = 0.6f;     // navigation (the default agent radius)
     float agentSpeed = 3.5f;
     float agentAcceleration = 20.0f;
-    float canvasScale = 0.045f;  // world units per canvas unit of the overhead canvas
+    float canvasScale = 0.07f;  // world units per canvas unit of the overhead canvas
+    // The hero's bar is larger, and always shown: its fall ends the match.
+    float heroCanvasScale = 1.7f;
     // Content the units read: enemy definitions by id, the bars' team colours. May be null.
     const TroopCatalogue* troops = nullptr;
     const GameData* gameData = nullptr;

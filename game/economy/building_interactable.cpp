@@ -230,6 +230,7 @@ FortInstance* BuildingInteractable::SpawnFortCard(const engine::PointerEventData
     drag->isLocked = false;
     SubscribeSpawnedCard(*drag);
     card->InitBuilding(def);
+    drag->paidWith = CardPayment::BuildPoints;
     card->characterTeam = CharacterTeam::Player;
     card->transform().SetPosition(pos);
     card->FitTransform(false, kCardFitDuration);

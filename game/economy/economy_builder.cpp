@@ -12,14 +12,17 @@
 #include "engine/ui/selectable.h"
 #include "game/board/board_builder.h"
 #include "game/board/building_data_handler.h"
+#include "game/board/card_sell_zone.h"
 #include "game/board/drag_manager.h"
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
+#include "game/core/coins_manager.h"
 #include "game/economy/building_interactable.h"
 #include "game/economy/building_loader.h"
 #include "game/economy/enemy_ai_grid_controller.h"
 #include "game/economy/gear_selector_manager.h"
+#include "game/economy/price_tint.h"
 #include "game/economy/ui_gear_option.h"
 #include "game/economy/ui_gear_purchase.h"
 
@@ -123,6 +126,16 @@ UIGearOption* BuildSlotLabels(GridHolder& slot, glm::vec2 cellSize, const Econom
     engine::Text* priceText = AddText(*price, layout.slotPriceFontSize, {1.0f, 0.86f, 0.3f, 1.0f});
 
     auto* option = root->AddComponent<UIGearOption>();
+    auto* tint = root->AddComponent<PriceTint>();
+    tint->label = priceText;
+    {
+        engine::Ref<UIGearOption> ref(option);
+        tint->affordable = [ref] {
+            const UIGearOption* o = ref.Get();
+            const CoinsManager* coins = CoinsManager::Instance();
+            return !o || !coins || coins->coins >= static_cast<float>(o->price());
+        };
+    }
     option->spawnPoint = &slot.transform();
     option->cardHolder = &slot;
     option->priceHolder = &frame->gameObject();
@@ -154,6 +167,16 @@ BuildingInteractable* BuildTrayButton(int index, engine::Transform& parent, floa
     engine::Text* costText = AddText(*costLabel, layout.trayFontSize, layout.textColor, "0");
 
     auto* button = r->gameObject().AddComponent<BuildingInteractable>();
+    auto* tint = r->gameObject().AddComponent<PriceTint>();
+    tint->label = costText;
+    {
+        engine::Ref<BuildingInteractable> ref(button);
+        tint->affordable = [ref] {
+            const BuildingInteractable* b = ref.Get();
+            const BuildingLoader* tray = b ? b->troopLoader.Get() : nullptr;
+            return !tray || tray->MeatCount >= b->Cost;
+        };
+    }
     button->canvasGroup = group;
     button->rectTransform = r;
     button->ThisImage = bg;
@@ -246,6 +269,16 @@ ShopObjects BuildShop(engine::Scene& scene, engine::Transform& hud,
     }
     out.shop->RerollButton = out.rerollButton;
     out.shop->RerollPriceText = out.rerollPriceText;
+    {
+        auto* tint = out.rerollButton->gameObject().AddComponent<PriceTint>();
+        tint->label = out.rerollPriceText;
+        engine::Ref<UIGearPurchase> shop(out.shop);
+        tint->affordable = [shop] {
+            const UIGearPurchase* s = shop.Get();
+            const CoinsManager* coins = CoinsManager::Instance();
+            return !s || !coins || coins->coins >= static_cast<float>(s->RerollPrice);
+        };
+    }
 
     // Outside the shop panel: it shows and hides with the phase on its own.
     out.fightButton = ShopButton("FightButton", hud, {0.5f, 0.0f}, layout.fightButtonPosition,
@@ -269,6 +302,7 @@ TrayObjects BuildTray(engine::Scene& /*scene*/, engine::Transform& hud, Building
     trayRect->pivot = {0.5f, 0.0f};
     trayRect->sizeDelta = {0.0f, layout.trayButtonSize.y + layout.trayBottom * 2.0f};
     trayRect->SetAnchoredPosition({0.0f, 0.0f});
+    trayRect->gameObject().AddComponent<engine::CanvasGroup>();
     auto* tray = trayRect->gameObject().AddComponent<BuildingLoader>();
     tray->buildingDataHandler = tables;
     tray->cardsParent = trayRect;
@@ -335,6 +369,15 @@ EconomyObjects BuildMatchEconomy(engine::Scene& scene, engine::Transform& hud,
     if (board.buildingTables) out.shop.selector->buildingsDataAll = board.buildingTables->catalogue;
     out.enemyBuilder = BuildEnemyBuilder(scene, board.enemyGrid, board.buildingTables, layout);
     out.enemyBuilder->gamedata = inputs.gameData;
+    if (CardSellZone* zone = board.sellZone) {
+        // The zone lies over the tray; a card bought with build points sells for them.
+        if (auto* group = out.tray.tray->gameObject().GetComponent<engine::CanvasGroup>())
+            zone->hideWhileShown.emplace_back(group);
+        engine::Ref<BuildingLoader> tray(out.tray.tray);
+        zone->refundBuildPoints = [tray](int points) {
+            if (BuildingLoader* t = tray.Get()) t->InstantAddMeat(points);
+        };
+    }
     return out;
 }
 

@@ -59,9 +59,10 @@ struct EconomyLayout {
     // Where a dragged tray button becomes a card: the screen above this many units.
     float groundAreaBottom = 190.0f;
     float trayFontSize = 44.0f;
-    // Build-point counter in the top bar, anchored top-right (the coins are top-left).
-    glm::vec2 buildPointsPosition{-30.0f, -30.0f};
-    glm::vec2 buildPointsSize{270.0f, 100.0f};
+    // Build-point counter in the top bar, anchored top-right (the coins are top-left), left of
+    // the pause button in the corner.
+    glm::vec2 buildPointsPosition{-124.0f, -30.0f};
+    glm::vec2 buildPointsSize{220.0f, 100.0f};
     float buildPointsFontSize = 60.0f;
     glm::vec4 textColor{1.0f, 1.0f, 1.0f, 1.0f};
     glm::vec4 buildPointsColor{1.0f, 0.85f, 0.35f, 1.0f};

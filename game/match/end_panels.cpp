@@ -31,8 +31,13 @@ void WinPanel::initializeThis(int coins) {
 
 void FailPanel::InitializeThis(int coins) {
     if (auto* t = coinsWon.Get()) t->SetText(std::to_string(coins));
+    if (auto* t = tipText.Get()) t->SetText(tipSource ? tipSource() : std::string());
     Rebind(boundButton_, token_, button, [] {
         if (auto* gm = GameManager::Instance()) gm->HomeScreen(nullptr);
+    });
+    // The level failed stays the selected one: loading the game plays it again.
+    Rebind(boundRetry_, retryToken_, retryButton, [] {
+        if (auto* init = Init::instance()) init->LoadGame();
     });
     gameObject().SetActive(true);
 }

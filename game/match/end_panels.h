@@ -3,6 +3,9 @@
 // often a panel is initialised, one click makes one transition and the reward is paid once.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/ui/graphic.h"
@@ -33,13 +36,19 @@ class FailPanel : public engine::Component {
     engine::Ref<engine::Text> WaveText;  // set in the scene
     engine::Ref<engine::Text> coinsWon;
     engine::Ref<engine::Button> button;
+    // Plays the same level again; may be absent.
+    engine::Ref<engine::Button> retryButton;
+    // A one-line lesson from the match, from tipSource; both may be absent.
+    engine::Ref<engine::Text> tipText;
+    std::function<std::string()> tipSource;
 
-    // Shows coins without a sign, binds the continue button and shows the panel.
+    // Shows coins without a sign and the tip, binds the continue and retry buttons and shows
+    // the panel.
     void InitializeThis(int coins);
 
   private:
-    engine::Ref<engine::Button> boundButton_;
-    engine::EventToken token_ = 0;
+    engine::Ref<engine::Button> boundButton_, boundRetry_;
+    engine::EventToken token_ = 0, retryToken_ = 0;
 };
 
 }  // namespace game

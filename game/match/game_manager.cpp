@@ -148,6 +148,16 @@ void GameManager::OnFail(Combatant* /*k*/) {
     if (auto* tracker = ProgressionTracker::Instance()) tracker->LevelFailed();
 }
 
+void GameManager::AbandonMatch() {
+    if (!gameOver && !TearingDown()) {
+        Init::SetFailedOnce(1);
+        StopAllRoutines();
+        gameOver = true;
+        if (auto* tracker = ProgressionTracker::Instance()) tracker->LevelFailed();
+    }
+    HomeScreen(nullptr);
+}
+
 void GameManager::HomeScreen(Combatant* /*character*/) {
     if (auto* init = Init::instance()) init->LoadHomeScreen();
 }

@@ -76,6 +76,9 @@ class GameManager : public engine::Singleton<GameManager, MatchPhase> {
     void OnWin() override;
     void OnFail(Combatant* k = nullptr) override;
     void HomeScreen(Combatant* character = nullptr);
+    // The player leaves the match for the home screen: a match still on counts as failed
+    // (stored and reported as a fail, without the fail panel), then the home screen loads.
+    void AbandonMatch();
     void NextLevel();
     void OnItemPurchased();
     void UpdateTurnUI();

@@ -10,7 +10,10 @@
 namespace game {
 
 std::string PerksVisualizer::FormatDamage(float damage) {
-    if (std::isfinite(damage) && std::floor(damage) == damage) return fmt::format("{:.0f}", damage);
+    // Tenths only where they tell something: "12.37" over a fight is noise, "0.4" is not.
+    const float tenths = std::round(damage * 10.0f) / 10.0f;
+    if (!std::isfinite(damage) || std::fabs(tenths) >= 10.0f || std::floor(tenths) == tenths)
+        return fmt::format("{:.0f}", damage);
     return fmt::format("{:.1f}", damage);
 }
 

@@ -43,7 +43,7 @@ class PerksVisualizer : public engine::Component {
     void TriggerDamage(float damage, const glm::vec4& color, bool critical);
     void DeactivateAllTexts();
 
-    // "0" for a whole number, else one decimal.
+    // Whole numbers from 10 up (and for whole values), one decimal below.
     static std::string FormatDamage(float damage);
 
   private:

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/tween/tween_system.h"
 #include "game/match/game_manager.h"
 
@@ -42,8 +41,13 @@ float CameraController::AspectCorrectedSize(float sizeAtReference, float screenW
 }
 
 float CameraController::AspectCorrectedSize(float sizeAtReference) const {
-    return AspectCorrectedSize(sizeAtReference, static_cast<float>(engine::Screen::width()),
-                               static_cast<float>(engine::Screen::height()));
+    return AspectCorrectedSize(sizeAtReference, engine::Canvas::kReferenceWidth,
+                               engine::Canvas::kReferenceHeight);
+}
+
+void CameraController::ApplySize(engine::Camera& camera, float sizeAtReference) const {
+    camera.fitAspect = widestAspect;
+    camera.orthographicSize = AspectCorrectedSize(sizeAtReference);
 }
 
 void CameraController::SetCameraMode(GameState mode) {
@@ -54,10 +58,11 @@ void CameraController::SetCameraMode(GameState mode) {
         return;
     }
     const CameraData& preset = cameraDatas[static_cast<size_t>(index)];
-    float size = AspectCorrectedSize(preset.baseOrthoSizeAtReferenceAspect);
+    const float size = AspectCorrectedSize(preset.baseOrthoSizeAtReferenceAspect);
     engine::Transform* t = cameraTransform.Get();
     if (!t && cam) t = &cam->transform();
     engine::Camera* c = cam.Get();
+    if (c) c->fitAspect = widestAspect;
     if (!animate) {
         if (t) t->localPosition = glm::vec3(preset.position, t->localPosition.z);
         if (c) c->orthographicSize = size;

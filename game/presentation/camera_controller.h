@@ -1,6 +1,9 @@
 // The match camera: one preset (position, size at a reference aspect) per match phase, moved to
-// on every phase change; the size is corrected for the screen's actual aspect so that the
-// part of the world inside the screen canvas's area looks the same on every window.
+// on every phase change. The camera is fitted to the screen canvas's 9:16 reference: a
+// narrower window keeps the view's width and shows more battlefield above and below, a wider
+// one keeps its height and shows more at the sides, exactly as the expanding HUD canvas grows.
+// The engine camera applies that fit at every use, so a live resize reframes the board at once
+// in every phase (and while the game is paused).
 #pragma once
 
 #include <string>
@@ -27,9 +30,9 @@ class CameraController : public engine::Singleton<CameraController> {
     };
 
     float referenceAspect = 1.7777f;
-    // Width / height of the screen canvas's reference. A wider window letterboxes the canvas at
-    // its sides, so the camera keeps the size it has at this aspect: zooming in further would
-    // cut the board at the sides of the canvas area.
+    // Width / height of the screen canvas's reference: the camera's fit aspect. On a wider
+    // window the view keeps the height it has at this aspect (zooming in further would cut the
+    // board), on a narrower one its width.
     float widestAspect = engine::Canvas::kReferenceWidth / engine::Canvas::kReferenceHeight;
     // Index = GameState value.
     std::vector<CameraData> cameraDatas;
@@ -48,7 +51,11 @@ class CameraController : public engine::Singleton<CameraController> {
     // width on narrower windows, a constant view height on wider ones; the size itself for a
     // degenerate screen.
     float AspectCorrectedSize(float sizeAtReference, float screenWidth, float screenHeight) const;
+    // The size the camera is given: the corrected size at the fit aspect (the camera adapts it
+    // to the window itself).
     float AspectCorrectedSize(float sizeAtReference) const;
+    // Fits `camera` to widestAspect and gives it the preset size.
+    void ApplySize(engine::Camera& camera, float sizeAtReference) const;
     void ShakeCamera() {}
 
     // "State {0}" labels beyond the last state.

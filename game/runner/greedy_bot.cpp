@@ -177,6 +177,12 @@ bool GreedyBot::PlayTurn(std::string& error) {
     }
     if (!session_.Tap(*fight, &error)) return false;
     ++actions_;
+    // With no fort on the board the game asks first: the bot fights anyway.
+    if (std::string hidden; InArrange()) {
+        std::optional<Target> confirm = ParseTarget("ui:FightConfirmButton", hidden);
+        if (confirm && session_.Resolve(*confirm, hidden) && !session_.Tap(*confirm, &error))
+            return false;
+    }
     if (!StepUntil(session_, kFightStartSeconds, [] { return !InArrange(); })) {
         error = "pressing " + fight->text + " did not start the fight";
         return false;

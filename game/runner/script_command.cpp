@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/data/json_bounds.h"
+#include "engine/input/input.h"
 
 namespace game::runner {
 
@@ -147,12 +148,15 @@ constexpr CommandDef kCommands[] = {
     {"boot", CommandKind::Boot},
     {"quit", CommandKind::Quit},
     {"expect", CommandKind::Expect},
+    {"play", CommandKind::Play},
+    {"key", CommandKind::Key},
+    {"focus", CommandKind::Focus},
 };
 
 constexpr std::pair<const char*, WaitCondition> kConditions[] = {
     {"Combat", WaitCondition::Combat},     {"CardsArrange", WaitCondition::CardsArrange},
     {"Powerups", WaitCondition::Powerups}, {"Transitioning", WaitCondition::Transitioning},
-    {"over", WaitCondition::Over},
+    {"over", WaitCondition::Over},         {"time", WaitCondition::GameTime},
 };
 
 void ParseSaveValue(Fields& f, const json& obj, Command& c) {
@@ -335,11 +339,17 @@ ParsedLine ParseObject(const json& obj) {
             }
             break;
         case CommandKind::WaitUntil: {
-            f.Only({"phase", "max_seconds"});
-            if (auto p = f.String("phase")) {
+            f.Only({"phase", "time", "max_seconds"});
+            if (f.Has("time")) {
+                if (f.Has("phase")) f.Fail("needs \"phase\" or \"time\", not both");
+                if (auto t = f.Number("time", 0.0, kMaxSeconds)) {
+                    c.condition = WaitCondition::GameTime;
+                    c.gameTime = *t;
+                }
+            } else if (auto p = f.String("phase")) {
                 bool found = false;
                 for (const auto& [cname, cond] : kConditions)
-                    if (*p == cname) {
+                    if (*p == cname && cond != WaitCondition::GameTime) {
                         c.condition = cond;
                         found = true;
                     }
@@ -359,7 +369,13 @@ ParsedLine ParseObject(const json& obj) {
             if (auto t = f.TargetField("target")) c.target = *t;
             break;
         case CommandKind::Drag:
-            f.Only({"from", "to", "seconds"});
+            f.Only({"from", "to", "seconds", "release"});
+            if (f.Has("release")) {
+                if (!obj["release"].is_boolean())
+                    f.Fail("\"release\" must be true or false");
+                else
+                    c.release = obj["release"].get<bool>();
+            }
             if (auto t = f.TargetField("from")) c.target = *t;
             if (auto t = f.TargetField("to")) c.to = *t;
             c.seconds = kDefaultDragSeconds;
@@ -384,6 +400,44 @@ ParsedLine ParseObject(const json& obj) {
             ParseExpect(f, obj, c);
             break;
         case CommandKind::Snapshot:
+            f.Only({"fields"});
+            if (f.Has("fields")) {
+                const json& v = obj["fields"];
+                if (!v.is_array() || v.empty()) {
+                    f.Fail("\"fields\" must be a list of snapshot field names");
+                    break;
+                }
+                for (const json& e : v) {
+                    if (!e.is_string() || e.get<std::string>().empty()) {
+                        f.Fail("\"fields\" must be a list of snapshot field names");
+                        break;
+                    }
+                    c.fields.push_back(e.get<std::string>());
+                }
+            }
+            break;
+        case CommandKind::Play:
+            f.Only({"seconds"});
+            if (auto s = f.Number("seconds", 0.0, kMaxSeconds)) {
+                c.seconds = *s;
+                c.frames = static_cast<int>(std::llround(*s * 60.0));
+            }
+            break;
+        case CommandKind::Key:
+            f.Only({"key"});
+            if (auto k = f.String("key")) {
+                c.keyName = *k;
+                if (engine::KeyFromName(*k) == engine::Key::Unknown)
+                    f.Fail("unknown key " + Quote(*k) + " (Escape, Space, A, F3...)");
+            }
+            break;
+        case CommandKind::Focus:
+            f.Only({"on"});
+            if (!obj.contains("on") || !obj["on"].is_boolean())
+                f.Fail("needs \"on\", true or false");
+            else
+                c.focused = obj["on"].get<bool>();
+            break;
         case CommandKind::Boot:
         case CommandKind::Quit:
             f.Only({});

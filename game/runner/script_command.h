@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
@@ -45,10 +46,14 @@ enum class CommandKind {
     Boot,
     Quit,
     Expect,
+    Play,
+    Key,
+    Focus,
 };
 
-// What wait_until waits for: a phase of the match controller, or the end of the match.
-enum class WaitCondition { Combat, CardsArrange, Powerups, Transitioning, Over };
+// What wait_until waits for: a phase of the match controller, the end of the match, or a game
+// time (seconds since the run started, paused time not counted).
+enum class WaitCondition { Combat, CardsArrange, Powerups, Transitioning, Over, GameTime };
 
 struct SaveValue {
     enum class Type { Int, Float, String };
@@ -76,12 +81,17 @@ struct Command {
     double seconds = 0.0;  // Wait, Drag
     WaitCondition condition = WaitCondition::Over;
     double maxSeconds = 0.0;               // WaitUntil
+    double gameTime = 0.0;                 // WaitUntil GameTime
     Target target;                         // Tap, and Drag's start
     Target to;                             // Drag's end
+    bool release = true;                   // Drag: let go at the end (false: keep holding)
     std::string key;                       // SaveSet, SaveGet, SaveDelete
     SaveValue value;                       // SaveSet
     std::optional<nlohmann::json> equals;  // SaveGet: the value the key must hold (null: absent)
     Expectation expect;                    // Expect
+    std::vector<std::string> fields;       // Snapshot: only these (empty: all)
+    std::string keyName;                   // Key
+    bool focused = true;                   // Focus
 };
 
 inline constexpr double kDefaultDragSeconds = 0.3;

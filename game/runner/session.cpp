@@ -128,6 +128,13 @@ void Session::Step(int frames) {
     }
 }
 
+void Session::Play(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        engine::StepForRealTime(*runtime_, clock_, engine::Time::kFixedStep);
+        shop_.Observe();
+    }
+}
+
 engine::InputSystem* Session::input() const {
     return runtime_ ? runtime_->GetSystem<engine::InputSystem>() : nullptr;
 }
@@ -248,7 +255,8 @@ bool Session::Tap(const Target& target, std::string* error) {
     return true;
 }
 
-bool Session::Drag(const Target& from, const Target& to, double seconds, std::string* error) {
+bool Session::Drag(const Target& from, const Target& to, double seconds, std::string* error,
+                   bool release) {
     std::string why;
     auto a = Resolve(from, why);
     auto b = a ? Resolve(to, why) : std::nullopt;
@@ -264,6 +272,7 @@ bool Session::Drag(const Target& from, const Target& to, double seconds, std::st
         PointerMove(*a + (*b - *a) * f);
         Step();
     }
+    if (!release) return true;
     PointerUp(*b);
     Step();
     return true;
@@ -281,10 +290,15 @@ Json Session::Snapshot() {
     return BuildSnapshot(*runtime_, std::move(extras));
 }
 
-bool Session::Holds(WaitCondition condition) const {
+bool Session::Holds(WaitCondition condition, double gameTime) const {
+    // A step's length is a binary fraction: allow for the sum's rounding.
+    if (condition == WaitCondition::GameTime)
+        return runtime_ && runtime_->time.time() + 1e-9 >= gameTime;
     const GameManager* gm = GameManager::Instance();
     if (!gm) return false;
     switch (condition) {
+        case WaitCondition::GameTime:
+            return false;
         case WaitCondition::Over:
             return gm->gameOver;
         case WaitCondition::Combat:
@@ -383,11 +397,11 @@ Session::Answer Session::Execute(const Command& c) {
         case CommandKind::WaitUntil: {
             const long long limit = std::llround(c.maxSeconds * 60.0);
             long long steps = 0;
-            bool ok = Holds(c.condition);
+            bool ok = Holds(c.condition, c.gameTime);
             while (!ok && steps < limit) {
                 Step();
                 ++steps;
-                ok = Holds(c.condition);
+                ok = Holds(c.condition, c.gameTime);
             }
             const double seconds = std::round(static_cast<double>(steps) / 60.0 * 1000.0) / 1000.0;
             Answer a{{{"ok", ok}, {"seconds", Number(seconds)}}};
@@ -401,11 +415,40 @@ Session::Answer Session::Execute(const Command& c) {
         }
         case CommandKind::Drag: {
             std::string why;
-            if (!Drag(c.target, c.to, c.seconds, &why)) return Fail(why);
+            if (!Drag(c.target, c.to, c.seconds, &why, c.release)) return Fail(why);
             return {Ok()};
         }
-        case CommandKind::Snapshot:
-            return {Snapshot()};
+        case CommandKind::Snapshot: {
+            Json full = Snapshot();
+            if (c.fields.empty()) return {std::move(full)};
+            Json picked = Json::object();
+            for (const std::string& f : c.fields) {
+                const Json* v = Lookup(full, f);
+                if (!v) return Fail("the snapshot has no field " + Quote(f));
+                picked[f] = *v;
+            }
+            return {std::move(picked)};
+        }
+        case CommandKind::Play:
+            Play(c.frames);
+            return {Ok()};
+        case CommandKind::Key: {
+            engine::InputSystem* in = input();
+            if (!in) return Fail("the runtime has no input system");
+            const engine::Key k = engine::KeyFromName(c.keyName);
+            in->InjectKey(k, true);
+            Step();
+            in->InjectKey(k, false);
+            Step();
+            return {Ok()};
+        }
+        case CommandKind::Focus: {
+            engine::InputSystem* in = input();
+            if (!in) return Fail("the runtime has no input system");
+            in->InjectFocus(c.focused);
+            Step();
+            return {Ok()};
+        }
         case CommandKind::SaveSet: {
             engine::KeyValueStore* s = store();
             if (!s) return Fail("no save store");

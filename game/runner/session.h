@@ -16,6 +16,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/fixed_step_clock.h"
 #include "game/runner/match_reader.h"
 #include "game/runner/script_command.h"
 #include "game/runner/snapshot.h"
@@ -78,13 +79,16 @@ class Session {
     bool Boot(std::string* error = nullptr);
     bool booted() const { return booted_; }
     void Step(int frames = 1);
+    // Frames of real time at 60 per second, stepped as the window steps them: the game's speed
+    // runs more steps per frame, a paused game gets input steps only.
+    void Play(int frames);
     // Where a target is on screen now; nullopt with `error` when it does not exist, or lies
     // beyond kMaxPointerPixels of the screen (or is not finite there).
     static constexpr float kMaxPointerPixels = 1.0e6f;
     std::optional<glm::vec2> Resolve(const Target& target, std::string& error) const;
     bool Tap(const Target& target, std::string* error = nullptr);
     bool Drag(const Target& from, const Target& to, double seconds = kDefaultDragSeconds,
-              std::string* error = nullptr);
+              std::string* error = nullptr, bool release = true);
     // The full snapshot; it takes the log lines written since the previous one.
     Json Snapshot();
     // The store the save commands use: the game's once it is booted, else the session's own.
@@ -104,13 +108,14 @@ class Session {
     std::optional<glm::vec2> ResolvePoint(const Target& target, std::string& error) const;
     void NewRuntime();
     void TearDownRuntime();
-    bool Holds(WaitCondition condition) const;
+    bool Holds(WaitCondition condition, double gameTime = 0.0) const;
     Answer SaveGet(const std::string& key, const std::optional<nlohmann::json>& equals);
     Answer Check(const Expectation& e);
     void PointerDown(glm::vec2 p);
     void PointerMove(glm::vec2 p);
     void PointerUp(glm::vec2 p);
 
+    engine::FixedStepClock clock_;
     SessionConfig config_;
     std::string error_;
     std::unique_ptr<engine::KeyValueStore> ownStore_;

@@ -14,6 +14,7 @@
 #include "game/combat/character_handler.h"
 #include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
+#include "game/runner/layout_check.h"
 #include "game/runner/match_reader.h"
 
 namespace game::runner {
@@ -243,6 +244,7 @@ Json BuildSnapshot(engine::Runtime& rt, SnapshotExtras extras) {
     s["units"] = UnitsJson(scene);
     s["hero"] = HeroJson();
     s["panels"] = {{"win", m.winPanel}, {"fail", m.failPanel}, {"powerups", m.powerupsPanel}};
+    AddScreenState(rt, s);
     s["buttons"] = ButtonsJson(rt);
     s["texts"] = TextsJson(rt);
     s["stateHash"] = StateHash(rt, s);

@@ -16,9 +16,11 @@
 #include "game/match/init.h"
 #include "game/match/match_reward.h"
 #include "game/match/progression_tracker.h"
+#include "game/presentation/battlefield_fill.h"
 #include "game/presentation/camera_controller.h"
 #include "game/presentation/canvas_data.h"
 #include "game/presentation/turn_banner.h"
+#include "game/scenes/match_controls_builder.h"
 #include "game/scenes/stand_ins.h"
 #include "game/scenes/ui_factory.h"
 
@@ -164,9 +166,8 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
     camera->referenceAspect = layout.referenceAspect;
     camera->transitionTime = layout.cameraTransitionTime;
     camera->cameraDatas = layout.cameraPresets;
-    cam->orthographicSize = camera->AspectCorrectedSize(
-        layout.cameraPresets[static_cast<size_t>(GameState::CardsArrange)]
-            .baseOrthoSizeAtReferenceAspect);
+    camera->ApplySize(*cam, layout.cameraPresets[static_cast<size_t>(GameState::CardsArrange)]
+                                .baseOrthoSizeAtReferenceAspect);
 
     // Registries and pools. The pool manager makes its pools when activated, after the hooks
     // had their chance to give it templates.
@@ -202,9 +203,14 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
                         dresser->BushRenderers);
     AddDresserRenderers(scene, field->transform(), "Stone", d.stones, d.sortingLayer,
                         dresser->StoneRenderers);
+    if (!dresser->BaseImageRenderers.empty())
+        if (engine::SpriteRenderer* ground = dresser->BaseImageRenderers.front().Get())
+            BuildBattlefieldFill(scene, field->transform(), *ground);
 
     // HUD: top bar with the turn banner, fight button; the end panels on a canvas above it.
+    // Both canvases cover the whole window: the top bar and the tray sit on its edges.
     engine::Canvas* canvas = ui::CreateScreenCanvas(scene, "HUD Canvas", kHudCanvasOrder);
+    canvas->expandToScreen = true;
     UiRectLayout topBar;
     topBar.anchorMin = {0.0f, 1.0f};
     topBar.anchorMax = {1.0f, 1.0f};
@@ -229,6 +235,7 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
 
     // Whatever the hooks add to the HUD stays under the panels and their dimmer.
     engine::Canvas* popups = ui::CreateScreenCanvas(scene, "Popup Canvas", kPopupCanvasOrder);
+    popups->expandToScreen = true;
     engine::Text *winTitle = nullptr, *winAmount = nullptr, *failTitle = nullptr,
                  *failAmount = nullptr;
     engine::Button *winButton = nullptr, *failButton = nullptr;
@@ -244,6 +251,7 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
     fail->WaveText = failTitle;
     fail->coinsWon = failAmount;
     fail->button = failButton;
+    BuildFailPanelExtras(scene, *fail, layout.failPanel);
 
     auto* hub = scene.CreateObject("CanvasData")->AddComponent<CanvasData>();
 

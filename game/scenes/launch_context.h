@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -17,10 +18,11 @@ struct LaunchContext {
     // The player's own save (the default location): a damaged one is moved aside and what can
     // still be read is recovered. Any other file that is not a usable save is refused.
     bool playerSave = false;
-    uint64_t seed = 1;       // engine::Random is already seeded with it
-    bool headless = false;   // no frames are drawn (headless runs)
-    bool mute = false;       // sound starts off
-    bool debugKeys = false;  // testing key bindings (--debug-keys)
+    uint64_t seed = 1;            // engine::Random is already seeded with it
+    bool headless = false;        // no frames are drawn (headless runs)
+    bool mute = false;            // sound starts off
+    bool debugKeys = false;       // testing key bindings (--debug-keys)
+    std::optional<double> speed;  // the combat speed to start with (--speed)
 };
 
 // Registers every scene by build index (0 = boot); the caller then loads scene 0. False, with

@@ -47,6 +47,8 @@ PanelLayout ParsePanel(const engine::JsonReader& r) {
     p.ribbon = r.Optional("ribbon", p.ribbon);
     p.amount = ParseText(r.Object("amount"));
     p.button = ParseButton(r.Object("button"));
+    if (r.Has("retryButton")) p.retryButton = ParseButton(r.Object("retryButton"));
+    if (r.Has("tip")) p.tip = ParseText(r.Object("tip"));
     return p;
 }
 

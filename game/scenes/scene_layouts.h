@@ -2,6 +2,7 @@
 // data/layouts/*.json. UI rectangles are in canvas units of the 1080 x 1920 reference, y up.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct PanelLayout {
     std::string ribbon = "ui_banner";  // sprite behind the title
     TextLayout amount;
     ButtonLayout button;
+    // The fail panel's: Retry beside the continue button, and the one-line tip.
+    std::optional<ButtonLayout> retryButton;
+    std::optional<TextLayout> tip;
 };
 
 struct SpriteLayout {

@@ -14,6 +14,7 @@
 #include "game/match/init.h"
 #include "game/match/wave_builder.h"
 #include "game/presentation/canvas_data.h"
+#include "game/scenes/match_controls_builder.h"
 
 namespace game {
 
@@ -79,6 +80,7 @@ SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOpt
             hub->uiGearPurchase = &economy.shop.shop->gameObject();
             hub->TroopDeck = &economy.tray.tray->gameObject();
         }
+        BuildMatchControls(c, {economy.shop.fightButton, options.startSpeed});
 
         const int level = Init::CurrentLevelSelected();
         const WaveSchedule* schedule = nullptr;

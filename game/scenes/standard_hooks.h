@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "game/scenes/game_scenes.h"
 
@@ -11,6 +12,8 @@ namespace game {
 struct HookOptions {
     // Testing key bindings (the board's card dealer); off in the shipped game.
     bool debugKeys = false;
+    // The combat speed a run starts with (--speed); the stored one when absent.
+    std::optional<double> startSpeed;
 };
 
 SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOptions options = {});

@@ -61,14 +61,15 @@ class ScreenshotTest : public ::testing::Test {
 
     // Runs every (output name -> script) job at once, one process each, and reads the results.
     std::map<std::string, Shot> Run(const std::map<std::string, fs::path>& jobs,
-                                    const std::string& extraArgs = "--seed 1") {
+                                    const std::string& extraArgs = "--seed 1",
+                                    const std::string& window = std::to_string(kWidth) + "x" +
+                                                                std::to_string(kHeight)) {
         std::string cmd = "cd " + dir_.string() + " && {";
         for (const auto& [name, script] : jobs)
             cmd += " ( env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " FORTMERGE_EXE
                    " --screenshot " +
-                   name + ".png --script " + script.string() + " --window " +
-                   std::to_string(kWidth) + "x" + std::to_string(kHeight) + " " + extraArgs +
-                   " >/dev/null 2>" + name + ".err; echo $? >" + name + ".rc ) &";
+                   name + ".png --script " + script.string() + " --window " + window + " " +
+                   extraArgs + " >/dev/null 2>" + name + ".err; echo $? >" + name + ".rc ) &";
         cmd += " wait; }";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
         std::map<std::string, Shot> out;
@@ -130,7 +131,9 @@ double DifferingShare(const PixelImage& a, const PixelImage& b, const Region& r)
     return total ? static_cast<double>(differ) / total : 0.0;
 }
 
-const std::vector<std::string> kShipped = {"fresh_match", "merge", "battle", "win", "fail"};
+const std::vector<std::string> kShipped = {
+    "fresh_match",         "merge",      "battle", "win",     "fail",        "pause", "leave_match",
+    "fight_without_forts", "fast_fight", "sell",   "refused", "merge_target"};
 
 TEST_F(ScreenshotTest, EveryShippedScriptGivesAFullyDrawnPicture) {
     auto shots = RunShipped(kShipped);
@@ -166,6 +169,29 @@ TEST_F(ScreenshotTest, EveryShippedScriptGivesAFullyDrawnPicture) {
                           Pair{"merge", "fresh_match", kPlayerFrontRow, 0.03}}) {
         const double share = DifferingShare(*shots[p.a].image, *shots[p.b].image, p.region);
         EXPECT_GT(share, p.minShare) << p.a << " vs " << p.b << " in " << p.region.what;
+    }
+}
+
+// At the phone shapes players hold, upright and sideways: in every state of the shipped
+// pictures (each phase, each panel and question), no grid cell, shown shop slot or button is
+// cut by the window's edge or covered by interface drawn over it. The game checks its own
+// frame (the snapshot's layout.problems), so a failure names the piece and what covers it.
+TEST_F(ScreenshotTest, NothingIsCutOrCoveredOnAnyPhoneShape) {
+    std::map<std::string, fs::path> jobs;
+    for (const std::string& n : kShipped)
+        jobs[n] =
+            WriteScript(n + "_checked.jsonl", ReadFile(ScriptDir() / (n + ".jsonl")) +
+                                                  "{\"do\":\"expect\",\"path\":\"layout.problems\","
+                                                  "\"length\":0}\n");
+    for (const char* window : {"540x960", "540x1200", "600x1300", "720x1280", "960x540"}) {
+        auto shots = Run(jobs, "--seed 1", window);
+        for (const std::string& n : kShipped) {
+            const Shot& s = shots[n];
+            EXPECT_EQ(s.exitCode, 0) << n << " at " << window << ": " << s.err;
+            ASSERT_TRUE(s.image) << n << " at " << window;
+            EXPECT_EQ(std::to_string(s.image->width) + "x" + std::to_string(s.image->height),
+                      window);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 # Runs two commands (arguments separated by "|") and fails unless they print the same, after
 # dropping the wall-clock fields ("wallMs", "matchesPerSecond"). With GOLDEN set, compares the
 # first command's output with that file instead. With REQUIRE set, the output must contain it.
+# With LAST_LINE set, only the last line of each output is compared (two scripts that play
+# differently towards the same state).
 # Every command must exit with EXIT (0 unless given): a run that prints the right lines and then
 # crashes fails. Differing outputs are left in OUT_DIR.
 cmake_minimum_required(VERSION 3.25)
@@ -17,6 +19,10 @@ function(run_command command_line out_var)
     message(FATAL_ERROR "exited with \"${rc}\", not ${EXIT}: ${argv}\n${err}\n${out}")
   endif()
   string(REGEX REPLACE ",\"(wallMs|matchesPerSecond)\":[-0-9.e+]+" "" out "${out}")
+  if(LAST_LINE)
+    string(STRIP "${out}" out)
+    string(REGEX REPLACE "^.*\n" "" out "${out}")
+  endif()
   set(${out_var} "${out}" PARENT_SCOPE)
 endfunction()
 

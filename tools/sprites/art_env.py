@@ -117,64 +117,9 @@ def smooth_open(points):
     return d
 
 
-def ground(theme):
-    p = PAL[theme]
-    W, H = 1080, 1920
-    rng = rng_for("ground_" + theme)
-    defs = [lingrad("g", [(0, p["ground"][0]), (1, p["ground"][1])])]
-    b = [rect(0, 0, W, H, "url(#g)")]
-    # broad soft patches for variation
-    for _ in range(14):
-        x, y = rng.uniform(0, W), rng.uniform(0, H)
-        rx, ry = rng.uniform(90, 220), rng.uniform(50, 120)
-        b.append(ellipse(x, y, rx, ry, p["patch"] if rng.random() < 0.6 else p["tuft"], opacity="0.22"))
-    if theme == "swamp":
-        for _ in range(9):
-            x = rng.choice([rng.uniform(40, 300), rng.uniform(780, 1040)])
-            y = rng.uniform(60, H - 60)
-            r = rng.uniform(46, 84)
-            b.append(path(blob_d(x, y, r, 7, 0.08, rng), "#557a52", opacity="0.7"))
-            b.append(path(blob_d(x, y, r * 0.86, 7, 0.06, rng), "#5b8a84", "#46705a", 5))
-            b.append(ellipse(x - r * 0.25, y - r * 0.3, r * 0.3, r * 0.09, "#a8d0c8", opacity="0.7"))
-            lx, ly = x + r * 0.3, y + r * 0.2
-            b.append(path("M%s,%sA14,10 0 1 1 %s,%sL%s,%sZ" % (num(lx + 12), num(ly - 4), num(lx + 12), num(ly + 4), num(lx), num(ly)),
-                          "#7fb04a", "#4e7a2c", 3))
-    if theme == "volcano":
-        for _ in range(7):
-            x = rng.choice([rng.uniform(40, 280), rng.uniform(800, 1040)])
-            y = rng.uniform(80, H - 80)
-            pts_ = [(x, y)]
-            for _k in range(4):
-                x += rng.uniform(-50, 50)
-                y += rng.uniform(30, 70)
-                pts_.append((x, y))
-            d = "M" + " L".join("%s,%s" % (num(a), num(c)) for a, c in pts_)
-            b.append(path(d, None, "#2e2222", 16))
-            b.append(path(d, None, p["lava"][0], 8))
-            b.append(path(d, None, p["lava"][1], 3))
-    # central path
-    left, right = path_edges(rng, W, H, W / 2, 215)
-    band = smooth_open(left) + "L" + smooth_open(list(reversed(right)))[1:] + "Z"
-    b.append(path(band, None, p["tuft"], 34, opacity="0.35"))
-    b.append(path(band, p["path_edge"]))
-    inner_l = [(x + 14, y) for x, y in left]
-    inner_r = [(x - 14, y) for x, y in right]
-    band2 = smooth_open(inner_l) + "L" + smooth_open(list(reversed(inner_r)))[1:] + "Z"
-    b.append(path(band2, p["path"]))
-    # pebbles and ruts on the path
-    for _ in range(46):
-        y = rng.uniform(10, H - 10)
-        i = min(int(y / H * 12), 11)
-        xl = left[i][0] + 40
-        xr = right[i][0] - 40
-        x = rng.uniform(xl, xr)
-        r = rng.uniform(5, 12)
-        b.append(ellipse(x, y, r * 1.3, r, p["pebble"], opacity="0.8"))
-        b.append(ellipse(x - r * 0.3, y - r * 0.3, r * 0.5, r * 0.3, light(p["pebble"], 0.3), opacity="0.7"))
-    for k in (-1, 1):
-        d = smooth_open([((l[0] + r[0]) / 2 + k * 70 + math.sin(j) * 6, l[1]) for j, (l, r) in enumerate(zip(left, right))])
-        b.append(path(d, None, p["path_edge"], 8, opacity="0.22"))
-    # grass tufts and small decorations off the path
+def field_decorations(rng, p, theme, W, H, left, right):
+    """Grass tufts and small decorations, kept off the path band."""
+    b = []
     for _ in range(150):
         x, y = rng.uniform(0, W), rng.uniform(0, H)
         i = min(int(y / H * 12), 11)
@@ -206,17 +151,74 @@ def ground(theme):
             b.append(circle(x, y, rng.uniform(3, 6), col, opacity="0.85"))
         else:
             b.append(ellipse(x, y, 7, 4.5, col, opacity="0.8"))
-    # soft vignette so the play area reads as the focus
-    # Darkened edges: one eased ramp per side keeps the vignette cheap for the rasteriser.
-    fade = [(0, ("#1c0f0c", 0.26)), (0.4, ("#1c0f0c", 0.08)), (1, ("#1c0f0c", 0))]
-    defs.append(lingrad("vl", fade, 0, 0, 1, 0))
-    defs.append(lingrad("vr", fade, 1, 0, 0, 0))
-    defs.append(lingrad("vt", fade, 0, 0, 0, 1))
-    defs.append(lingrad("vb", fade, 0, 1, 0, 0))
-    b.append(rect(0, 0, 180, H, "url(#vl)"))
-    b.append(rect(W - 180, 0, 180, H, "url(#vr)"))
-    b.append(rect(0, 0, W, 160, "url(#vt)"))
-    b.append(rect(0, H - 160, W, 160, "url(#vb)"))
+    return b
+
+
+def ground(theme, with_path=True):
+    """The battlefield base. Without the path it is the plain field laid beside the ground on
+    windows wider or taller than 9:16; both keep the same vertical gradient and no darkened
+    edges, so mirrored copies meet without a seam."""
+    p = PAL[theme]
+    W, H = 1080, 1920
+    rng = rng_for(("ground_" if with_path else "field_") + theme)
+    defs = [lingrad("g", [(0, p["ground"][0]), (1, p["ground"][1])])]
+    b = [rect(0, 0, W, H, "url(#g)")]
+    # broad soft patches for variation
+    for _ in range(14):
+        x, y = rng.uniform(0, W), rng.uniform(0, H)
+        rx, ry = rng.uniform(90, 220), rng.uniform(50, 120)
+        b.append(ellipse(x, y, rx, ry, p["patch"] if rng.random() < 0.6 else p["tuft"], opacity="0.22"))
+    if theme == "swamp":
+        for _ in range(9):
+            x = rng.choice([rng.uniform(40, 300), rng.uniform(780, 1040)])
+            y = rng.uniform(60, H - 60)
+            r = rng.uniform(46, 84)
+            b.append(path(blob_d(x, y, r, 7, 0.08, rng), "#557a52", opacity="0.7"))
+            b.append(path(blob_d(x, y, r * 0.86, 7, 0.06, rng), "#5b8a84", "#46705a", 5))
+            b.append(ellipse(x - r * 0.25, y - r * 0.3, r * 0.3, r * 0.09, "#a8d0c8", opacity="0.7"))
+            lx, ly = x + r * 0.3, y + r * 0.2
+            b.append(path("M%s,%sA14,10 0 1 1 %s,%sL%s,%sZ" % (num(lx + 12), num(ly - 4), num(lx + 12), num(ly + 4), num(lx), num(ly)),
+                          "#7fb04a", "#4e7a2c", 3))
+    if theme == "volcano":
+        for _ in range(7):
+            x = rng.choice([rng.uniform(40, 280), rng.uniform(800, 1040)])
+            y = rng.uniform(80, H - 80)
+            pts_ = [(x, y)]
+            for _k in range(4):
+                x += rng.uniform(-50, 50)
+                y += rng.uniform(30, 70)
+                pts_.append((x, y))
+            d = "M" + " L".join("%s,%s" % (num(a), num(c)) for a, c in pts_)
+            b.append(path(d, None, "#2e2222", 16))
+            b.append(path(d, None, p["lava"][0], 8))
+            b.append(path(d, None, p["lava"][1], 3))
+    # central path (the field keeps the edges only to leave its decorations where they are)
+    left, right = path_edges(rng, W, H, W / 2, 215)
+    if not with_path:
+        left = [(-100, y) for _x, y in left]
+        right = [(-100, y) for _x, y in right]
+        return doc(W, H, b + field_decorations(rng, p, theme, W, H, left, right), defs)
+    band = smooth_open(left) + "L" + smooth_open(list(reversed(right)))[1:] + "Z"
+    b.append(path(band, None, p["tuft"], 34, opacity="0.35"))
+    b.append(path(band, p["path_edge"]))
+    inner_l = [(x + 14, y) for x, y in left]
+    inner_r = [(x - 14, y) for x, y in right]
+    band2 = smooth_open(inner_l) + "L" + smooth_open(list(reversed(inner_r)))[1:] + "Z"
+    b.append(path(band2, p["path"]))
+    # pebbles and ruts on the path
+    for _ in range(46):
+        y = rng.uniform(10, H - 10)
+        i = min(int(y / H * 12), 11)
+        xl = left[i][0] + 40
+        xr = right[i][0] - 40
+        x = rng.uniform(xl, xr)
+        r = rng.uniform(5, 12)
+        b.append(ellipse(x, y, r * 1.3, r, p["pebble"], opacity="0.8"))
+        b.append(ellipse(x - r * 0.3, y - r * 0.3, r * 0.5, r * 0.3, light(p["pebble"], 0.3), opacity="0.7"))
+    for k in (-1, 1):
+        d = smooth_open([((l[0] + r[0]) / 2 + k * 70 + math.sin(j) * 6, l[1]) for j, (l, r) in enumerate(zip(left, right))])
+        b.append(path(d, None, p["path_edge"], 8, opacity="0.22"))
+    b += field_decorations(rng, p, theme, W, H, left, right)
     return doc(W, H, b, defs)
 
 
@@ -571,6 +573,9 @@ def build():
         p = PAL[t]
         add("ground_" + t, ground(t), G, "%s battlefield base with central path" % t,
             "portrait 9:16, full screen (1080 x 1920 reference); larger file, drawn once")
+        add("field_" + t, ground(t, with_path=False), G,
+            "%s field without the path, laid (mirrored) beside the ground on wide windows" % t,
+            "portrait 9:16, the ground's size")
         if t == "meadow":
             tree = round_tree(p, "tree_" + t, fruit="#e8473a")
             tree2 = pine(p, "tree2_" + t)

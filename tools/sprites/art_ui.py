@@ -137,6 +137,39 @@ def icons():
         path("M42,146H146V190L212,130", None, "#d8dde6", 10, opacity="0.9"),
     ]
     add("ui_arrow_right", doc(256, 256, arrow), G, "arrow pointing right", "square")
+    pause = [
+        rect(62, 40, 48, 176, OL, rx=14),
+        rect(146, 40, 48, 176, OL, rx=14),
+        rect(70, 48, 32, 160, "#ffffff", rx=9),
+        rect(154, 48, 32, 160, "#ffffff", rx=9),
+    ]
+    add("ui_pause", doc(256, 256, pause), G, "pause: two white bars", "square")
+    speaker = "M34,96H78L140,42V214L78,160H34Z"
+    sound_on = [
+        path(speaker, "#ffffff", OL, 14),
+        path("M168,92A52,52 0 0 1 168,164", None, OL, 30),
+        path("M168,92A52,52 0 0 1 168,164", None, "#ffffff", 14),
+        path("M194,58A100,100 0 0 1 194,198", None, OL, 30),
+        path("M194,58A100,100 0 0 1 194,198", None, "#ffffff", 14),
+    ]
+    add("ui_sound_on", doc(256, 256, sound_on), G, "speaker with sound waves (sound on)", "square")
+    sound_off = [
+        path(speaker, "#c8d0da", OL, 14),
+        path("M166,92L234,160M234,92L166,160", None, OL, 38),
+        path("M166,92L234,160M234,92L166,160", None, "#f0594e", 18),
+    ]
+    add("ui_sound_off", doc(256, 256, sound_off), G, "speaker crossed out (sound off)", "square")
+    fast = [
+        path("M28,52L124,128L28,204Z", "#ffffff", OL, 14),
+        path("M124,52L220,128L124,204Z", "#ffffff", OL, 14),
+    ]
+    add("ui_fast_forward", doc(256, 256, fast), G, "fast forward: two white triangles", "square")
+    retry = [
+        path("M200,128A72,72 0 1 1 158,62", None, OL, 40),
+        path("M200,128A72,72 0 1 1 158,62", None, "#ffffff", 20),
+        path("M136,22L206,50L160,104Z", "#ffffff", OL, 12),
+    ]
+    add("ui_retry", doc(256, 256, retry), G, "retry: a circling arrow", "square")
 
 
 def fx():

@@ -27,7 +27,7 @@ ALLOWED_TAGS = {
     "linearGradient", "radialGradient", "stop",
 }
 FORBIDDEN_ATTRS = {"class", "style", "filter", "mask", "clip-path"}
-SIZE_WARN = 20 * 1024  # grounds are exempt: one full-screen image each
+SIZE_WARN = 20 * 1024  # grounds and fields are exempt: full-screen images
 
 
 def check(sid, text):
@@ -133,7 +133,7 @@ def weapon_rows():
 def expected_ids():
     ids = []
     for t in ["meadow", "desert", "snow", "autumn", "swamp", "volcano"]:
-        for k in ["ground", "tree", "tree2", "smalltree", "bush", "stone", "wall", "path"]:
+        for k in ["ground", "field", "tree", "tree2", "smalltree", "bush", "stone", "wall", "path"]:
             ids.append("%s_%s" % (k, t))
     ids += ["cell_free", "cell_locked", "cell_lock_badge", "cell_drop_target", "cell_merge_preview", "cell_enemy_free"]
     ids += ["hammer", "sparkle", "merge_flash"]
@@ -153,13 +153,15 @@ def expected_ids():
     ids += ["ui_panel", "ui_panel_dark"] + ["ui_button_" + c for c in ["green", "blue", "red", "yellow", "grey"]]
     ids += ["ui_banner", "ui_banner_defeat", "ui_circle", "bar_bg", "bar_health_player", "bar_health_enemy", "bar_armor"]
     ids += ["ui_star", "ui_lock", "ui_check", "ui_settings", "ui_home", "ui_close", "ui_arrow_right"]
+    ids += ["ui_pause", "ui_sound_on", "ui_sound_off", "ui_fast_forward", "ui_retry"]
     return ids
 
 
 GROUP_NOTES = {
     "Battlefields": "Themes: meadow, desert, snow, autumn, swamp, volcano. `ground_<theme>` is the full "
     "battlefield (1080 x 1920) with a slightly wavy path band down the middle (centre x 540, about 430 "
-    "wide) and darkened edges. Standing props (trees, bushes, stones) are drawn on a soft shadow with "
+    "wide); `field_<theme>` is the same ground without the path. Neither darkens its edges: the "
+    "match lays mirrored copies around the ground to fill windows of any shape. Standing props (trees, bushes, stones) are drawn on a soft shadow with "
     "their base at the bottom centre; anchor them there and sort by y.",
     "Fort cards": "Levels grow the fort: 1 wooden watchtower, 2 stone tower, 3 tower with roof and wall, "
     "4 two towers and a gate, 5 twin roofed towers and gatehouse, 6 keep with side towers, 7 all roofed "
@@ -221,7 +223,7 @@ def main():
         with open(os.path.join(args.out, s["id"] + ".svg"), "w", encoding="utf-8") as f:
             f.write(s["svg"])
         written += 1
-        if len(s["svg"]) > SIZE_WARN and not s["id"].startswith("ground_"):
+        if len(s["svg"]) > SIZE_WARN and not s["id"].startswith(("ground_", "field_")):
             big.append("%s (%d KB)" % (s["id"], len(s["svg"]) // 1024))
     if not args.only:
         stale = [f for f in os.listdir(args.out) if f.endswith(".svg") and f[:-4] not in seen]

@@ -121,6 +121,24 @@ TEST_F(InputTest, ReleaseAllLetsGoOfEverything) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
 }
 
+// The window's focus arrives like any other event: at the next tick, flagged for that frame.
+TEST_F(InputTest, FocusChangesApplyAtTheNextTickForOneFrame) {
+    EXPECT_TRUE(in->hasFocus());
+    in->InjectFocus(false);
+    EXPECT_TRUE(Input::hasFocus());
+    rt.Step();
+    EXPECT_FALSE(Input::hasFocus());
+    EXPECT_TRUE(Input::focusLostThisFrame());
+    in->InjectFocus(false);  // no change: no new flag
+    rt.Step();
+    EXPECT_FALSE(Input::focusLostThisFrame());
+    in->InjectFocus(true);
+    rt.Step();
+    EXPECT_TRUE(in->hasFocus());
+    EXPECT_TRUE(in->focusGainedThisFrame());
+    EXPECT_FALSE(in->focusLostThisFrame());
+}
+
 TEST_F(InputTest, ScreenSizeIsImmediateAndClamped) {
     EXPECT_EQ(Screen::width(), 1080);
     EXPECT_EQ(Screen::height(), 1920);
@@ -133,6 +151,8 @@ TEST_F(InputTest, ScreenSizeIsImmediateAndClamped) {
 
 TEST(InputStatics, ReadAsNothingWithoutAnInputSystem) {
     EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::hasFocus());
+    EXPECT_FALSE(Input::focusLostThisFrame());
     EXPECT_FALSE(Input::GetKeyDown(Key::A));
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_EQ(Screen::width(), 1080);

@@ -76,6 +76,36 @@ TEST_F(CameraTest, AspectFollowsTheWindowUnlessOverridden) {
     EXPECT_NEAR(cam->aspect(), 1920.0f / 1080.0f, 1e-5);
 }
 
+// A camera fitted to 9:16 keeps its width on narrower windows and its height on wider ones, and
+// every conversion sees the window of the moment: a resize reframes it without anyone's help.
+TEST_F(CameraTest, AFittedViewKeepsItsWidthWhenNarrowerAndItsHeightWhenWider) {
+    cam->fitAspect = 0.5625f;
+    const struct {
+        int w, h;
+        float halfWidth, halfHeight;
+    } cases[] = {
+        {1080, 1920, 4.5f, 8.0f},
+        {540, 1200, 4.5f, 10.0f},  // taller phone: more height
+        {600, 1300, 4.5f, 4.5f * 1300.0f / 600.0f},
+        {960, 540, 8.0f * 960.0f / 540.0f, 8.0f},  // landscape: more width
+        {1080, 1080, 8.0f, 8.0f},
+    };
+    for (const auto& c : cases) {
+        in->SetScreenSize(c.w, c.h);
+        EXPECT_NEAR(cam->orthographicHalfWidth(), c.halfWidth, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(cam->orthographicHalfHeight(), c.halfHeight, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(cam->ViewMax().y - cam->ViewMin().y, 2.0f * c.halfHeight, 1e-3f);
+        // The top-right corner of the window is the view's corner.
+        ExpectNear(cam->ScreenToWorldPoint({static_cast<float>(c.w), 0.0f, 10.0f}),
+                   {3.0f + c.halfWidth, -2.0f + c.halfHeight, 0.0f});
+        EXPECT_NEAR(cam->WorldUnitsPerPixel(), 2.0f * c.halfHeight / static_cast<float>(c.h),
+                    1e-6f);
+    }
+    cam->fitAspect = 0.0f;
+    in->SetScreenSize(540, 1200);
+    EXPECT_FLOAT_EQ(cam->orthographicHalfHeight(), 8.0f);
+}
+
 TEST_F(CameraTest, MainPrefersTheTaggedEnabledCamera) {
     GameObject* other = CreateObject("Other");
     auto* second = other->AddComponent<Camera>();

@@ -116,27 +116,44 @@ TEST_F(DemoSceneTest, ClickPushedIntoSdlReachesTheButton) {
     EXPECT_EQ(Counter()->text, "Clicks: 1");
 }
 
-TEST_F(DemoSceneTest, BackgroundWindowPausesTheGameUntilItReturns) {
+// The window tells the game through its input when it goes to the background; what the game
+// does with that is its own affair (a match pauses itself). A paused runtime gets one input
+// step per frame and no game time, whatever time passed; speed runs more steps, not longer.
+TEST_F(DemoSceneTest, TheBackgroundReachesTheGameAsFocusAndAPausedGameGetsInputStepsOnly) {
     Start(540, 960);
     LogCapture log;
+    auto* input = game_.rt->GetSystem<InputSystem>();
+    ASSERT_NE(input, nullptr);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    game_.frontend.PumpEvents();
-    EXPECT_TRUE(game_.frontend.paused());
+    EXPECT_TRUE(game_.frontend.Frame(*game_.rt, 1.0 / 60.0));
+    EXPECT_TRUE(game_.frontend.inBackground());
+    EXPECT_FALSE(input->hasFocus());
+    EXPECT_TRUE(input->focusLostThisFrame());
+
+    game_.rt->SetPaused(true);
     const uint64_t frame = game_.rt->time.frameCount();
-    EXPECT_TRUE(game_.frontend.Frame(*game_.rt, 0.5));
-    EXPECT_EQ(game_.rt->time.frameCount(), frame) << "no steps while in the background";
+    const double time = game_.rt->time.time();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(game_.frontend.Frame(*game_.rt, 0.5));
+    EXPECT_EQ(game_.frontend.timings().stepsLastFrame, 1);
+    EXPECT_EQ(game_.rt->time.frameCount(), frame) << "no game step while paused";
+    EXPECT_EQ(game_.rt->time.time(), time);
 
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    game_.rt->SetPaused(false);
+    game_.rt->time.playbackSpeed = 3.0;
     EXPECT_TRUE(game_.frontend.Frame(*game_.rt, 1.0 / 60.0));
-    EXPECT_FALSE(game_.frontend.paused());
-    EXPECT_EQ(game_.rt->time.frameCount(), frame + 1);
+    EXPECT_FALSE(game_.frontend.inBackground());
+    EXPECT_TRUE(input->hasFocus());
+    EXPECT_EQ(game_.rt->time.frameCount(), frame + 3);
+    EXPECT_NEAR(game_.rt->time.time(), time + 3.0 / 60.0, 1e-9);
 
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     game_.frontend.PumpEvents();
-    EXPECT_TRUE(game_.frontend.paused());
+    EXPECT_TRUE(game_.frontend.inBackground());
     PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     game_.frontend.PumpEvents();
-    EXPECT_FALSE(game_.frontend.paused());
+    EXPECT_FALSE(game_.frontend.inBackground());
 }
 
 TEST_F(DemoSceneTest, SoundGoesThroughTheAudioServiceAndHushesInTheBackground) {
@@ -179,9 +196,12 @@ TEST_F(DemoSceneTest, OverlayShowsTimingsAndCounts) {
     EXPECT_NE(lines[1].find("draw"), std::string::npos);
     EXPECT_NE(lines[2].find("units 2"), std::string::npos) << lines[2];
     EXPECT_NE(lines[2].find("sprites"), std::string::npos);
-    // Drawn in the top-left corner over the banner.
+    // At the left edge below the top tenth of the window, where a game keeps its top bar
+    // (coins and counters): the corner itself stays as the game drew it.
     game_.frontend.Render();
-    EXPECT_FALSE(ColorNear(game_.Pixel(3, 3), ToRgb(demo::kBanner)));
+    EXPECT_TRUE(ColorNear(game_.Pixel(3, 3), ToRgb(demo::kBanner)));
+    const int top = static_cast<int>(engine::sdl::Frontend::kOverlayTop * 960);
+    EXPECT_FALSE(ColorNear(game_.Pixel(3, top + 3), game_.Pixel(3, top - 3)));
 }
 
 TEST_F(DemoSceneTest, OffscreenResizeRelaysOutTheUi) {

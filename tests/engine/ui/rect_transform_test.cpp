@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/render/draw_list.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "ui_fixture.h"
 
@@ -45,6 +48,43 @@ TEST_F(RectTransformTest, AnchorsKeepAButtonInTheBottomRightCorner) {
         b->GetScreenCorners(s);
         ExpectNear(s[3], k.bottomRight);
         ExpectNear(s[1], k.topLeft);
+    }
+}
+
+// An expanding canvas has the letterboxed scale but covers the window: edge anchors reach the
+// window's edges, centred rects stay centred, and no bars are drawn.
+TEST_F(RectTransformTest, AnExpandingCanvasReachesTheWindowEdgesWithoutBars) {
+    Canvas* c = MakeCanvas();
+    c->expandToScreen = true;
+    RectTransform* corner = CornerButton(*this, c);
+    RectTransform* centre = Rect("Centre", &c->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                 {0.5f, 0.5f}, {0, 0}, {100, 100});
+    struct Case {
+        int w, h;
+        glm::vec2 size;  // canvas units
+    } cases[] = {{1080, 1920, {1080, 1920}},
+                 {540, 1200, {1080, 2400}},
+                 {600, 1300, {1080, 2340}},
+                 {960, 540, {1920.0f * 960.0f / 540.0f, 1920}}};
+    for (const Case& k : cases) {
+        input->SetScreenSize(k.w, k.h);
+        const float scale = std::min(k.w / 1080.0f, k.h / 1920.0f);
+        ExpectNear(c->canvasSize(), k.size, 0.05f);
+        EXPECT_FLOAT_EQ(c->scaleFactor(), scale);
+        ExpectNear(c->screenOffset(), {0, 0}, 0.01f);
+        EXPECT_EQ(c->rectTransform()->rect().width, c->canvasSize().x);
+        glm::vec2 s[4];
+        corner->GetScreenCorners(s);
+        ExpectNear(s[3], {k.w - 20 * scale, k.h - 20 * scale}, 0.05f);
+        centre->GetScreenCorners(s);
+        ExpectNear((s[0] + s[2]) * 0.5f, {k.w / 2.0f, k.h / 2.0f}, 0.05f);
+        // A screen point and the UI world agree both ways.
+        const glm::vec3 ui = c->ScreenToUiWorld({10.0f, 20.0f});
+        ExpectNear(c->UiWorldToScreen(ui), {10.0f, 20.0f}, 0.01f);
+        FrameDrawList list;
+        BuildFrameDrawList(list);
+        EXPECT_EQ(list.letterbox[0].z * list.letterbox[0].w, 0.0f);
+        EXPECT_EQ(list.letterbox[1].z * list.letterbox[1].w, 0.0f);
     }
 }
 

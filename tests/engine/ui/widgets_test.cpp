@@ -58,6 +58,20 @@ TEST_F(WidgetsTest, ButtonTintFollowsItsState) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WidgetsTest, AClickGateHoldsBackTheClickUntilItIsRaisedByHand) {
+    int clicks = 0;
+    Button* b = MakeButton("B", &canvas->transform(), {540, 960}, &clicks);
+    int asked = 0;
+    b->clickGate = [&] { return ++asked > 1; };
+    Click(Px({540, 960}));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(clicks, 0);
+    b->onClick.Invoke();  // what a confirmation does
+    EXPECT_EQ(clicks, 1);
+    Click(Px({540, 960}));
+    EXPECT_EQ(clicks, 2);
+}
+
 struct SliderTest : WidgetsTest {
     Slider* slider = nullptr;
     RectTransform* fill = nullptr;

@@ -7,7 +7,10 @@
 
 #include "board_fixture.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "game/board/card_sell_zone.h"
+#include "game/core/pool_manager.h"
 
 using namespace game;
 using game::testing::MatchBoardTest;
@@ -104,14 +107,24 @@ TEST_F(DragDrop, EqualLevelsMergeRiseAfterTheHammerAndOpenTheLockAboveASecondLat
     EXPECT_EQ(Player(4)->AttachedCard.Get(), survivor);
 }
 
-TEST_F(DragDrop, LockedWrongTeamAndOtherLevelDropsReturnTheCard) {
+TEST_F(DragDrop, LockedWrongTeamAndOtherLevelDropsReturnTheCardAndSayWhy) {
     FortInstance* card = Put(Player(0));
     FortInstance* higher = Put(Player(1), 2);
     Settle();
-    const std::pair<const char*, GridHolder*> targets[] = {
-        {"locked cell", Player(8)}, {"enemy cell", Enemy(0)}, {"card of another level", Player(1)}};
-    for (const auto& [what, target] : targets) {
+    std::vector<DropRefusal> said;
+    engine::EventToken token = DraggableItem::OnDropRefused().Subscribe(
+        [&](DraggableItem*, DropRefusal reason) { said.push_back(reason); });
+    const struct {
+        const char* what;
+        GridHolder* target;
+        std::vector<DropRefusal> reasons;  // what the player is told
+    } targets[] = {{"locked cell", Player(8), {DropRefusal::Locked}},
+                   {"enemy cell", Enemy(0), {}},
+                   {"card of another level", Player(1), {DropRefusal::LevelsDiffer}}};
+    for (const auto& [what, target, reasons] : targets) {
+        said.clear();
         DragTo(Player(0), target);
+        EXPECT_EQ(said, reasons) << what;
         EXPECT_EQ(Player(0)->AttachedCard.Get(), card) << what;
         EXPECT_TRUE(Player(0)->isFilled) << what;
         EXPECT_EQ(card->cardLevel, 1) << what;
@@ -124,9 +137,27 @@ TEST_F(DragDrop, LockedWrongTeamAndOtherLevelDropsReturnTheCard) {
     EXPECT_TRUE(Player(8)->isLocked);
 
     // Empty space between the grids: back to its cell, which is occupied again.
+    said.clear();
     DragTo(Screen(Player(0)), Screen(glm::vec3(0.0f)));
     EXPECT_EQ(Player(0)->AttachedCard.Get(), card);
     EXPECT_TRUE(Player(0)->isFilled);
+    EXPECT_TRUE(said.empty());
+    DraggableItem::OnDropRefused().Unsubscribe(token);
+    EXPECT_EQ(RefusalText(DropRefusal::NotEnoughCoins), "Not enough coins");
+    EXPECT_EQ(RefusalText(DropRefusal::Locked), "Locked");
+    EXPECT_EQ(RefusalText(DropRefusal::LevelsDiffer), "Levels differ");
+}
+
+// A flick: pressed, moved and let go within a few frames. The drop is judged where the
+// pointer was let go, not where the card's smoothing had carried it by then.
+TEST_F(DragDrop, AFlickLandsWhereThePointerWasLetGo) {
+    FortInstance* card = Put(Player(0));
+    Settle();
+    Press(Screen(Player(0)));
+    Move(Screen(Player(3)), 1);
+    Release(Screen(Player(3)));
+    EXPECT_EQ(Player(3)->AttachedCard.Get(), card);
+    EXPECT_FALSE(Player(0)->isFilled);
 }
 
 // The merge rule both ways: a card dropped on a card of its own level merges into it, one of
@@ -179,7 +210,12 @@ TEST_F(DragDrop, AnUnaffordableShopCardGoesBackToItsSlotAndTakesNothing) {
     offer->cardPrice = 30;
     coins().coins = 29;
     Settle();
+    std::vector<DropRefusal> said;
+    engine::EventToken token = DraggableItem::OnDropRefused().Subscribe(
+        [&](DraggableItem*, DropRefusal reason) { said.push_back(reason); });
     DragTo(Slot(0), Player(0));
+    DraggableItem::OnDropRefused().Unsubscribe(token);
+    EXPECT_EQ(said, std::vector<DropRefusal>{DropRefusal::NotEnoughCoins});
     EXPECT_FLOAT_EQ(coins().coins, 29);
     EXPECT_FALSE(offer->draggableItem->isPurchased);
     EXPECT_EQ(Slot(0)->AttachedCard.Get(), offer);
@@ -256,25 +292,27 @@ TEST_F(DragDrop, ShopSlotsTakeCardsOnlyBackFromTheirOwnDrag) {
     EXPECT_FLOAT_EQ(coins().coins, 100);
 }
 
-TEST_F(DragDrop, ADeadCardStaysOnItsCellAndTakesNoMerge) {
+// A fort of the player's board that dies leaves its cell for the rest of the match: the dead
+// card goes back to the pool once its death has run, and the cell takes the next card.
+TEST_F(DragDrop, ADeadFortFreesItsCellAndGoesBackToThePool) {
     FortInstance* dead = Put(Player(0));
     FortInstance* card = Put(Player(1));
     Settle();
     dead->TakeDamage(1e6f, nullptr, false);
     ASSERT_FALSE(dead->isAlive());
-    EXPECT_FALSE(dead->gameObject().activeSelf());
-    EXPECT_EQ(Player(0)->AttachedCard.Get(), dead);
-    EXPECT_TRUE(Player(0)->isFilled);
-
-    DragTo(Player(1), Player(0));
-    EXPECT_EQ(Player(1)->AttachedCard.Get(), card);
-    EXPECT_TRUE(card->gameObject().activeSelf());
     EXPECT_FALSE(dead->UpgradeLevel(card));
     EXPECT_TRUE(card->gameObject().activeSelf());
-    EXPECT_TRUE(TroopManager::Instance()->Contains(card, CharacterTeam::Player));
-    rt.StepSeconds(0.3);
-    EXPECT_EQ(dead->cardLevel, 1);
+    rt.StepFrames(2);
+    EXPECT_FALSE(Player(0)->isFilled);
+    EXPECT_EQ(Player(0)->AttachedCard.Get(), nullptr);
+    EXPECT_EQ(dead->attachedHolder.Get(), nullptr);
+    EXPECT_TRUE(PoolManager::Instance()->GenericCardPool->IsIdle(&dead->gameObject()));
+    EXPECT_FALSE(TroopManager::Instance()->Contains(dead, CharacterTeam::Player));
+
+    DragTo(Player(1), Player(0));
+    EXPECT_EQ(Player(0)->AttachedCard.Get(), card);
     EXPECT_EQ(card->cardLevel, 1);
+    EXPECT_TRUE(TroopManager::Instance()->Contains(card, CharacterTeam::Player));
 }
 
 TEST_F(DragDrop, MergesCompareLevelsOnlyAndTheSurvivorKeepsItsType) {
@@ -337,8 +375,10 @@ TEST_F(DragDrop, SwitchingDraggingOffEndsAHeldDragAsAFailedDrop) {
     Press(Screen(Player(0)));
     Move(Screen(Player(2)));
     ASSERT_TRUE(card->draggableItem->isBeingDragged);
+    EXPECT_TRUE(board.sellZone->shown());
     gm().SwitchGameState(GameState::Powerups);
     EXPECT_FALSE(drag().isDragging);
+    EXPECT_FALSE(board.sellZone->shown()) << "the offer goes with the drag";
     EXPECT_FALSE(card->draggableItem->isBeingDragged);
     EXPECT_EQ(Player(0)->AttachedCard.Get(), card);
     EXPECT_FALSE(Player(2)->isFilled);
@@ -350,17 +390,72 @@ TEST_F(DragDrop, SwitchingDraggingOffEndsAHeldDragAsAFailedDrop) {
     EXPECT_FALSE(Player(3)->isFilled);
 }
 
-TEST_F(DragDrop, APressOnEmptyBoardShowsTheSellZoneButDragsNothing) {
+// The sell zone is for cards of the board: a press on empty board, a shop card or a tray card
+// shows nothing; a board card held shows the offer, and let go over the zone it is sold.
+TEST_F(DragDrop, APressOnEmptyBoardOrAShopCardShowsNoSellZone) {
     int presses = 0;
     drag().OnDragStart.Subscribe([&] { ++presses; });
     Press(Screen(glm::vec3(0.0f)));
     EXPECT_EQ(presses, 1);
     EXPECT_FALSE(drag().isDragging);
-    rt.StepSeconds(0.6);
-    EXPECT_NEAR(board.sellZone->sellZoneCanvasGroup->alpha, 1.0f, 1e-4f);
-    Release(Screen(glm::vec3(0.0f)));
-    rt.StepSeconds(0.6);
+    rt.StepSeconds(0.3);
+    EXPECT_FALSE(board.sellZone->shown());
     EXPECT_NEAR(board.sellZone->sellZoneCanvasGroup->alpha, 0.0f, 1e-4f);
+    Release(Screen(glm::vec3(0.0f)));
+
+    FortInstance* offer = Put(Slot(0), 1, BuildingType::Sworder, false);
+    Settle();
+    Press(Screen(Slot(0)));
+    Move(Screen(Player(2)));
+    ASSERT_TRUE(offer->draggableItem->isBeingDragged);
+    EXPECT_FALSE(board.sellZone->shown());
+    Release(Screen(Slot(0)));
+}
+
+TEST_F(DragDrop, ABoardCardLetGoOnTheSellZoneSellsForHalfItsPrice) {
+    FortInstance* card = Put(Player(0));
+    card->cardPrice = 13;
+    Settle();
+    const float before = coins().coins;
+    std::vector<int> sold;
+    engine::EventToken token =
+        CardSellZone::OnCardSold().Subscribe([&](FortInstance* c, int value, glm::vec3) {
+            EXPECT_EQ(c, card);
+            sold.push_back(value);
+        });
+    const engine::Rect zone = engine::RectTransformUtility::ScreenRect(
+        *board.sellZone->gameObject().GetComponent<engine::RectTransform>());
+    const glm::vec2 onZone{zone.x + zone.width * 0.5f, zone.y + zone.height * 0.5f};
+
+    Press(Screen(Player(0)));
+    Move(Screen(Player(2)));
+    EXPECT_TRUE(board.sellZone->shown());
+    EXPECT_EQ(board.sellZone->offerText->text, "Sell for 6");
+    // Over the zone nothing lights up; let go there, the card is sold.
+    Move(onZone);
+    Release(onZone);
+    CardSellZone::OnCardSold().Unsubscribe(token);
+    EXPECT_EQ(sold, std::vector<int>{6});
+    EXPECT_FLOAT_EQ(coins().coins, before + 6);
+    EXPECT_FALSE(board.sellZone->shown());
+    EXPECT_FALSE(drag().isDragging);
+    EXPECT_FALSE(drag().CardDeleted);
+    EXPECT_FALSE(Player(0)->isFilled);
+    EXPECT_FALSE(Player(2)->isFilled);
+    EXPECT_FALSE(TroopManager::Instance()->Contains(card, CharacterTeam::Player));
+    EXPECT_TRUE(PoolManager::Instance()->GenericCardPool->IsIdle(&card->gameObject()));
+    EXPECT_EQ(card->raycastPointers->CurrentGrid.Get(), nullptr);
+    // The freed cell takes a new card.
+    FortInstance* next = Put(Player(0));
+    EXPECT_EQ(Player(0)->AttachedCard.Get(), next);
+
+    // Let go anywhere else, a held card is not sold.
+    Settle();
+    Press(Screen(Player(0)));
+    Move(Screen(Player(3)));
+    Release(Screen(Player(3)));
+    EXPECT_EQ(Player(3)->AttachedCard.Get(), next);
+    EXPECT_FLOAT_EQ(coins().coins, before + 6);
 }
 
 TEST_F(DragDrop, AReleaseAfterMarkCardDeletedSkipsTheEndOfTheDrag) {

@@ -204,19 +204,36 @@ TEST_F(FortCard, AMergeRaisesCurrentHealthByTheGainInTotalHealth) {
     EXPECT_EQ(card->cardPrice, d.buildingCost);
 }
 
-TEST_F(FortCard, TwoMergesWithinTheHammerTimeRaiseOneLevel) {
+// A card rising from a merge takes no second card until it has risen: both would be consumed
+// for one level. The second card goes back, and the rising card cannot be picked meanwhile.
+TEST_F(FortCard, ACardRisingFromAMergeTakesNoSecondCardAndCannotBeLifted) {
     FortInstance* card = Put(Player(0));
     FortInstance* b = Put(Player(1));
     FortInstance* c = Put(Player(2));
+    Settle();
     Player(1)->RemoveFill();
-    Player(2)->RemoveFill();
     ASSERT_TRUE(card->UpgradeLevel(b));
-    rt.StepSeconds(0.1);
-    ASSERT_TRUE(card->UpgradeLevel(c));
-    rt.StepSeconds(0.5);
+    EXPECT_TRUE(card->LevelUpPending());
+    EXPECT_FALSE(card->CanBeMergeTarget());
+    EXPECT_FALSE(card->UpgradeLevel(c));
+    EXPECT_TRUE(c->gameObject().activeSelf());
+
+    // By the pointer, within the hammer's 0.2 s: the drop returns the card to its cell.
+    Press(Screen(Player(2)));
+    Move(Screen(Player(0)), 3);
+    EXPECT_FALSE(c->draggableItem->upgradable);
+    Release(Screen(Player(0)));
+    EXPECT_EQ(Player(2)->AttachedCard.Get(), c);
+    EXPECT_TRUE(c->gameObject().activeSelf());
+    Press(Screen(Player(0)));
+    EXPECT_FALSE(drag().isDragging);
+    Release(Screen(Player(0)));
+
+    rt.StepSeconds(0.3);
+    EXPECT_FALSE(card->LevelUpPending());
     EXPECT_EQ(card->cardLevel, 2);
+    EXPECT_EQ(c->cardLevel, 1);
     EXPECT_FALSE(b->gameObject().activeSelf());
-    EXPECT_FALSE(c->gameObject().activeSelf());
     EXPECT_FALSE(card->hammerObj->activeSelf());
     EXPECT_FALSE(card->UpgradeLevel(nullptr));
     EXPECT_FALSE(card->UpgradeLevel(card));

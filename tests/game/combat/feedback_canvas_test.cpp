@@ -171,6 +171,10 @@ TEST_F(PerkTexts, PerkLabelsUseTheirStyleAndRunOutWithAWarning) {
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(PerksVisualizer::FormatDamage(12), "12");
     EXPECT_EQ(PerksVisualizer::FormatDamage(0.25f), "0.2");
+    EXPECT_EQ(PerksVisualizer::FormatDamage(9.96f), "10");
+    EXPECT_EQ(PerksVisualizer::FormatDamage(2.04f), "2");
+    EXPECT_EQ(PerksVisualizer::FormatDamage(10.4f), "10");
+    EXPECT_EQ(PerksVisualizer::FormatDamage(37.62f), "38");
 }
 
 TEST_F(PerkTexts, AnEmptyQueueWarnsAtMostOncePerCharacterPerSecond) {

@@ -165,6 +165,28 @@ TEST_F(TrayTest, DraggingAButtonOntoAFreeCellBuysAFortCardThere) {
     EXPECT_TRUE(troops->Contains(card, CharacterTeam::Player));
 }
 
+// A flick from the tray, let go a few frames after the press, places its card like a slow drag.
+TEST_F(TrayTest, AFlickFromTheTrayPlacesItsCard) {
+    BuildMatch();
+    tray()->buildPointGenerationEnabled = false;
+    tray()->InstantAddMeat(25);
+    GridHolder* cell = PlayerCell(2);
+    const glm::vec2 from = ButtonScreen(BuildingType::Sworder), to = CellScreen(cell);
+    input->InjectPointerMove(from);
+    input->InjectPointerDown(from);
+    rt.Step();
+    for (int i = 1; i <= 2; ++i) {
+        input->InjectPointerMove(from + (to - from) * (static_cast<float>(i) / 2.0f));
+        rt.Step();
+    }
+    input->InjectPointerUp(to);
+    rt.Step();
+    FortInstance* card = cell->AttachedCard.Get();
+    ASSERT_NE(card, nullptr) << "a 0.05 s flick";
+    EXPECT_EQ(tray()->MeatCount, 25 - Cost(BuildingType::Sworder));
+    EXPECT_EQ(card->draggableItem->paidWith, CardPayment::BuildPoints);
+}
+
 TEST_F(TrayTest, ADropOffTheGridCostsNothingAndTheButtonSlidesHome) {
     BuildMatch();
     tray()->buildPointGenerationEnabled = false;

@@ -25,7 +25,11 @@
 #include "game/match/init.h"
 #include "game/match/match_reward.h"
 #include "game/match/wave_manager.h"
+#include "game/presentation/battlefield_fill.h"
 #include "game/presentation/canvas_data.h"
+#include "game/presentation/match_menus.h"
+#include "game/presentation/match_playback.h"
+#include "game/runner/layout_check.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/standard_hooks.h"
 #include "support/runtime_fixture.h"
@@ -201,29 +205,87 @@ TEST_F(MatchHud, LockNumbersStayOnTheirBadgesInEveryPhase) {
     }
 }
 
-// On a narrow, the reference, a square and two wide windows, in every phase: the ground fills
-// the screen canvas's area (the letterbox bars cover the rest) and every cell, option slots
-// included, is inside that area.
-TEST_F(MatchHud, TheGroundCoversTheViewAndTheBoardStaysInsideOnEveryWindow) {
+// On phone shapes and desktop windows, in every phase: the battlefield (the ground and the
+// copies laid around it) covers the whole window, no letterbox bar is drawn, every cell is on
+// screen, and the top bar and the tray sit on the window's edges.
+TEST_F(MatchHud, TheBattlefieldFillsEveryWindowAndTheBoardStaysWhole) {
     const struct {
         int width, height;
-    } windows[] = {{540, 960}, {540, 1200}, {960, 960}, {1280, 960}, {1920, 1080}};
+    } windows[] = {{540, 960}, {540, 1200}, {600, 1300}, {720, 1280},
+                   {960, 540}, {960, 960},  {1920, 1080}};
     for (auto [w, h] : windows) {
         Open(w, h);
         for (GameState phase : {GameState::Combat, GameState::CardsArrange, GameState::Powerups,
                                 GameState::Transitioning}) {
             Switch(phase);
             engine::BuildFrameDrawList(list);
-            const Box area = CanvasArea();
             const std::string where =
                 std::to_string(w) + "x" + std::to_string(h) + " " + std::string(ToString(phase));
-            EXPECT_TRUE(DrawnBox(Named<engine::SpriteRenderer>("Ground 0")).Contains(area, 0.0f))
-                << where;
+            const Box screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+            EXPECT_EQ(list.letterbox[0].z * list.letterbox[0].w, 0.0f) << where;
+            EXPECT_EQ(list.letterbox[1].z * list.letterbox[1].w, 0.0f) << where;
+            // Sample the window on a grid: each point lies on a piece of the battlefield.
+            std::vector<Box> field{DrawnBox(Named<engine::SpriteRenderer>("Ground 0"))};
+            for (const auto& tile : Named<BattlefieldFill>("Battlefield Fill")->tiles)
+                field.push_back(DrawnBox(tile.renderer.Get()));
+            for (int i = 0; i <= 10; ++i)
+                for (int j = 0; j <= 10; ++j) {
+                    const float x = w * i / 10.0f, y = h * j / 10.0f;
+                    bool covered = false;
+                    for (const Box& b : field)
+                        covered = covered || b.Contains({x, y, x, y}, 0.5f);
+                    EXPECT_TRUE(covered) << where << " at " << x << "," << y;
+                }
             for (GridHolder* cell : Cells())
-                EXPECT_TRUE(area.Contains(DrawnBox(cell->spriteRenderer.Get())))
+                EXPECT_TRUE(screen.Contains(DrawnBox(cell->spriteRenderer.Get())))
                     << where << " " << cell->gameObject().name;
+            const Box bar = DrawnBox(Named<engine::Image>("Top Bar"));
+            EXPECT_NEAR(bar.top, 0.0f, 0.5f) << where;
+            EXPECT_NEAR(bar.left, 0.0f, 0.5f) << where;
+            EXPECT_NEAR(bar.right, static_cast<float>(w), 0.5f) << where;
         }
     }
+}
+
+// A live resize reframes the match at once, without a phase change (and while paused): the
+// taller window of a phone held upright pushed the enemy's top row under the top bar and the
+// shop under its buttons until the next phase.
+TEST_F(MatchHud, AResizeDuringTheArrangingPhaseKeepsEverythingInView) {
+    Open(540, 960);
+    EXPECT_TRUE(runner::CheckLayout(*rt).empty());
+    for (auto [w, h] : {std::pair{540, 1200}, {600, 1300}, {960, 540}, {540, 960}}) {
+        input->SetScreenSize(w, h);
+        // Not a single step yet: what is drawn now is already right.
+        const std::vector<std::string> problems = runner::CheckLayout(*rt);
+        EXPECT_TRUE(problems.empty()) << w << "x" << h << ": " << problems.front();
+    }
+}
+
+// The layout check itself: it names what is covered and by what, what is cut by the edge, and
+// lets a dimmer cover what lies under an open panel.
+TEST_F(MatchHud, TheLayoutCheckNamesCoveredAndCutPiecesButNotWhatAPanelDims) {
+    Open(540, 960);
+    ASSERT_TRUE(runner::CheckLayout(*rt).empty());
+    auto* bar = Named<engine::RectTransform>("Top Bar");
+    ASSERT_NE(bar, nullptr);
+    bar->sizeDelta.y = 600.0f;  // a bar down over the enemy grid
+    std::vector<std::string> problems = runner::CheckLayout(*rt);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find("cell:enemy:"), std::string::npos) << problems.front();
+    EXPECT_NE(problems.front().find("is covered by Top Bar"), std::string::npos)
+        << problems.front();
+    bar->sizeDelta.y = layout().topBarHeight;
+
+    engine::Camera* cam = gm().mainCam.Get();
+    cam->orthographicSize *= 0.5f;  // zoomed in: the board runs off the window
+    problems = runner::CheckLayout(*rt);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find("is cut at the"), std::string::npos) << problems.front();
+    cam->orthographicSize *= 2.0f;
+
+    gm().OnFail(nullptr);
+    rt->Step();
+    EXPECT_TRUE(runner::CheckLayout(*rt).empty()) << runner::CheckLayout(*rt).front();
 }
 
 TEST_F(MatchHud, AWinPaysTheRewardItShowsOnce) {
@@ -276,5 +338,35 @@ TEST_F(MatchHud, TheEndPanelsAndTheirDimmerAreDrawnOverTheWholeHud) {
             EXPECT_LT(static_cast<int>(i), dimmerAt);
         }
         EXPECT_GT(hudDrawn, 10);
+    }
+}
+
+// The pause panel and its question are drawn over everything else, the end panels included:
+// nothing of the HUD (tray, feedback texts, hint) or of another panel comes after its dimmer.
+TEST_F(MatchHud, ThePausePanelAndItsQuestionAreDrawnOverEverything) {
+    Open(540, 960);
+    auto* menus = scene().FindObjectOfType<MatchMenus>();
+    ASSERT_NE(menus, nullptr);
+    menus->pauseButton->Press();
+    rt->Step();
+    ASSERT_TRUE(menus->playback->paused());
+    for (const char* dimmer : {"Pause Panel", "Leave Dialog"}) {
+        if (std::string(dimmer) == "Leave Dialog") menus->homeButton->Press();
+        engine::BuildFrameDrawList(list);
+        auto* image = Named<engine::Image>(dimmer);
+        ASSERT_NE(image, nullptr) << dimmer;
+        const int at = IndexOf(image);
+        ASSERT_GE(at, 0) << dimmer;
+        EXPECT_TRUE(DrawnBox(image).Contains(Box{0, 0, 540, 960}, 0.0f));
+        for (size_t i = static_cast<size_t>(at) + 1; i < list.commands.size(); ++i) {
+            const engine::DrawCommand& c = list.commands[i];
+            const engine::GameObject* go = c.graphic ? &c.graphic->gameObject() : nullptr;
+            bool mine = false;
+            for (const engine::Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+                mine = mine || &t->gameObject() == &image->gameObject();
+            EXPECT_TRUE(mine) << (go ? go->name : std::string("a world piece")) << " over "
+                              << dimmer;
+        }
+        EXPECT_TRUE(runner::CheckLayout(*rt).empty());
     }
 }

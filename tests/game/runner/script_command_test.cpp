@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/runner/script_command.h"
 
@@ -61,6 +62,28 @@ TEST(ScriptCommandTest, ReadsEveryCommandWithItsFields) {
     ASSERT_TRUE(p.command) << p.error;
     EXPECT_FALSE(p.command->equals) << "no check unless asked";
 
+    // Real time, the keyboard, the window's focus, a held drag, a game time, picked fields.
+    p = ParseCommand(R"({"do":"play","seconds":1.5})");
+    ASSERT_TRUE(p.command) << p.error;
+    EXPECT_EQ(p.command->kind, CommandKind::Play);
+    EXPECT_EQ(p.command->frames, 90);
+    p = ParseCommand(R"({"do":"key","key":"Escape"})");
+    ASSERT_TRUE(p.command) << p.error;
+    EXPECT_EQ(p.command->keyName, "Escape");
+    p = ParseCommand(R"({"do":"focus","on":false})");
+    ASSERT_TRUE(p.command) << p.error;
+    EXPECT_FALSE(p.command->focused);
+    p = ParseCommand(R"({"do":"drag","from":"cell:player:0","to":"ui:SellZone","release":false})");
+    ASSERT_TRUE(p.command) << p.error;
+    EXPECT_FALSE(p.command->release);
+    p = ParseCommand(R"({"do":"wait_until","time":14.5})");
+    ASSERT_TRUE(p.command) << p.error;
+    EXPECT_EQ(p.command->condition, WaitCondition::GameTime);
+    EXPECT_DOUBLE_EQ(p.command->gameTime, 14.5);
+    p = ParseCommand(R"({"do":"snapshot","fields":["time","stateHash"]})");
+    ASSERT_TRUE(p.command) << p.error;
+    EXPECT_EQ(p.command->fields, (std::vector<std::string>{"time", "stateHash"}));
+
     for (const char* line :
          {R"({"do":"snapshot"})", R"({"do":"boot"})", R"({"do":"quit"})",
           R"(  {"do":"save_get","key":"k"} )", R"({"do":"save_delete","key":"k"})",
@@ -116,6 +139,19 @@ TEST(ScriptCommandTest, BadLinesSayWhatIsWrong) {
         {R"({"do":"save_get","key":"k","value":1})", "\"save_get\": unknown field \"value\""},
         {R"({"do":"expect","path":"coins"})",
          "\"expect\": needs \"equals\", \"min\", \"max\", \"length\" or \"change\""},
+        {R"({"do":"play"})", "\"play\": missing \"seconds\""},
+        {R"({"do":"key","key":"Hyper"})",
+         "\"key\": unknown key \"Hyper\" (Escape, Space, A, F3...)"},
+        {R"({"do":"focus","on":"yes"})", "\"focus\": needs \"on\", true or false"},
+        {R"({"do":"drag","from":"option:0","to":"cell:player:0","release":1})",
+         "\"drag\": \"release\" must be true or false"},
+        {R"({"do":"wait_until","phase":"over","time":3})",
+         "\"wait_until\": needs \"phase\" or \"time\", not both"},
+        {R"({"do":"wait_until","phase":"time"})",
+         "\"wait_until\": \"phase\" must be Combat, CardsArrange, Powerups, Transitioning or "
+         "over, not \"time\""},
+        {R"({"do":"snapshot","fields":[]})",
+         "\"snapshot\": \"fields\" must be a list of snapshot field names"},
     };
     for (const Case& c : cases) {
         ParsedLine p = ParseCommand(c.line);

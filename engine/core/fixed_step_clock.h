@@ -1,15 +1,18 @@
 // Turns real elapsed time into a whole number of fixed logic steps. A speed-up runs more
 // steps, never a bigger one; a slow frame catches up a few steps at most and then drops the
-// rest, so a stall never snowballs into ever longer frames.
+// rest, so a stall never snowballs into ever longer frames. The window and the headless
+// runner's real-time mode drive the runtime through it alike (StepForRealTime).
 #pragma once
 
-namespace engine::sdl {
+#include "engine/core/runtime.h"
+
+namespace engine {
 
 class FixedStepClock {
   public:
     static constexpr int kMaxCatchUpSteps = 5;
 
-    explicit FixedStepClock(double step = 1.0 / 60.0) : step_(step) {}
+    explicit FixedStepClock(double step = Time::kFixedStep) : step_(step) {}
 
     // Positive; 2 runs two steps of the same length per real step.
     void SetSpeed(double speed) { speed_ = speed > 0.0 ? speed : 1.0; }
@@ -54,4 +57,22 @@ class FixedStepClock {
     int droppedFrames_ = 0;
 };
 
-}  // namespace engine::sdl
+// One frame of `realSeconds`: a paused runtime gets exactly one (input-only) step and owes no
+// time afterwards; otherwise the clock runs the steps real time asks for at the speed the game
+// set (Time::playbackSpeed times `extraSpeed`). Returns the steps run.
+inline int StepForRealTime(Runtime& rt, FixedStepClock& clock, double realSeconds,
+                           double extraSpeed = 1.0) {
+    if (rt.paused()) {
+        clock.SetPaused(true);
+        rt.Step();
+        return 1;
+    }
+    clock.SetPaused(false);
+    clock.SetSpeed(rt.time.playbackSpeed * extraSpeed);
+    const int steps = clock.Advance(realSeconds);
+    for (int i = 0; i < steps && !rt.paused(); ++i)
+        rt.Step();
+    return steps;
+}
+
+}  // namespace engine

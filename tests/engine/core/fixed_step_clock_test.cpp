@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/sdl/frame_clock.h"
+#include "engine/core/fixed_step_clock.h"
 
 namespace {
 
-using engine::sdl::FixedStepClock;
+using engine::FixedStepClock;
 constexpr double kStep = 1.0 / 60.0;
 
 TEST(FixedStepClockTest, OddFrameRatesAddUpToSixtyStepsASecond) {
@@ -43,6 +43,28 @@ TEST(FixedStepClockTest, PausedTimeIsNotOwedAfterwards) {
     clock.SetPaused(false);
     EXPECT_EQ(clock.Advance(kStep * 0.5), 0);
     EXPECT_EQ(clock.Advance(kStep * 0.6), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The one frame loop of the window and of the headless real-time mode.
+TEST(StepForRealTime, RunsTheGamesSpeedAndOneInputStepWhilePaused) {
+    engine::Runtime rt;
+    FixedStepClock clock;
+    EXPECT_EQ(engine::StepForRealTime(rt, clock, kStep), 1);
+    rt.time.playbackSpeed = 3.0;
+    EXPECT_EQ(engine::StepForRealTime(rt, clock, kStep), 3);
+    EXPECT_EQ(rt.time.frameCount(), 4u);
+    EXPECT_NEAR(rt.time.time(), 4 * kStep, 1e-12) << "three steps, each of the same length";
+    rt.SetPaused(true);
+    EXPECT_EQ(engine::StepForRealTime(rt, clock, 1.0), 1);
+    EXPECT_EQ(rt.time.frameCount(), 4u);
+    rt.SetPaused(false);
+    rt.time.playbackSpeed = 1.0;
+    EXPECT_EQ(engine::StepForRealTime(rt, clock, kStep * 0.5), 0) << "no time owed from the pause";
+    EXPECT_EQ(engine::StepForRealTime(rt, clock, kStep * 0.6), 1);
 }
 
 }  // namespace
