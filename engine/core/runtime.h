@@ -75,6 +75,10 @@ class Runtime {
     void NotifySceneUnloading(Scene& scene);
     bool inStep() const { return inStep_; }
 
+    // The game asks to end the program (a quit button); the frontend stops after the frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
   private:
     struct SystemEntry {
         std::type_index type;
@@ -83,6 +87,7 @@ class Runtime {
     std::vector<SystemEntry> systems_;
     Runtime* previous_ = nullptr;
     bool inStep_ = false;
+    bool quitRequested_ = false;
 };
 
 // The current runtime's clock, for code that runs inside a frame. Without a runtime: zero times,

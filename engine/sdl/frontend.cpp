@@ -149,13 +149,14 @@ std::vector<std::string> Frontend::OverlayLines() const {
 
 bool Frontend::Frame(Runtime& rt, double realSeconds) {
     const EventOutcome ev = PumpEvents();
-    if (ev.quit) return false;
+    if (ev.quit || rt.quitRequested()) return false;
     // Real time measured over a stall (a dragged window, a debugger) is not owed to the game.
     const int steps = clock_.Advance(std::min(realSeconds, 0.25));
     const double t0 = NowSeconds();
     for (int i = 0; i < steps; ++i)
         rt.Step();
     const double t1 = NowSeconds();
+    if (rt.quitRequested()) return false;
     Render();
     const double t2 = NowSeconds();
     window_.Present();

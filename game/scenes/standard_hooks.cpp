@@ -13,6 +13,7 @@
 #include "game/economy/ui_gear_purchase.h"
 #include "game/match/init.h"
 #include "game/match/wave_builder.h"
+#include "game/meta/skills_manager.h"
 #include "game/presentation/canvas_data.h"
 
 namespace game {
@@ -57,6 +58,8 @@ SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOpt
         setup.heroDefinition = data.hero;
         setup.unit.troops = data.troops.get();
         setup.unit.gameData = &data.gameData;
+        // The skill track's levels make every unit of the player stronger.
+        setup.unit.playerBonus = SkillsManager::PlayerBonus(data.meta);
         CombatScene combatScene = InstallCombat(c.scene, c.world, c.poolManager, c.unitPool, setup);
         if (combatScene.hero) c.hero = engine::Ref<Combatant>(combatScene.hero);
 
