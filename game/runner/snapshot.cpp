@@ -14,6 +14,7 @@
 #include "game/combat/character_handler.h"
 #include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
+#include "game/runner/home_reader.h"
 #include "game/runner/match_reader.h"
 
 namespace game::runner {
@@ -245,6 +246,8 @@ Json BuildSnapshot(engine::Runtime& rt, SnapshotExtras extras) {
     s["panels"] = {{"win", m.winPanel}, {"fail", m.failPanel}, {"powerups", m.powerupsPanel}};
     s["buttons"] = ButtonsJson(rt);
     s["texts"] = TextsJson(rt);
+    s["home"] = HomeJson();
+    s["savedMatch"] = SavedMatchJson();
     s["stateHash"] = StateHash(rt, s);
     s["log"] = std::move(extras.log);
     return s;

@@ -15,6 +15,7 @@
 #include "game/match/wave_builder.h"
 #include "game/meta/skills_manager.h"
 #include "game/presentation/canvas_data.h"
+#include "game/scenes/meta_hooks.h"
 
 namespace game {
 
@@ -95,7 +96,9 @@ SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOpt
                 BuildMatchCastle(c.world, *schedule->castle, data.board->layout, setup, level,
                                  data.gameData);
         }
+        InstallSavedMatchKeeper(c, objects, economy, data);
     });
+    AddMetaHooks(hooks, content, options);
     return hooks;
 }
 
