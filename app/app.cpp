@@ -84,7 +84,8 @@ int Run(const Options& o) {
     // player's real save location.
     if (o.headless && (!o.script.empty() || !o.bot.empty()))
         return RunHeadlessMode(
-            {o.script, o.bot, o.level, o.matches, o.jobs, o.savePath, dataDir, o.seed.value_or(1)});
+            {o.script, o.bot, o.level, o.matches, o.jobs, o.savePath, dataDir, o.seed.value_or(1),
+             o.campaign});
     if (screenshot && !o.script.empty()) {
         ScriptScreenshotOptions so;
         so.run.script = o.script;
