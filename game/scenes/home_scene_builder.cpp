@@ -32,7 +32,7 @@ constexpr float kW = engine::Canvas::kReferenceWidth;
 constexpr float kH = engine::Canvas::kReferenceHeight;
 
 const glm::vec4 kWhite{1.0f};
-const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.62f};
+const glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.72f};
 
 // A rectangle by its centre in the parent (from the bottom-left corner), or anchored anywhere.
 UiRectLayout At(glm::vec2 centre, glm::vec2 size) {
@@ -237,6 +237,14 @@ LevelSelectionContainer* Builder::LevelCard(engine::Transform& parent, const std
     Picture(name + " Reward Icon", badge->transform(), Centred({-38.0f, 0.0f}, {50.0f, 50.0f}), "diamond");
     card->rewardText = Label(name + " Reward Amount", badge->transform(),
                              Centred({24.0f, 0.0f}, {70.0f, 56.0f}), 40.0f, layout_.diamondColor, "");
+    if (pressable) {
+        // The carousel's cards carry their number; the home card has the banner above it.
+        engine::Image* number = Picture(name + " Number", p,
+                                        Centred({-pic.x * 0.5f + 86.0f, pic.y * 0.5f - 40.0f}, {156.0f, 64.0f}),
+                                        "ui_panel_dark", kWhite, false);
+        card->levelNumberText = Label(name + " Number Text", number->transform(), Centred({0.0f, 2.0f}, {132.0f, 46.0f}),
+                                      34.0f, kWhite, "");
+    }
     // Padlock.
     engine::GameObject* lock = Node(name + " Lock", p, Fill());
     Picture(name + " Lock Shade", lock->transform(), Fill(), "", {0.0f, 0.0f, 0.0f, 0.35f}, false);
@@ -494,8 +502,9 @@ engine::GameObject* Builder::BuildSkillsPanel(engine::Transform& parent) {
                                       "ui_circle");
         card->PerkLevelText = Label(name + " Rank Number", rank->transform(), Centred({0.0f, 2.0f}, {44.0f, 40.0f}),
                                     32.0f, layout_.textDark, "", true, false);
-        engine::Image* check = Picture(name + " Claimed", c, Centred({cardW * 0.5f - 44.0f, -cardH * 0.5f + 46.0f},
-                                                                    {60.0f, 60.0f}),
+        // The claimed badge sits on the icon's corner.
+        engine::Image* check = Picture(name + " Claimed", c, Centred({-cardW * 0.5f + 122.0f, -34.0f},
+                                                                    {56.0f, 56.0f}),
                                        "ui_check");
         check->gameObject().SetActive(false);
         card->Filled = &check->gameObject();

@@ -130,7 +130,11 @@ double DifferingShare(const PixelImage& a, const PixelImage& b, const Region& r)
     return total ? static_cast<double>(differ) / total : 0.0;
 }
 
-const std::vector<std::string> kShipped = {"fresh_match", "merge", "battle", "win", "fail"};
+const std::vector<std::string> kShipped = {
+    "fresh_match",       "merge",          "battle",        "win",           "fail",
+    "home_battle",       "home_upgrades",  "home_skills",   "home_level_select",
+    "home_level_locked", "home_settings",  "home_level_up", "home_coin_burst",
+    "home_continue"};
 
 TEST_F(ScreenshotTest, EveryShippedScriptGivesAFullyDrawnPicture) {
     auto shots = RunShipped(kShipped);
@@ -163,7 +167,14 @@ TEST_F(ScreenshotTest, EveryShippedScriptGivesAFullyDrawnPicture) {
                           Pair{"win", "fresh_match", kCentrePanel, 0.5},
                           Pair{"fail", "fresh_match", kCentrePanel, 0.5},
                           Pair{"battle", "fresh_match", kBattlefield, 0.1},
-                          Pair{"merge", "fresh_match", kPlayerFrontRow, 0.03}}) {
+                          Pair{"merge", "fresh_match", kPlayerFrontRow, 0.03},
+                          // Each home panel shows its own content in the middle of the screen.
+                          Pair{"home_upgrades", "home_battle", kCentrePanel, 0.3},
+                          Pair{"home_skills", "home_upgrades", kCentrePanel, 0.3},
+                          Pair{"home_level_select", "home_battle", kCentrePanel, 0.1},
+                          Pair{"home_settings", "home_battle", kCentrePanel, 0.3},
+                          Pair{"home_level_up", "home_settings", kCentrePanel, 0.1},
+                          Pair{"home_continue", "home_battle", kCentrePanel, 0.3}}) {
         const double share = DifferingShare(*shots[p.a].image, *shots[p.b].image, p.region);
         EXPECT_GT(share, p.minShare) << p.a << " vs " << p.b << " in " << p.region.what;
     }
