@@ -249,9 +249,10 @@ int RunCampaignMode(const HeadlessOptions& o) {
     c.installSystems = InstallEngineSystems;
     c.registerScenes = InstallScenes;
     const auto start = std::chrono::steady_clock::now();
-    const auto levels = game::runner::PlayGreedyCampaign(c, [](const game::runner::CampaignLevel& l) {
-        std::cout << game::runner::Dump(game::runner::ToJson(l)) << '\n' << std::flush;
-    });
+    const auto levels =
+        game::runner::PlayGreedyCampaign(c, [](const game::runner::CampaignLevel& l) {
+            std::cout << game::runner::Dump(game::runner::ToJson(l)) << '\n' << std::flush;
+        });
     int won = 0, tries = 0;
     bool failed = false;
     for (const auto& l : levels) {
@@ -267,9 +268,11 @@ int RunCampaignMode(const HeadlessOptions& o) {
     s["levelsWon"] = won;
     s["tries"] = tries;
     s["completed"] = won == o.campaign + 1;
-    s["wallMs"] = game::runner::Number(std::round(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() *
-        100.0) / 100.0);
+    s["wallMs"] = game::runner::Number(std::round(std::chrono::duration<double, std::milli>(
+                                                      std::chrono::steady_clock::now() - start)
+                                                      .count() *
+                                                  100.0) /
+                                       100.0);
     std::cout << game::runner::Dump(s) << '\n' << std::flush;
     return failed ? kExitRuntimeError : kExitOk;
 }

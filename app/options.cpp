@@ -81,7 +81,9 @@ const std::vector<Flag>& Flags() {
          }},
         {"--fullscreen", nullptr, "start fullscreen", Switch(&Options::fullscreen)},
         {"--mute", nullptr, "start with sound off", Switch(&Options::mute)},
-        {"--debug-keys", nullptr, "testing key bindings (C deals a card, V offers one)",
+        {"--debug-keys", nullptr,
+         "testing key bindings (in a match C deals a card, V offers one; at home G gives 100 "
+         "coins, D 5 diamonds, U unlocks the next level)",
          Switch(&Options::debugKeys)},
         {"--save", "PATH", "save file (default: the user data directory)",
          Text(&Options::savePath, "--save")},

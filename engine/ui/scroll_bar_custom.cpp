@@ -68,12 +68,14 @@ void ScrollBarCustom::ScaleToFocusedChild(int focusedIndex) {
     Transform* previous = lastFocusedChild.Get();
     if (previous && previous != focused) {
         Tweens().KillTweens(&previous->gameObject());
-        Tweens().Scale(*previous, glm::vec3(normalScale, normalScale, 1.0f), scaleTransitionSpeed)
+        Tweens()
+            .Scale(*previous, glm::vec3(normalScale, normalScale, 1.0f), scaleTransitionSpeed)
             .SetUpdate(true);
     }
     if (previous != focused) {
         Tweens().KillTweens(&focused->gameObject());
-        Tweens().Scale(*focused, glm::vec3(focusedScale, focusedScale, 1.0f), scaleTransitionSpeed)
+        Tweens()
+            .Scale(*focused, glm::vec3(focusedScale, focusedScale, 1.0f), scaleTransitionSpeed)
             .SetUpdate(true);
     }
     lastFocusedChild = focused;

@@ -46,7 +46,9 @@ class ScrollBarCustom final : public Component,
     int IndexAt(float position) const;
     float position() const;
 
-    static float FactorFor(int count) { return count > 1 ? 1.0f / static_cast<float>(count - 1) : 0.0f; }
+    static float FactorFor(int count) {
+        return count > 1 ? 1.0f / static_cast<float>(count - 1) : 0.0f;
+    }
 
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;

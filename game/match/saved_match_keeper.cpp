@@ -172,7 +172,8 @@ SavedMatchRecord SavedMatchKeeper::Capture() const {
         r.rerollPrice = s->RerollPrice;
         r.rerollLevel = s->RerollLevel;
     }
-    if (const EnemyAIGridController* e = enemyBuilder.Get()) r.enemyBuildPoints = e->enemyBuildPoints;
+    if (const EnemyAIGridController* e = enemyBuilder.Get())
+        r.enemyBuildPoints = e->enemyBuildPoints;
     r.random = engine::Random::Source().state();
     return r;
 }
@@ -202,7 +203,8 @@ bool SavedMatchKeeper::Fits(const SavedMatchRecord& r, std::string& why) const {
             return false;
         }
     if (const ParametersManager* p = parameters.Get();
-        p && !r.parameterValues.empty() && r.parameterValues.size() != p->powerupParameters.size()) {
+        p && !r.parameterValues.empty() &&
+        r.parameterValues.size() != p->powerupParameters.size()) {
         why = "it has another number of player parameters";
         return false;
     }

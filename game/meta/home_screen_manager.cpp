@@ -49,7 +49,8 @@ const std::vector<std::string>& HomeScreenManager::TabNames() {
 }
 
 void HomeScreenManager::Bind(engine::Ref<engine::Button> button, std::function<void()> fn) {
-    if (auto* b = button.Get()) bindings_.emplace_back(button, b->onClick.AddListener(std::move(fn)));
+    if (auto* b = button.Get())
+        bindings_.emplace_back(button, b->onClick.AddListener(std::move(fn)));
 }
 
 void HomeScreenManager::Start() {
@@ -123,7 +124,8 @@ void HomeScreenManager::OnDestroy() {
     if (auto* c = coinSource_.Get(); c && coinToken_) c->OnCoinValueChanged.Unsubscribe(coinToken_);
     if (auto* d = diamondSource_.Get(); d && diamondToken_)
         d->OnDiamondValueChanged.Unsubscribe(diamondToken_);
-    if (auto* l = levelUpDisplayer.Get(); l && levelUpToken_) l->OnContinue.Unsubscribe(levelUpToken_);
+    if (auto* l = levelUpDisplayer.Get(); l && levelUpToken_)
+        l->OnContinue.Unsubscribe(levelUpToken_);
     if (auto* s = SkillTreePanelButton.Get(); s && skillUnlockToken_)
         s->OnUnlocked.Unsubscribe(skillUnlockToken_);
     coinToken_ = diamondToken_ = levelUpToken_ = skillUnlockToken_ = 0;
@@ -162,14 +164,11 @@ void HomeScreenManager::ToggleCanvasGroup(engine::CanvasGroup* from, engine::Can
     engine::Ref<engine::CanvasGroup> f(from), t(to);
     engine::Ref<HomeScreenManager> self(this);
     engine::Tweens().Fade(*to, 1.0f, kCrossFadeSeconds).SetUpdate(true);
-    engine::Tweens()
-        .Fade(*from, 0.0f, kCrossFadeSeconds)
-        .SetUpdate(true)
-        .OnComplete([self, f, t] {
-            if (!self) return;
-            self->SetCanvasVisibility(t.Get(), true);
-            self->SetCanvasVisibility(f.Get(), false);
-        });
+    engine::Tweens().Fade(*from, 0.0f, kCrossFadeSeconds).SetUpdate(true).OnComplete([self, f, t] {
+        if (!self) return;
+        self->SetCanvasVisibility(t.Get(), true);
+        self->SetCanvasVisibility(f.Get(), false);
+    });
 }
 
 void HomeScreenManager::OpenLevelSelection() {
@@ -290,7 +289,8 @@ void HomeScreenManager::ShowLevelUp() {
 }
 
 void HomeScreenManager::HandleLevelUpClosed() {
-    if (auto* l = levelUpDisplayer.Get(); l && levelUpToken_) l->OnContinue.Unsubscribe(levelUpToken_);
+    if (auto* l = levelUpDisplayer.Get(); l && levelUpToken_)
+        l->OnContinue.Unsubscribe(levelUpToken_);
     levelUpToken_ = 0;
     levelUpPending_ = false;
     if (ButtonSelectionManager* bar = buttonSelectionManager.Get()) {
@@ -298,7 +298,8 @@ void HomeScreenManager::HandleLevelUpClosed() {
         // The tab that just opened says so.
         const int unlocked = Init::LevelUnlocked();
         for (const auto& ref : bar->panelButtons)
-            if (PanelButtons* tab = ref.Get(); tab && tab->levelToUnlock == unlocked && unlocked > 0)
+            if (PanelButtons* tab = ref.Get();
+                tab && tab->levelToUnlock == unlocked && unlocked > 0)
                 Punch(tab->ButtonTransform ? tab->ButtonTransform.Get() : &tab->transform(), 0.3f);
     }
     if (auto* m = levelSelectionManager.Get(); m && m->initialized()) m->RefreshLocks();
@@ -307,7 +308,8 @@ void HomeScreenManager::HandleLevelUpClosed() {
 }
 
 void HomeScreenManager::PlaySkillTutorialAfterLevelUp() {
-    if (auto* l = levelUpDisplayer.Get(); l && levelUpToken_) l->OnContinue.Unsubscribe(levelUpToken_);
+    if (auto* l = levelUpDisplayer.Get(); l && levelUpToken_)
+        l->OnContinue.Unsubscribe(levelUpToken_);
     levelUpToken_ = 0;
 }
 

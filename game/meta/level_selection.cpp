@@ -102,7 +102,8 @@ void LevelSelectionManager::OnDestroy() {
     for (auto& [ref, token] : bindings_)
         if (auto* b = ref.Get()) b->onClick.RemoveListener(token);
     bindings_.clear();
-    if (auto* s = scrollBarCustom.Get(); s && focusToken_) s->onFocusChanged.RemoveListener(focusToken_);
+    if (auto* s = scrollBarCustom.Get(); s && focusToken_)
+        s->onFocusChanged.RemoveListener(focusToken_);
     focusToken_ = 0;
 }
 

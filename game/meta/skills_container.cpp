@@ -100,9 +100,9 @@ int SkillsContainerManager::TrackLength() const {
 
 float SkillsContainerManager::Progress() const {
     if (SkillContainers.empty()) return 0.0f;
-    return std::clamp(static_cast<float>(CurrentLevel()) /
-                          static_cast<float>(SkillContainers.size()),
-                      0.0f, 1.0f);
+    return std::clamp(
+        static_cast<float>(CurrentLevel()) / static_cast<float>(SkillContainers.size()), 0.0f,
+        1.0f);
 }
 
 int SkillsContainerManager::NextPrice() const {

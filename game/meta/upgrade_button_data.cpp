@@ -65,7 +65,8 @@ void UpgradeButtonData::OnClick() {
 }
 
 void UpgradeButtonData::PriceCalculations() {
-    const float step = std::fabs(static_cast<float>(priceBase + pricegrowthFactor * (LevelCurrent() - 1)));
+    const float step =
+        std::fabs(static_cast<float>(priceBase + pricegrowthFactor * (LevelCurrent() - 1)));
     SetPriceCurrent(priceCurrent() + step);
 }
 
@@ -75,8 +76,8 @@ std::vector<float> UpgradeButtonData::CalculateNextPrices(int levels) const {
     prices.push_back(static_cast<float>(DefaultPrice));
     const int level = LevelCurrent();
     for (int i = 1; i < levels; ++i)
-        prices.push_back(prices.back() +
-                         std::fabs(static_cast<float>(priceBase + pricegrowthFactor * (level + i - 1))));
+        prices.push_back(prices.back() + std::fabs(static_cast<float>(
+                                             priceBase + pricegrowthFactor * (level + i - 1))));
     return prices;
 }
 

@@ -81,8 +81,8 @@ void UpgradesButton::RefreshData() {
     const ItemData* item = upgradableStatsParam;
     if (!item) return;
     item->Initialize();
-    const int level = item->upgradableStatsParam ? item->upgradableStatsParam->GetLevel(upgradetype)
-                                                 : 1;
+    const int level =
+        item->upgradableStatsParam ? item->upgradableStatsParam->GetLevel(upgradetype) : 1;
     currentPrice = PriceFor(level, defaultPrice, priceIncreaseFactor);
     currentLevel = level;
     if (auto* t = upgradeCostText.Get()) t->SetText(std::to_string(currentPrice));

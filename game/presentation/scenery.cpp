@@ -71,7 +71,8 @@ void lookAtCamera::Mirror() {
 }
 
 void lookAtCamera::Tilt() {
-    transform().SetRotation(glm::angleAxis(glm::radians(kTiltDegrees), glm::vec3(1.0f, 0.0f, 0.0f)));
+    transform().SetRotation(
+        glm::angleAxis(glm::radians(kTiltDegrees), glm::vec3(1.0f, 0.0f, 0.0f)));
 }
 
 void lookAtCamera::Start() {
@@ -160,8 +161,7 @@ void CupHandler::Update() {
 
 void CupHandler::Step(float dt) {
     const float k = std::clamp(dt * rotationSpeed, 0.0f, 1.0f);
-    const glm::quat tilted =
-        glm::angleAxis(glm::radians(-90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    const glm::quat tilted = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
     const glm::quat target = isTouching ? tilted : originalRotation;
     transform().SetRotation(glm::slerp(transform().rotation(), target, k));
     if (!isTouching) return;

@@ -24,8 +24,8 @@ struct CampaignConfig {
     std::string savePath;  // required: the store the whole campaign plays on
     int lastLevel = 0;     // levels 0..lastLevel
     uint64_t seed = 1;
-    int maxTries = 8;            // per level; a level not won by then ends the campaign
-    double maxSeconds = 900.0;   // game time of one match before it counts as a timeout
+    int maxTries = 8;           // per level; a level not won by then ends the campaign
+    double maxSeconds = 900.0;  // game time of one match before it counts as a timeout
     std::function<void(engine::Runtime&)> installSystems;
     std::function<bool(engine::Runtime&, const LaunchContext&)> registerScenes;
 };

@@ -24,9 +24,9 @@ Json UpgradesJson(const HomeScreenManager& home) {
         Json o;
         o["name"] = b->gameObject().name;
         o["troop"] = b->upgradableStatsParam->id;
-        o["stat"] = b->upgradetype == ItemData::UpgradeType::Health
-                        ? "Health"
-                        : b->upgradetype == ItemData::UpgradeType::Armor ? "Armor" : "AttackDamage";
+        o["stat"] = b->upgradetype == ItemData::UpgradeType::Health  ? "Health"
+                    : b->upgradetype == ItemData::UpgradeType::Armor ? "Armor"
+                                                                     : "AttackDamage";
         o["level"] = b->currentLevel;
         o["price"] = b->currentPrice;
         o["value"] = TextOf(b->healthText);
@@ -61,7 +61,8 @@ Json SkillTrackJson(const HomeScreenManager& home) {
     t["cards"] = std::move(cards);
     Json skills;
     if (const SkillsManager* m = SkillsManager::Instance())
-        for (const auto& s : m->SkillsArray) skills[std::string(ToString(s.type))] = s.Level();
+        for (const auto& s : m->SkillsArray)
+            skills[std::string(ToString(s.type))] = s.Level();
     t["skillLevels"] = skills.is_null() ? Json::object() : skills;
     return t;
 }
@@ -76,7 +77,7 @@ Json HomeJson() {
     const int active = bar ? bar->activeIndex() : -1;
     const auto& names = HomeScreenManager::TabNames();
     h["tab"] = active >= 0 && static_cast<size_t>(active) < names.size() ? Json(names[active])
-                                                                           : Json(nullptr);
+                                                                         : Json(nullptr);
     Json locks = Json::object();
     if (bar)
         for (size_t i = 0; i < bar->panelButtons.size() && i < names.size(); ++i)

@@ -81,7 +81,8 @@ Panel* CreatePanel(engine::Scene& scene, const char* name, engine::Transform& pa
                                           coinRect, {1, 1, 1, 1}, "coin");
     coin->preserveAspect = true;
     coin->raycastTarget = false;
-    if (layout.diamonds) AddRewardLine(scene, std::string(name) + " Diamonds", go, *layout.diamonds);
+    if (layout.diamonds)
+        AddRewardLine(scene, std::string(name) + " Diamonds", go, *layout.diamonds);
     button = ui::CreateButton(scene, std::string(name) + " Button", go.transform(), layout.button);
     auto* panel = root.AddComponent<Panel>();
     root.SetActive(false);
@@ -155,7 +156,8 @@ void BuildHomeScene(engine::Scene& scene, const std::shared_ptr<const GameConten
                     const SceneHooks& hooks) {
     BuildHomeContents(scene, *content);
     engine::Canvas* canvas = nullptr;
-    if (engine::GameObject* go = scene.Find("Home Canvas")) canvas = go->GetComponent<engine::Canvas>();
+    if (engine::GameObject* go = scene.Find("Home Canvas"))
+        canvas = go->GetComponent<engine::Canvas>();
     engine::GameObject* world = scene.CreateObject("World");
     if (!canvas) canvas = ui::CreateScreenCanvas(scene, "Home Hooks Canvas");
     SceneBuildContext ctx{scene, *content, canvas->transform(), world->transform()};
@@ -248,7 +250,8 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
     auto* win = CreatePanel<WinPanel>(scene, "Win Panel", popups->transform(), layout.winPanel,
                                       winTitle, winAmount, winButton);
     win->CoinsText = winAmount;
-    if (auto* go = scene.Find("Win Panel Diamonds")) win->DiamondsText = go->GetComponent<engine::Text>();
+    if (auto* go = scene.Find("Win Panel Diamonds"))
+        win->DiamondsText = go->GetComponent<engine::Text>();
     win->Button = winButton;
     auto* reward = scene.CreateObject("MatchReward")->AddComponent<MatchReward>();
     reward->gamedata = &content->gameData;

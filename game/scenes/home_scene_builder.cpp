@@ -124,8 +124,9 @@ class Builder {
     engine::Text* Banner(const std::string& name, engine::Transform& parent, glm::vec2 centre,
                          float width, const std::string& text, bool centred = false) {
         const glm::vec2 size{width, width * 160.0f / 512.0f};
-        engine::Image* ribbon = Picture(name, parent, centred ? Centred(centre, size) : At(centre, size),
-                                        "ui_banner", kWhite, false);
+        engine::Image* ribbon =
+            Picture(name, parent, centred ? Centred(centre, size) : At(centre, size), "ui_banner",
+                    kWhite, false);
         UiRectLayout title = Fill();
         title.position = {0.0f, size.y * 0.1f};
         title.size = {-size.x * 0.34f, -size.y * 0.42f};
@@ -137,8 +138,8 @@ class Builder {
                               engine::GameObject*& root) {
         engine::Image* shade = ui::CreateImage(scene_, name, parent, Fill(), kShade);
         root = &shade->gameObject();
-        engine::Image* card = Picture(name + " Card", shade->transform(), Centred({0.0f, 0.0f}, size),
-                                      "ui_panel_dark", kWhite, false);
+        engine::Image* card = Picture(name + " Card", shade->transform(),
+                                      Centred({0.0f, 0.0f}, size), "ui_panel_dark", kWhite, false);
         card->raycastTarget = true;
         return &card->gameObject();
     }
@@ -147,10 +148,11 @@ class Builder {
     engine::Text* Amount(const std::string& name, engine::Transform& parent, glm::vec2 left,
                          float height, const std::string& icon, const glm::vec4& color,
                          float width = 220.0f) {
-        Picture(name + " Icon", parent, At({left.x + height * 0.5f, left.y}, {height, height}), icon);
-        engine::Text* t = Label(name, parent, At({left.x + height + 12.0f + width * 0.5f, left.y},
-                                                 {width, height}),
-                                height * 0.72f, color, "0");
+        Picture(name + " Icon", parent, At({left.x + height * 0.5f, left.y}, {height, height}),
+                icon);
+        engine::Text* t = Label(
+            name, parent, At({left.x + height + 12.0f + width * 0.5f, left.y}, {width, height}),
+            height * 0.72f, color, "0");
         t->alignment = engine::TextAnchor::MiddleLeft;
         return t;
     }
@@ -213,8 +215,9 @@ LevelSelectionContainer* Builder::LevelCard(engine::Transform& parent, const std
             for (int col = 0; col < 4; ++col) {
                 const float x = (static_cast<float>(col) - 1.5f) * cell * 1.05f;
                 const float y = (side == 0 ? 1.0f : -1.0f) * (pic.y * 0.2f + row * cell * 1.05f);
-                engine::Image* c = Picture(name + " Cell " + std::to_string(side * 8 + row * 4 + col),
-                                           p, Centred({x, y}, {cell, cell}), "");
+                engine::Image* c =
+                    Picture(name + " Cell " + std::to_string(side * 8 + row * 4 + col), p,
+                            Centred({x, y}, {cell, cell}), "");
                 // The enemy's cells are tinted red, as they are on the battlefield.
                 if (side == 0) c->color = {1.0f, 0.72f, 0.7f, 1.0f};
                 cells.emplace_back(c);
@@ -222,34 +225,38 @@ LevelSelectionContainer* Builder::LevelCard(engine::Transform& parent, const std
     card->gridImage = cells.back().Get();
     card->wallImage = Picture(name + " Wall", p, Centred({0.0f, 0.0f}, {pic.x, pic.x * 0.375f}), "",
                               kWhite, false);
-    card->overlayImage =
-        Picture(name + " Highlight", p, Centred(cells[13]->transform().localPosition, {cell, cell}), "");
+    card->overlayImage = Picture(name + " Highlight", p,
+                                 Centred(cells[13]->transform().localPosition, {cell, cell}), "");
     card->extraGridImages = {cells.begin(), cells.end() - 1};
     // Caption.
-    card->levelNameText = Label(name + " Name", f, Centred({0.0f, innerBottom + 100.0f}, {pic.x, 66.0f}),
-                                56.0f, layout_.textDark, "", true, false);
+    card->levelNameText =
+        Label(name + " Name", f, Centred({0.0f, innerBottom + 100.0f}, {pic.x, 66.0f}), 56.0f,
+              layout_.textDark, "", true, false);
     card->mapIdText = Label(name + " Map", f, Centred({0.0f, innerBottom + 40.0f}, {pic.x, 48.0f}),
                             38.0f, layout_.textDark, "", false, false);
     // Diamond reward badge.
-    engine::Image* badge = Picture(name + " Reward", p,
-                                   Centred({pic.x * 0.5f - 85.0f, pic.y * 0.5f - 50.0f}, {150.0f, 76.0f}),
-                                   "ui_panel_dark", kWhite, false);
-    Picture(name + " Reward Icon", badge->transform(), Centred({-38.0f, 0.0f}, {50.0f, 50.0f}), "diamond");
-    card->rewardText = Label(name + " Reward Amount", badge->transform(),
-                             Centred({24.0f, 0.0f}, {70.0f, 56.0f}), 40.0f, layout_.diamondColor, "");
+    engine::Image* badge = Picture(
+        name + " Reward", p, Centred({pic.x * 0.5f - 85.0f, pic.y * 0.5f - 50.0f}, {150.0f, 76.0f}),
+        "ui_panel_dark", kWhite, false);
+    Picture(name + " Reward Icon", badge->transform(), Centred({-38.0f, 0.0f}, {50.0f, 50.0f}),
+            "diamond");
+    card->rewardText =
+        Label(name + " Reward Amount", badge->transform(), Centred({24.0f, 0.0f}, {70.0f, 56.0f}),
+              40.0f, layout_.diamondColor, "");
     if (pressable) {
         // The carousel's cards carry their number; the home card has the banner above it.
-        engine::Image* number = Picture(name + " Number", p,
-                                        Centred({-pic.x * 0.5f + 86.0f, pic.y * 0.5f - 40.0f}, {156.0f, 64.0f}),
-                                        "ui_panel_dark", kWhite, false);
-        card->levelNumberText = Label(name + " Number Text", number->transform(), Centred({0.0f, 2.0f}, {132.0f, 46.0f}),
-                                      34.0f, kWhite, "");
+        engine::Image* number =
+            Picture(name + " Number", p,
+                    Centred({-pic.x * 0.5f + 86.0f, pic.y * 0.5f - 40.0f}, {156.0f, 64.0f}),
+                    "ui_panel_dark", kWhite, false);
+        card->levelNumberText = Label(name + " Number Text", number->transform(),
+                                      Centred({0.0f, 2.0f}, {132.0f, 46.0f}), 34.0f, kWhite, "");
     }
     // Padlock.
     engine::GameObject* lock = Node(name + " Lock", p, Fill());
     Picture(name + " Lock Shade", lock->transform(), Fill(), "", {0.0f, 0.0f, 0.0f, 0.35f}, false);
-    Picture(name + " Lock Icon", lock->transform(), Centred({0.0f, 0.0f}, {pic.x * 0.45f, pic.x * 0.45f}),
-            "ui_lock");
+    Picture(name + " Lock Icon", lock->transform(),
+            Centred({0.0f, 0.0f}, {pic.x * 0.45f, pic.x * 0.45f}), "ui_lock");
     card->lockIcon = lock;
     return card;
 }
@@ -272,15 +279,16 @@ void Builder::BuildTopBar(engine::Transform& parent) {
                        {1.0f, 1.0f, 1.0f, 0.9f}, false);
     };
     pill("Coins Pill", 200.0f, 330.0f);
-    home_->coinsCount = Amount("Coins Count", t, {60.0f, y}, h * 0.5f, "coin", layout_.gold, 190.0f);
+    home_->coinsCount =
+        Amount("Coins Count", t, {60.0f, y}, h * 0.5f, "coin", layout_.gold, 190.0f);
     pill("Diamonds Pill", 560.0f, 300.0f);
     home_->diamondsCount =
         Amount("Diamonds Count", t, {435.0f, y}, h * 0.5f, "diamond", layout_.diamondColor, 160.0f);
     home_->coinTarget = &scene_.Find("Coins Count Icon")->transform();
     home_->diamondTarget = &scene_.Find("Diamonds Count Icon")->transform();
-    engine::Image* gear = ui::CreateImage(scene_, "Settings Button", t,
-                                          At({kW - 90.0f, y}, {h * 0.66f, h * 0.66f}), kWhite,
-                                          "ui_circle");
+    engine::Image* gear =
+        ui::CreateImage(scene_, "Settings Button", t, At({kW - 90.0f, y}, {h * 0.66f, h * 0.66f}),
+                        kWhite, "ui_circle");
     gear->preserveAspect = true;
     auto* button = gear->gameObject().AddComponent<engine::Button>();
     button->SetTargetGraphic(gear);
@@ -315,8 +323,9 @@ void Builder::BuildTabs(engine::Transform& parent) {
     const float w = kW / 3.0f;
     for (int i = 0; i < 3; ++i) {
         const std::string name = "Tab " + HomeScreenManager::TabNames()[static_cast<size_t>(i)];
-        engine::GameObject* tabGo = Node(name + " Slot", strip->transform(),
-                                         At({w * (static_cast<float>(i) + 0.5f), h * 0.5f}, {w - 16.0f, h - 24.0f}));
+        engine::GameObject* tabGo =
+            Node(name + " Slot", strip->transform(),
+                 At({w * (static_cast<float>(i) + 0.5f), h * 0.5f}, {w - 16.0f, h - 24.0f}));
         auto* group = tabGo->AddComponent<engine::CanvasGroup>();
         auto* tab = tabGo->AddComponent<PanelButtons>();
         tab->canvasGroup = group;
@@ -327,11 +336,13 @@ void Builder::BuildTabs(engine::Transform& parent) {
         // The highlight behind the selected tab.
         engine::GameObject* sel = Node(name + " Highlight", tabGo->transform(), Fill());
         auto* selGroup = sel->AddComponent<engine::CanvasGroup>();
-        Picture(name + " Highlight Image", sel->transform(), Centred({0.0f, 0.0f}, {w - 30.0f, h - 36.0f}),
-                "ui_panel", {1.0f, 0.85f, 0.45f, 1.0f}, false);
+        Picture(name + " Highlight Image", sel->transform(),
+                Centred({0.0f, 0.0f}, {w - 30.0f, h - 36.0f}), "ui_panel",
+                {1.0f, 0.85f, 0.45f, 1.0f}, false);
         tab->selectedCanvas = selGroup;
         // The pressable part, which grows when selected.
-        engine::Image* hit = ui::CreateImage(scene_, name, tabGo->transform(), Fill(), {1, 1, 1, 0});
+        engine::Image* hit =
+            ui::CreateImage(scene_, name, tabGo->transform(), Fill(), {1, 1, 1, 0});
         auto* button = hit->gameObject().AddComponent<engine::Button>();
         button->SetTargetGraphic(hit);
         button->tintTransition = false;
@@ -342,18 +353,21 @@ void Builder::BuildTabs(engine::Transform& parent) {
         Picture(name + " Icon", active->transform(), Centred({0.0f, 22.0f}, {110.0f, 110.0f}),
                 icons[i]);
         tab->ActiveSprite = active;
-        tab->TypeText = Label(name + " Label", content->transform(), Centred({0.0f, -62.0f}, {w - 40.0f, 52.0f}),
-                              42.0f, kWhite, layout_.tabLabels[static_cast<size_t>(i)]);
+        tab->TypeText = Label(name + " Label", content->transform(),
+                              Centred({0.0f, -62.0f}, {w - 40.0f, 52.0f}), 42.0f, kWhite,
+                              layout_.tabLabels[static_cast<size_t>(i)]);
         engine::GameObject* lock = Node(name + " Lock", content->transform(), Fill());
-        Picture(name + " Lock Icon", lock->transform(), Centred({0.0f, 10.0f}, {110.0f, 110.0f}), "ui_lock");
-        Label(name + " Lock Label", lock->transform(), Centred({0.0f, -62.0f}, {w - 40.0f, 46.0f}), 34.0f,
-              {0.8f, 0.8f, 0.85f, 1.0f},
+        Picture(name + " Lock Icon", lock->transform(), Centred({0.0f, 10.0f}, {110.0f, 110.0f}),
+                "ui_lock");
+        Label(name + " Lock Label", lock->transform(), Centred({0.0f, -62.0f}, {w - 40.0f, 46.0f}),
+              34.0f, {0.8f, 0.8f, 0.85f, 1.0f},
               "Level " + std::to_string(layout_.tabUnlockLevels[static_cast<size_t>(i)] + 1));
         lock->SetActive(false);
         tab->lockSprite = lock;
         // A dot that tells there is something to buy.
-        engine::Image* dot = Picture(name + " Dot", content->transform(), Centred({70.0f, 70.0f}, {44.0f, 44.0f}),
-                                     "ui_circle", {1.0f, 0.3f, 0.25f, 1.0f});
+        engine::Image* dot =
+            Picture(name + " Dot", content->transform(), Centred({70.0f, 70.0f}, {44.0f, 44.0f}),
+                    "ui_circle", {1.0f, 0.3f, 0.25f, 1.0f});
         dot->gameObject().SetActive(false);
         tab->notificationIcon = &dot->gameObject();
         if (i < static_cast<int>(panels_.size())) tab->Panel = panels_[static_cast<size_t>(i)];
@@ -375,13 +389,15 @@ engine::GameObject* Builder::BuildBattlePanel(engine::Transform& parent) {
     const float cardTop = top - 120.0f, cardBottom = levelsY + 95.0f;
     const float cardH = cardTop - cardBottom;
     const float cardW = std::min(640.0f, cardH * 0.66f);
-    home_->levelContainer =
-        LevelCard(t, "Level Card", At({kW * 0.5f, (cardTop + cardBottom) * 0.5f}, {cardW, cardH}), false);
-    engine::Text* title = Banner("Battle Banner", t, {kW * 0.5f, cardTop + 10.0f}, 560.0f, "Level 1");
+    home_->levelContainer = LevelCard(
+        t, "Level Card", At({kW * 0.5f, (cardTop + cardBottom) * 0.5f}, {cardW, cardH}), false);
+    engine::Text* title =
+        Banner("Battle Banner", t, {kW * 0.5f, cardTop + 10.0f}, 560.0f, "Level 1");
     home_->levelContainer->levelNumberText = title;
-    home_->levelSelectButton =
-        Btn("Levels Button", t, At({kW * 0.5f, levelsY}, {400.0f, 150.0f}), "ui_button_blue", "LEVELS", 54.0f);
-    home_->playButton = Btn("Play", t, At({kW * 0.5f, playY}, {600.0f, 210.0f}), "ui_button_green", "PLAY", 88.0f);
+    home_->levelSelectButton = Btn("Levels Button", t, At({kW * 0.5f, levelsY}, {400.0f, 150.0f}),
+                                   "ui_button_blue", "LEVELS", 54.0f);
+    home_->playButton =
+        Btn("Play", t, At({kW * 0.5f, playY}, {600.0f, 210.0f}), "ui_button_green", "PLAY", 88.0f);
     return panel;
 }
 
@@ -396,36 +412,42 @@ engine::GameObject* Builder::BuildUpgradesPanel(engine::Transform& parent) {
           {0.9f, 0.92f, 1.0f, 1.0f}, "Diamonds make your troops stronger for good", false);
     const size_t rows = meta.upgradeTroops.size();
     const float areaTop = contentTop_ - 220.0f, areaBottom = contentBottom_ + 30.0f;
-    const float pitch = rows ? std::min(176.0f, (areaTop - areaBottom) / static_cast<float>(rows)) : 0.0f;
+    const float pitch =
+        rows ? std::min(176.0f, (areaTop - areaBottom) / static_cast<float>(rows)) : 0.0f;
     const float rowH = pitch - 12.0f;
     const char* statIcons[] = {"ui_heart", "ui_shield", "sword_icon"};
-    const ItemData::UpgradeType stats[] = {ItemData::UpgradeType::Health, ItemData::UpgradeType::Armor,
+    const ItemData::UpgradeType stats[] = {ItemData::UpgradeType::Health,
+                                           ItemData::UpgradeType::Armor,
                                            ItemData::UpgradeType::AttackDamage};
     for (size_t i = 0; i < rows; ++i) {
         const std::string& id = meta.upgradeTroops[i];
         const ItemData* item = content_.troops ? content_.troops->Find(id) : nullptr;
         if (!item) continue;
         const float y = areaTop - pitch * (static_cast<float>(i) + 0.5f);
-        engine::Image* row = Picture("Upgrade Row " + id, t, At({kW * 0.5f, y}, {1064.0f, rowH}), "ui_panel",
-                                     kWhite, false);
+        engine::Image* row = Picture("Upgrade Row " + id, t, At({kW * 0.5f, y}, {1064.0f, rowH}),
+                                     "ui_panel", kWhite, false);
         engine::Transform& r = row->transform();
         // Inside the parchment's rim.
         const float left = -532.0f + 74.0f;
         const float faceSide = rowH - 64.0f;
-        engine::Image* face = Picture("Upgrade Face " + id, r, Centred({left + 72.0f, 16.0f}, {faceSide, faceSide}),
-                                      "ui_circle", {0.85f, 0.92f, 1.0f, 1.0f});
+        engine::Image* face =
+            Picture("Upgrade Face " + id, r, Centred({left + 72.0f, 16.0f}, {faceSide, faceSide}),
+                    "ui_circle", {0.85f, 0.92f, 1.0f, 1.0f});
         std::string head = item->troopIcon;
         if (!item->SkinDatas.empty() && !item->SkinDatas.front().head.empty())
             head = item->SkinDatas.front().head;
-        Picture("Upgrade Head " + id, face->transform(), Centred({0.0f, 0.0f}, {faceSide - 14.0f, faceSide - 14.0f}),
-                head);
-        Label("Upgrade Name " + id, r, Centred({left + 72.0f, -rowH * 0.5f + 27.0f}, {150.0f, 30.0f}), 28.0f,
+        Picture("Upgrade Head " + id, face->transform(),
+                Centred({0.0f, 0.0f}, {faceSide - 14.0f, faceSide - 14.0f}), head);
+        Label("Upgrade Name " + id, r,
+              Centred({left + 72.0f, -rowH * 0.5f + 27.0f}, {150.0f, 30.0f}), 28.0f,
               layout_.textDark, item->troopName, true, false);
         for (int s = 0; s < 3; ++s) {
             const std::string stat = UpgradesButton::StatName(stats[s]);
-            const std::string name = "Upgrade " + id + " " + std::string(stat == "DamageFactor" ? "AttackDamage" : stat);
+            const std::string name =
+                "Upgrade " + id + " " + std::string(stat == "DamageFactor" ? "AttackDamage" : stat);
             const float bx = left + 150.0f + 123.0f + static_cast<float>(s) * 254.0f;
-            engine::Button* b = Btn(name, r, Centred({bx, 4.0f}, {246.0f, rowH - 22.0f}), "ui_button_green", "", 10.0f);
+            engine::Button* b = Btn(name, r, Centred({bx, 4.0f}, {246.0f, rowH - 22.0f}),
+                                    "ui_button_green", "", 10.0f);
             engine::Transform& bt = b->transform();
             auto* up = b->gameObject().AddComponent<UpgradesButton>();
             up->upgradeButton = b;
@@ -434,14 +456,18 @@ engine::GameObject* Builder::BuildUpgradesPanel(engine::Transform& parent) {
             up->defaultPrice = meta.upgradeDefaultPrice;
             up->priceIncreaseFactor = meta.upgradePriceIncreaseFactor;
             const float bh = rowH - 22.0f;
-            up->perktest = Label(name + " Stat", bt, Centred({0.0f, bh * 0.5f - 30.0f}, {240.0f, 34.0f}), 28.0f,
-                                 {1.0f, 1.0f, 1.0f, 0.9f});
+            up->perktest =
+                Label(name + " Stat", bt, Centred({0.0f, bh * 0.5f - 30.0f}, {240.0f, 34.0f}),
+                      28.0f, {1.0f, 1.0f, 1.0f, 0.9f});
             Picture(name + " Icon", bt, Centred({-70.0f, 6.0f}, {48.0f, 48.0f}), statIcons[s]);
-            up->healthText = Label(name + " Value", bt, Centred({20.0f, 6.0f}, {130.0f, 46.0f}), 40.0f, kWhite);
+            up->healthText =
+                Label(name + " Value", bt, Centred({20.0f, 6.0f}, {130.0f, 46.0f}), 40.0f, kWhite);
             up->healthText->alignment = engine::TextAnchor::MiddleLeft;
-            Picture(name + " Price Icon", bt, Centred({-36.0f, -bh * 0.5f + 32.0f}, {38.0f, 38.0f}), "diamond");
-            up->upgradeCostText = Label(name + " Price", bt, Centred({24.0f, -bh * 0.5f + 32.0f}, {90.0f, 38.0f}),
-                                        34.0f, layout_.diamondColor);
+            Picture(name + " Price Icon", bt, Centred({-36.0f, -bh * 0.5f + 32.0f}, {38.0f, 38.0f}),
+                    "diamond");
+            up->upgradeCostText =
+                Label(name + " Price", bt, Centred({24.0f, -bh * 0.5f + 32.0f}, {90.0f, 38.0f}),
+                      34.0f, layout_.diamondColor);
             up->upgradeCostText->alignment = engine::TextAnchor::MiddleLeft;
             home_->upgradeButtons.emplace_back(up);
         }
@@ -463,18 +489,21 @@ engine::GameObject* Builder::BuildSkillsPanel(engine::Transform& parent) {
     track->YellowClaimed = {0.72f, 0.42f, 0.04f, 1.0f};
     // Progress.
     const float barY = contentTop_ - 190.0f;
-    Picture("Skill Progress Back", t, At({kW * 0.5f, barY}, {900.0f, 56.0f}), "bar_bg", kWhite, false);
+    Picture("Skill Progress Back", t, At({kW * 0.5f, barY}, {900.0f, 56.0f}), "bar_bg", kWhite,
+            false);
     engine::Image* fill =
-        ui::CreateImage(scene_, "Skill Progress Fill", t, At({kW * 0.5f - 444.0f, barY}, {0.0f, 44.0f}), kWhite,
-                        "bar_health_player");
+        ui::CreateImage(scene_, "Skill Progress Fill", t,
+                        At({kW * 0.5f - 444.0f, barY}, {0.0f, 44.0f}), kWhite, "bar_health_player");
     fill->raycastTarget = false;
-    if (auto* rt = fill->gameObject().GetComponent<engine::RectTransform>()) rt->pivot = {0.0f, 0.5f};
+    if (auto* rt = fill->gameObject().GetComponent<engine::RectTransform>())
+        rt->pivot = {0.0f, 0.5f};
     auto* slider = fill->gameObject().AddComponent<engine::CustomImageSlider>();
     slider->startvalue = 0.0f;
     slider->endvalue = 888.0f;
     slider->image = fill;
     track->Slider = slider;
-    track->progressText = Label("Skill Progress Count", t, At({kW * 0.5f, barY}, {300.0f, 44.0f}), 36.0f, kWhite);
+    track->progressText =
+        Label("Skill Progress Count", t, At({kW * 0.5f, barY}, {300.0f, 44.0f}), 36.0f, kWhite);
     // Cards: rows of three, bought left to right, top to bottom.
     const int n = std::max(0, layout_.skillCards);
     const float buyY = contentBottom_ + 110.0f;
@@ -486,39 +515,48 @@ engine::GameObject* Builder::BuildSkillsPanel(engine::Transform& parent) {
         const std::string name = "Skill Card " + std::to_string(i);
         const float x = kW * 0.5f + (static_cast<float>(i % 3) - 1.0f) * (cardW + 26.0f);
         const float y = gridTop - pitchY * (static_cast<float>(i / 3) + 0.5f);
-        engine::Image* frame = Picture(name, t, At({x, y}, {cardW, cardH}), "ui_panel", kWhite, false);
+        engine::Image* frame =
+            Picture(name, t, At({x, y}, {cardW, cardH}), "ui_panel", kWhite, false);
         engine::Transform& c = frame->transform();
         auto* card = frame->gameObject().AddComponent<SkillsContainer>();
         card->Frame = frame;
-        card->LevelText = Label(name + " Level", c, Centred({-70.0f, cardH * 0.5f - 36.0f}, {140.0f, 36.0f}), 30.0f,
-                                kWhite, "", true, false);
+        card->LevelText =
+            Label(name + " Level", c, Centred({-70.0f, cardH * 0.5f - 36.0f}, {140.0f, 36.0f}),
+                  30.0f, kWhite, "", true, false);
         card->LevelText->alignment = engine::TextAnchor::MiddleLeft;
-        card->Icon = Picture(name + " Icon", c, Centred({-cardW * 0.5f + 80.0f, 4.0f}, {92.0f, 92.0f}), "");
-        card->PerkTextPercent = Label(name + " Percent", c, Centred({48.0f, 4.0f}, {170.0f, 64.0f}), 56.0f, kWhite,
-                                      "", true, false);
-        card->PerkTextType = Label(name + " Type", c, Centred({0.0f, -cardH * 0.5f + 44.0f}, {250.0f, 36.0f}),
-                                   30.0f, kWhite, "", true, false);
-        engine::Image* rank = Picture(name + " Rank", c, Centred({cardW * 0.5f - 40.0f, cardH * 0.5f - 38.0f}, {56.0f, 56.0f}),
-                                      "ui_circle");
-        card->PerkLevelText = Label(name + " Rank Number", rank->transform(), Centred({0.0f, 2.0f}, {44.0f, 40.0f}),
-                                    32.0f, layout_.textDark, "", true, false);
+        card->Icon =
+            Picture(name + " Icon", c, Centred({-cardW * 0.5f + 80.0f, 4.0f}, {92.0f, 92.0f}), "");
+        card->PerkTextPercent = Label(name + " Percent", c, Centred({48.0f, 4.0f}, {170.0f, 64.0f}),
+                                      56.0f, kWhite, "", true, false);
+        card->PerkTextType =
+            Label(name + " Type", c, Centred({0.0f, -cardH * 0.5f + 44.0f}, {250.0f, 36.0f}), 30.0f,
+                  kWhite, "", true, false);
+        engine::Image* rank = Picture(
+            name + " Rank", c,
+            Centred({cardW * 0.5f - 40.0f, cardH * 0.5f - 38.0f}, {56.0f, 56.0f}), "ui_circle");
+        card->PerkLevelText =
+            Label(name + " Rank Number", rank->transform(), Centred({0.0f, 2.0f}, {44.0f, 40.0f}),
+                  32.0f, layout_.textDark, "", true, false);
         // The claimed badge sits on the icon's corner.
-        engine::Image* check = Picture(name + " Claimed", c, Centred({-cardW * 0.5f + 122.0f, -34.0f},
-                                                                    {56.0f, 56.0f}),
-                                       "ui_check");
+        engine::Image* check =
+            Picture(name + " Claimed", c, Centred({-cardW * 0.5f + 122.0f, -34.0f}, {56.0f, 56.0f}),
+                    "ui_check");
         check->gameObject().SetActive(false);
         card->Filled = &check->gameObject();
         card->manager = track;
         track->SkillContainers.emplace_back(card);
     }
     // Buy button with the price.
-    engine::Button* buy = Btn("Skill Buy", t, At({kW * 0.5f, buyY}, {560.0f, 190.0f}), "ui_button_yellow", "", 10.0f);
-    Label("Skill Buy Label", buy->transform(), Centred({0.0f, 34.0f}, {420.0f, 60.0f}), 52.0f, kWhite, "LEARN");
+    engine::Button* buy =
+        Btn("Skill Buy", t, At({kW * 0.5f, buyY}, {560.0f, 190.0f}), "ui_button_yellow", "", 10.0f);
+    Label("Skill Buy Label", buy->transform(), Centred({0.0f, 34.0f}, {420.0f, 60.0f}), 52.0f,
+          kWhite, "LEARN");
     Picture("Skill Buy Coin", buy->transform(), Centred({-110.0f, -34.0f}, {54.0f, 54.0f}), "coin");
-    track->InstaPoints = Label("Skill Price", buy->transform(), Centred({40.0f, -34.0f}, {240.0f, 54.0f}), 44.0f,
-                               kWhite, "");
+    track->InstaPoints = Label("Skill Price", buy->transform(),
+                               Centred({40.0f, -34.0f}, {240.0f, 54.0f}), 44.0f, kWhite, "");
     track->UpgradeButton = buy;
-    engine::Image* hand = Picture("Skill Hand", t, At({kW * 0.5f + 300.0f, buyY - 40.0f}, {130.0f, 130.0f}), "ui_hand");
+    engine::Image* hand = Picture(
+        "Skill Hand", t, At({kW * 0.5f + 300.0f, buyY - 40.0f}, {130.0f, 130.0f}), "ui_hand");
     hand->gameObject().SetActive(false);
     track->handTutorial = &hand->gameObject();
     home_->skillTrack = track;
@@ -532,7 +570,8 @@ void Builder::BuildLevelSelect(engine::Transform& parent) {
     engine::Transform& t = group->transform();
     group->gameObject().AddComponent<LevelSelectionPanel>();
     home_->levelSelectCanvasGroup = group;
-    engine::Image* dim = ui::CreateImage(scene_, "Level Select Shade", t, Fill(), {0.03f, 0.03f, 0.08f, 0.55f});
+    engine::Image* dim =
+        ui::CreateImage(scene_, "Level Select Shade", t, Fill(), {0.03f, 0.03f, 0.08f, 0.55f});
     dim->raycastTarget = true;
     Banner("Level Select Banner", t, {kW * 0.5f, kH - 140.0f}, 700.0f, "Choose a Level");
 
@@ -576,36 +615,43 @@ void Builder::BuildLevelSelect(engine::Transform& parent) {
                             0.0f};
     int next = 0;
     // Used while this builder lives: the cards are made below, during the build.
-    manager->levelContainerTemplate = [self, cardSize, spacing, pad, next](engine::Transform* p) mutable {
+    manager->levelContainerTemplate = [self, cardSize, spacing, pad,
+                                       next](engine::Transform* p) mutable {
         if (!p) return static_cast<engine::GameObject*>(nullptr);
         const int i = next++;
         UiRectLayout r;
         r.anchorMin = r.anchorMax = {0.0f, 0.5f};
-        r.position = {pad + cardSize.x * 0.5f + static_cast<float>(i) * (cardSize.x + spacing), 0.0f};
+        r.position = {pad + cardSize.x * 0.5f + static_cast<float>(i) * (cardSize.x + spacing),
+                      0.0f};
         r.size = cardSize;
-        LevelSelectionContainer* card = self->LevelCard(*p, "Level Card " + std::to_string(i), r, true);
-        card->transform().localScale = glm::vec3(self->layout_.carouselNormalScale,
-                                                 self->layout_.carouselNormalScale, 1.0f);
+        LevelSelectionContainer* card =
+            self->LevelCard(*p, "Level Card " + std::to_string(i), r, true);
+        card->transform().localScale =
+            glm::vec3(self->layout_.carouselNormalScale, self->layout_.carouselNormalScale, 1.0f);
         return &card->gameObject();
     };
     manager->previousButton = [&] {
-        engine::Image* a = ui::CreateImage(scene_, "Carousel Left", t, At({80.0f, viewY}, {130.0f, 130.0f}), kWhite,
-                                           "ui_arrow_left");
+        engine::Image* a =
+            ui::CreateImage(scene_, "Carousel Left", t, At({80.0f, viewY}, {130.0f, 130.0f}),
+                            kWhite, "ui_arrow_left");
         a->preserveAspect = true;
         auto* b = a->gameObject().AddComponent<engine::Button>();
         b->SetTargetGraphic(a);
         return b;
     }();
     manager->nextButton = [&] {
-        engine::Image* a = ui::CreateImage(scene_, "Carousel Right", t, At({kW - 80.0f, viewY}, {130.0f, 130.0f}),
-                                           kWhite, "ui_arrow_right");
+        engine::Image* a =
+            ui::CreateImage(scene_, "Carousel Right", t, At({kW - 80.0f, viewY}, {130.0f, 130.0f}),
+                            kWhite, "ui_arrow_right");
         a->preserveAspect = true;
         auto* b = a->gameObject().AddComponent<engine::Button>();
         b->SetTargetGraphic(a);
         return b;
     }();
-    manager->SelectButton = Btn("Select", t, At({kW * 0.5f, 300.0f}, {560.0f, 200.0f}), "ui_button_green", "SELECT", 80.0f);
-    manager->backButton = Btn("Back", t, At({kW * 0.5f, 120.0f}, {360.0f, 130.0f}), "ui_button_grey", "BACK", 54.0f);
+    manager->SelectButton = Btn("Select", t, At({kW * 0.5f, 300.0f}, {560.0f, 200.0f}),
+                                "ui_button_green", "SELECT", 80.0f);
+    manager->backButton =
+        Btn("Back", t, At({kW * 0.5f, 120.0f}, {360.0f, 130.0f}), "ui_button_grey", "BACK", 54.0f);
     home_->levelSelectionManager = manager;
     manager->InitializeLevelSelection();
     manager->levelContainerTemplate = nullptr;
@@ -613,13 +659,15 @@ void Builder::BuildLevelSelect(engine::Transform& parent) {
 
 // ---- Pop-ups -------------------------------------------------------------------------------
 
-engine::Toggle* MakeToggle(Builder& b, engine::Scene& scene, const std::string& name, engine::Transform& parent,
-                           glm::vec2 centre) {
-    engine::Image* bg = ui::CreateImage(scene, name, parent, Centred(centre, {120.0f, 120.0f}), kWhite, "ui_circle");
+engine::Toggle* MakeToggle(Builder& b, engine::Scene& scene, const std::string& name,
+                           engine::Transform& parent, glm::vec2 centre) {
+    engine::Image* bg = ui::CreateImage(scene, name, parent, Centred(centre, {120.0f, 120.0f}),
+                                        kWhite, "ui_circle");
     bg->preserveAspect = true;
     auto* toggle = bg->gameObject().AddComponent<engine::Toggle>();
     toggle->SetTargetGraphic(bg);
-    toggle->graphic = b.Picture(name + " Check", bg->transform(), Centred({0.0f, 4.0f}, {92.0f, 92.0f}), "ui_check");
+    toggle->graphic = b.Picture(name + " Check", bg->transform(),
+                                Centred({0.0f, 4.0f}, {92.0f, 92.0f}), "ui_check");
     return toggle;
 }
 
@@ -632,29 +680,32 @@ void Builder::BuildSettings(engine::Transform& parent) {
     settings->privacyPolicyUrl = content_.meta.privacyPolicyUrl;
     settings->termsOfUseUrl = content_.meta.termsOfUseUrl;
     Banner("Settings Banner", c, {0.0f, 560.0f}, 600.0f, "Settings", true);
-    engine::Image* close = ui::CreateImage(scene_, "Settings Close", c, Centred({370.0f, 520.0f}, {110.0f, 110.0f}),
-                                           kWhite, "ui_close");
+    engine::Image* close =
+        ui::CreateImage(scene_, "Settings Close", c, Centred({370.0f, 520.0f}, {110.0f, 110.0f}),
+                        kWhite, "ui_close");
     close->preserveAspect = true;
     auto* closeButton = close->gameObject().AddComponent<engine::Button>();
     closeButton->SetTargetGraphic(close);
     settings->closeButton = closeButton;
-    auto row = [&](const std::string& name, float y, const std::string& text, const std::string& icon) {
-        Picture(name + " Row", c, Centred({0.0f, y}, {760.0f, 150.0f}), "ui_panel", {0.82f, 0.86f, 0.95f, 1.0f},
-                false);
+    auto row = [&](const std::string& name, float y, const std::string& text,
+                   const std::string& icon) {
+        Picture(name + " Row", c, Centred({0.0f, y}, {760.0f, 150.0f}), "ui_panel",
+                {0.82f, 0.86f, 0.95f, 1.0f}, false);
         Picture(name + " Row Icon", c, Centred({-290.0f, y}, {86.0f, 86.0f}), icon);
-        engine::Text* l = Label(name + " Row Label", c, Centred({-40.0f, y}, {380.0f, 70.0f}), 50.0f,
-                                layout_.textDark, text, true, false);
+        engine::Text* l = Label(name + " Row Label", c, Centred({-40.0f, y}, {380.0f, 70.0f}),
+                                50.0f, layout_.textDark, text, true, false);
         l->alignment = engine::TextAnchor::MiddleLeft;
         return MakeToggle(*this, scene_, name, c, {270.0f, y});
     };
     settings->soundToggle = row("Sound Toggle", 330.0f, "Mute sound", "ui_sound");
     settings->hapticsToggle = row("Vibration Toggle", 160.0f, "No vibration", "ui_vibrate");
     settings->PrivacySettingsbutton =
-        Btn("Privacy Button", c, Centred({0.0f, -30.0f}, {640.0f, 150.0f}), "ui_button_blue", "PRIVACY POLICY", 50.0f);
-    settings->termsButton =
-        Btn("Terms Button", c, Centred({0.0f, -200.0f}, {640.0f, 150.0f}), "ui_button_blue", "TERMS OF USE", 50.0f);
-    settings->quitButton =
-        Btn("Quit Button", c, Centred({0.0f, -400.0f}, {560.0f, 160.0f}), "ui_button_red", "QUIT GAME", 56.0f);
+        Btn("Privacy Button", c, Centred({0.0f, -30.0f}, {640.0f, 150.0f}), "ui_button_blue",
+            "PRIVACY POLICY", 50.0f);
+    settings->termsButton = Btn("Terms Button", c, Centred({0.0f, -200.0f}, {640.0f, 150.0f}),
+                                "ui_button_blue", "TERMS OF USE", 50.0f);
+    settings->quitButton = Btn("Quit Button", c, Centred({0.0f, -400.0f}, {560.0f, 160.0f}),
+                               "ui_button_red", "QUIT GAME", 56.0f);
     settings->Otherbuttonset = card;
     root->SetActive(false);
     home_->settingsPanel = settings;
@@ -667,17 +718,19 @@ void Builder::BuildLevelUp(engine::Transform& parent) {
     auto* popup = root->AddComponent<LevelUpDisplayer>();
     popup->popupCard = &c;
     Banner("Level Up Banner", c, {0.0f, 400.0f}, 640.0f, "Level Up!", true);
-    engine::Image* before = Picture("Level Up Before", c, Centred({-230.0f, 120.0f}, {220.0f, 220.0f}), "ui_circle");
+    engine::Image* before =
+        Picture("Level Up Before", c, Centred({-230.0f, 120.0f}, {220.0f, 220.0f}), "ui_circle");
     popup->previousLevelText =
-        Label("Level Up Previous", before->transform(), Centred({0.0f, 4.0f}, {180.0f, 130.0f}), 110.0f,
-              layout_.textDark, "1", true, false);
+        Label("Level Up Previous", before->transform(), Centred({0.0f, 4.0f}, {180.0f, 130.0f}),
+              110.0f, layout_.textDark, "1", true, false);
     Picture("Level Up Arrow", c, Centred({0.0f, 120.0f}, {150.0f, 150.0f}), "ui_arrow_right");
-    engine::Image* after = Picture("Level Up After", c, Centred({230.0f, 130.0f}, {290.0f, 290.0f}), "ui_star");
+    engine::Image* after =
+        Picture("Level Up After", c, Centred({230.0f, 130.0f}, {290.0f, 290.0f}), "ui_star");
     popup->currentLevelText =
-        Label("Level Up Current", after->transform(), Centred({0.0f, -14.0f}, {150.0f, 110.0f}), 96.0f,
-              layout_.textDark, "2", true, false);
-    home_->levelUpMessage = Label("Level Up Message", c, Centred({0.0f, -110.0f}, {760.0f, 80.0f}), 56.0f,
-                                  layout_.gold, "");
+        Label("Level Up Current", after->transform(), Centred({0.0f, -14.0f}, {150.0f, 110.0f}),
+              96.0f, layout_.textDark, "2", true, false);
+    home_->levelUpMessage = Label("Level Up Message", c, Centred({0.0f, -110.0f}, {760.0f, 80.0f}),
+                                  56.0f, layout_.gold, "");
     popup->continueButton = Btn("Level Up Continue", c, Centred({0.0f, -290.0f}, {560.0f, 190.0f}),
                                 "ui_button_green", "CONTINUE", 72.0f);
     home_->levelUpDisplayer = popup;
@@ -690,19 +743,20 @@ void Builder::BuildSavedMatch(engine::Transform& parent) {
     Banner("Saved Match Banner", c, {0.0f, 380.0f}, 700.0f, "Match in Progress", true);
     Label("Saved Match Question", c, Centred({0.0f, 170.0f}, {780.0f, 70.0f}), 52.0f, kWhite,
           "Continue where you left off?");
-    home_->savedGameText = Label("Saved Match Level", c, Centred({0.0f, 70.0f}, {780.0f, 70.0f}), 52.0f,
-                                 layout_.gold, "");
-    home_->continueButton = Btn("Continue", c, Centred({0.0f, -110.0f}, {560.0f, 190.0f}), "ui_button_green",
-                                "CONTINUE", 72.0f);
-    home_->discardButton = Btn("Discard", c, Centred({0.0f, -290.0f}, {420.0f, 140.0f}), "ui_button_red",
-                               "DISCARD", 54.0f);
+    home_->savedGameText = Label("Saved Match Level", c, Centred({0.0f, 70.0f}, {780.0f, 70.0f}),
+                                 52.0f, layout_.gold, "");
+    home_->continueButton = Btn("Continue", c, Centred({0.0f, -110.0f}, {560.0f, 190.0f}),
+                                "ui_button_green", "CONTINUE", 72.0f);
+    home_->discardButton = Btn("Discard", c, Centred({0.0f, -290.0f}, {420.0f, 140.0f}),
+                               "ui_button_red", "DISCARD", 54.0f);
     root->SetActive(false);
     home_->savedGamePopup = root;
 }
 
 void Builder::BuildBurst(engine::Transform& parent) {
     engine::GameObject* layer = Node("Reward Burst", parent, Fill());
-    engine::GameObject* origin = Node("Reward Burst Origin", layer->transform(), At({kW * 0.5f, kH * 0.55f}, {10, 10}));
+    engine::GameObject* origin =
+        Node("Reward Burst Origin", layer->transform(), At({kW * 0.5f, kH * 0.55f}, {10, 10}));
     home_->burstOrigin = &origin->transform();
     for (int i = 0; i < 12; ++i) {
         engine::Image* coin = Picture("Burst Coin " + std::to_string(i), layer->transform(),
@@ -737,7 +791,8 @@ void Builder::Build() {
     std::string ground;
     if (Init* init = Init::instance())
         if (const MapData* map = init->GetCurrentMapData()) ground = map->baseImage;
-    engine::Image* backdrop = ui::CreateImage(scene_, "Backdrop", root, Fill(), layout_.backdropTint, ground);
+    engine::Image* backdrop =
+        ui::CreateImage(scene_, "Backdrop", root, Fill(), layout_.backdropTint, ground);
     backdrop->raycastTarget = false;
 
     engine::GameObject* managerGo = scene_.CreateObject("HomeScreenManager");

@@ -1,10 +1,10 @@
 #include "game/scenes/meta_hooks.h"
 
 #include "engine/core/log.h"
-#include "game/core/coin_manager_global.h"
-#include "game/core/diamond_manager.h"
 #include "game/board/grid_parent.h"
+#include "game/core/coin_manager_global.h"
 #include "game/core/coins_manager.h"
+#include "game/core/diamond_manager.h"
 #include "game/economy/building_loader.h"
 #include "game/economy/enemy_ai_grid_controller.h"
 #include "game/economy/gear_selector_manager.h"

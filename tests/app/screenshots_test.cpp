@@ -130,11 +130,20 @@ double DifferingShare(const PixelImage& a, const PixelImage& b, const Region& r)
     return total ? static_cast<double>(differ) / total : 0.0;
 }
 
-const std::vector<std::string> kShipped = {
-    "fresh_match",       "merge",          "battle",        "win",           "fail",
-    "home_battle",       "home_upgrades",  "home_skills",   "home_level_select",
-    "home_level_locked", "home_settings",  "home_level_up", "home_coin_burst",
-    "home_continue"};
+const std::vector<std::string> kShipped = {"fresh_match",
+                                           "merge",
+                                           "battle",
+                                           "win",
+                                           "fail",
+                                           "home_battle",
+                                           "home_upgrades",
+                                           "home_skills",
+                                           "home_level_select",
+                                           "home_level_locked",
+                                           "home_settings",
+                                           "home_level_up",
+                                           "home_coin_burst",
+                                           "home_continue"};
 
 TEST_F(ScreenshotTest, EveryShippedScriptGivesAFullyDrawnPicture) {
     auto shots = RunShipped(kShipped);

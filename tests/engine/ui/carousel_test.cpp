@@ -104,8 +104,8 @@ TEST_F(CarouselTest, AfterADragTheViewGlidesToTheNearestCard) {
 
 TEST_F(CarouselTest, TheProgressBarClampsItsFill) {
     canvas = MakeCanvas();
-    RectTransform* bar = Rect("Bar", &canvas->transform(), {0, 0}, {0, 0}, {0, 0.5f}, {0, 0},
-                              {10, 40});
+    RectTransform* bar =
+        Rect("Bar", &canvas->transform(), {0, 0}, {0, 0}, {0, 0.5f}, {0, 0}, {10, 40});
     auto* slider = bar->gameObject().AddComponent<CustomImageSlider>();
     slider->startvalue = 20.0f;
     slider->endvalue = 220.0f;

@@ -74,11 +74,12 @@ TEST(SavedMatchRecordTest, ADamagedRecordIsRefusedWithTheReason) {
         {"a card without building", [](auto& j) { j["playerCells"][0]["card"].erase("building"); },
          "no \"building\""},
         {"three random words", [](auto& j) { j["random"].erase(3); }, "4 words"},
-        {"a random word that is not hex",
-         [](auto& j) { j["random"][1] = "zz00000000000000"; }, "hex"},
+        {"a random word that is not hex", [](auto& j) { j["random"][1] = "zz00000000000000"; },
+         "hex"},
         {"an all-zero random state",
          [](auto& j) {
-             for (auto& w : j["random"]) w = "0000000000000000";
+             for (auto& w : j["random"])
+                 w = "0000000000000000";
          },
          "all zero"},
         {"a level out of range", [](auto& j) { j["level"] = 1e12; }, "\"level\""},

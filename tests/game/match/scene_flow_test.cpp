@@ -1,4 +1,4 @@
-// Whole program runs on the authored data: boot, fades, the match and the home placeholder.
+// Whole program runs on the authored data: boot, fades, the match and the home screen.
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -7,10 +7,10 @@
 #include "game/core/game_state_listener.h"
 #include "game/core/pool_manager.h"
 #include "game/match/game_initializer.h"
+#include "game/meta/home_screen_manager.h"
 #include "game/scenes/game_scenes.h"
 #include "match_fixture.h"
 #include "support/stand_ins.h"
-#include "game/meta/home_screen_manager.h"
 
 using namespace game;
 

@@ -5,10 +5,10 @@
 #include "engine/ui/graphic.h"
 #include "game/content/game_data.h"
 #include "game/core/coin_manager_global.h"
-#include "game/match/end_panels.h"
-#include "game/match/match_reward.h"
 #include "game/core/diamond_manager.h"
+#include "game/match/end_panels.h"
 #include "game/match/init.h"
+#include "game/match/match_reward.h"
 
 using namespace game;
 using game::testing::RuntimeFixture;

@@ -114,7 +114,8 @@ TEST_F(SceneryTest, KeyBindingsRaiseTheirActionOnKeyDownOnly) {
     auto* input = rt.AddSystem(std::make_unique<engine::InputSystem>());
     auto* keys = Add<KeyCodeCommands>("Keys");
     int c = 0, v = 0;
-    keys->keyCodesDefined = {{engine::Key::C, [&] { ++c; }, ""}, {engine::Key::V, [&] { ++v; }, ""}};
+    keys->keyCodesDefined = {{engine::Key::C, [&] { ++c; }, ""},
+                             {engine::Key::V, [&] { ++v; }, ""}};
     input->InjectKey(engine::Key::C, true);
     rt.Step();
     rt.Step();  // held, not pressed again

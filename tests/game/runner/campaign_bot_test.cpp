@@ -36,7 +36,7 @@ TEST_F(CampaignBotTest, PlaysTheLevelsInOrderAndSpendsWhatTheyPay) {
     EXPECT_GT(levels[1].skillCards, 0);
     EXPECT_GT(levels[1].coinsSpent, 0);
     const Json line = ToJson(levels[1]);
-    for (const char* key : {"level", "tries", "wins", "results", "coins", "diamonds", "skillCards",
-                            "upgradeLevels"})
+    for (const char* key :
+         {"level", "tries", "wins", "results", "coins", "diamonds", "skillCards", "upgradeLevels"})
         EXPECT_TRUE(line.contains(key)) << key;
 }
