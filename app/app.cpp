@@ -87,8 +87,8 @@ int Run(const Options& o) {
     // Before MakeContext: scripted and bot runs (screenshots of a script too) never touch the
     // player's real save location.
     if (o.headless && (!o.script.empty() || !o.bot.empty()))
-        return RunHeadlessMode(
-            {o.script, o.bot, o.level, o.matches, o.jobs, o.savePath, dataDir, o.seed.value_or(1)});
+        return RunHeadlessMode({o.script, o.bot, o.level, o.matches, o.jobs, o.savePath, dataDir,
+                                o.seed.value_or(1), o.campaign});
     if (screenshot && !o.script.empty()) {
         ScriptScreenshotOptions so;
         so.run.script = o.script;

@@ -16,6 +16,7 @@
 
 #include "app/app.h"
 #include "engine/core/log.h"
+#include "game/runner/campaign_bot.h"
 #include "game/runner/greedy_bot.h"
 #include "game/runner/temp_store.h"
 
@@ -231,7 +232,53 @@ void RunParallel(const HeadlessOptions& o, Collector& out) {
 
 }  // namespace
 
+int RunCampaignMode(const HeadlessOptions& o) {
+    engine::Log::SetMinStderrLevel(engine::LogLevel::Warning);
+    std::unique_ptr<game::runner::TempStore> temp;
+    std::string error;
+    const std::string savePath = StorePathOf(o, temp, error);
+    if (savePath.empty()) {
+        std::fprintf(stderr, "fortmerge: %s\n", error.c_str());
+        return kExitRuntimeError;
+    }
+    game::runner::CampaignConfig c;
+    c.dataDir = DataDirOf(o);
+    c.savePath = savePath;
+    c.lastLevel = o.campaign;
+    c.seed = o.seed;
+    c.installSystems = InstallEngineSystems;
+    c.registerScenes = InstallScenes;
+    const auto start = std::chrono::steady_clock::now();
+    const auto levels =
+        game::runner::PlayGreedyCampaign(c, [](const game::runner::CampaignLevel& l) {
+            std::cout << game::runner::Dump(game::runner::ToJson(l)) << '\n' << std::flush;
+        });
+    int won = 0, tries = 0;
+    bool failed = false;
+    for (const auto& l : levels) {
+        won += l.wins > 0;
+        tries += l.tries;
+        failed = failed || !l.error.empty();
+    }
+    Json s;
+    s["summary"] = true;
+    s["bot"] = o.bot;
+    s["campaign"] = o.campaign;
+    s["seed"] = o.seed;
+    s["levelsWon"] = won;
+    s["tries"] = tries;
+    s["completed"] = won == o.campaign + 1;
+    s["wallMs"] = game::runner::Number(std::round(std::chrono::duration<double, std::milli>(
+                                                      std::chrono::steady_clock::now() - start)
+                                                      .count() *
+                                                  100.0) /
+                                       100.0);
+    std::cout << game::runner::Dump(s) << '\n' << std::flush;
+    return failed ? kExitRuntimeError : kExitOk;
+}
+
 int RunBotMode(const HeadlessOptions& o) {
+    if (o.campaign >= 0) return RunCampaignMode(o);
     // Thousands of matches would drown the bar in info lines; problems still show.
     engine::Log::SetMinStderrLevel(engine::LogLevel::Warning);
     const auto start = std::chrono::steady_clock::now();

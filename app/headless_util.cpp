@@ -17,6 +17,9 @@ std::string CheckHeadlessOptions(const HeadlessOptions& o) {
         if (o.level < 0) return "--level: must be 0 or more";
         if (o.matches < 1) return "--matches: must be 1 or more";
         if (o.jobs < 1) return "--jobs: must be 1 or more";
+        if (o.campaign >= 0 && (o.matches != 1 || o.jobs != 1))
+            return "--campaign: cannot be combined with --matches or --jobs (one save, one "
+                   "match after another)";
         if (o.jobs > 1 && !o.savePath.empty())
             return "--jobs: cannot be combined with --save (matches on one store play one "
                    "after another)";

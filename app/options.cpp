@@ -83,7 +83,9 @@ const std::vector<Flag>& Flags() {
          }},
         {"--fullscreen", nullptr, "start fullscreen", Switch(&Options::fullscreen)},
         {"--mute", nullptr, "start with sound off", Switch(&Options::mute)},
-        {"--debug-keys", nullptr, "testing key bindings (C deals a card, V offers one)",
+        {"--debug-keys", nullptr,
+         "testing key bindings (in a match C deals a card, V offers one; at home G gives 100 "
+         "coins, D 5 diamonds, U unlocks the next level)",
          Switch(&Options::debugKeys)},
         {"--save", "PATH", "save file (default: the user data directory)",
          Text(&Options::savePath, "--save")},
@@ -129,6 +131,10 @@ const std::vector<Flag>& Flags() {
          IntIn(&Options::matches, "--matches", 1, 1000000, "a count from 1 to 1000000")},
         {"--jobs", "J", "with --bot: matches played in parallel processes",
          IntIn(&Options::jobs, "--jobs", 1, 256, "a count from 1 to 256")},
+        {"--campaign", "N",
+         "with --bot: play levels 0..N in order on one save, spending coins and diamonds on the "
+         "home screen between matches; one line per level",
+         IntIn(&Options::campaign, "--campaign", 0, 100000, "a level index")},
         {"--help", nullptr, "show this help", Switch(&Options::help)},
         {"--version", nullptr, "show the version", Switch(&Options::version)},
     };
@@ -142,6 +148,7 @@ std::string Validate(const Options& o) {
         return "--screenshot: cannot be combined with --headless";
     if (!o.script.empty() && !o.bot.empty()) return "--script: cannot be combined with --bot";
     if (!o.bot.empty() && !o.headless) return "--bot: needs --headless";
+    if (o.campaign >= 0 && o.bot.empty()) return "--campaign: needs --bot NAME";
     if (!o.script.empty() && !o.headless && o.screenshotPath.empty())
         return "--script: needs --headless or --screenshot FILE";
     if (o.speed && (o.headless || !o.screenshotPath.empty()))

@@ -30,6 +30,7 @@ struct Options {
     int level = 0;
     int matches = 1;
     int jobs = 1;
+    int campaign = -1;  // --campaign N: levels 0..N on one save; -1 when not asked
     bool help = false;
     bool version = false;
 };

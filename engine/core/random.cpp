@@ -24,6 +24,13 @@ void Rng::Seed(uint64_t seed) {
         s = SplitMix(x);
 }
 
+bool Rng::SetState(const State& s) {
+    if ((s[0] | s[1] | s[2] | s[3]) == 0) return false;
+    for (size_t i = 0; i < 4; ++i)
+        s_[i] = s[i];
+    return true;
+}
+
 uint64_t Rng::NextU64() {  // xoshiro256**
     const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
     const uint64_t t = s_[1] << 17;

@@ -2,6 +2,7 @@
 // float in [a, b]); everything here is deterministic for a seed on every platform.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include <glm/vec2.hpp>
@@ -21,6 +22,12 @@ class Rng {
     float Value() { return Range(0.0f, 1.0f); }
     glm::vec2 InsideUnitCircle();
     glm::vec3 OnUnitSphere();
+
+    // The whole generator state, so a saved game can continue the same sequence.
+    using State = std::array<uint64_t, 4>;
+    State state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    // An all-zero state would stick at zero; it is refused (the state is left as it was).
+    bool SetState(const State& s);
 
   private:
     uint64_t s_[4];

@@ -87,6 +87,9 @@ class Runtime {
     bool paused() const { return paused_; }
     // Raised in every paused step, after the input systems ticked.
     Event<> pausedStep;
+    // The game asks to end the program (a quit button); the frontend stops after the frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
   private:
     struct SystemEntry {
@@ -98,6 +101,7 @@ class Runtime {
     Runtime* previous_ = nullptr;
     bool inStep_ = false;
     bool paused_ = false;
+    bool quitRequested_ = false;
 };
 
 // The current runtime's clock, for code that runs inside a frame. Without a runtime: zero times,

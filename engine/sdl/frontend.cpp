@@ -151,11 +151,12 @@ std::vector<std::string> Frontend::OverlayLines() const {
 
 bool Frontend::Frame(Runtime& rt, double realSeconds) {
     const EventOutcome ev = PumpEvents();
-    if (ev.quit) return false;
+    if (ev.quit || rt.quitRequested()) return false;
     const double t0 = NowSeconds();
     // Real time measured over a stall (a dragged window, a debugger) is not owed to the game.
     const int steps = StepForRealTime(rt, clock_, std::min(realSeconds, 0.25), config_.speed);
     const double t1 = NowSeconds();
+    if (rt.quitRequested()) return false;
     Render();
     const double t2 = NowSeconds();
     window_.Present();

@@ -20,7 +20,7 @@ Key InputBridge::MapKey(int32_t k) {
         case SDLK_KP_ENTER:
             return Key::Return;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK:  // a phone's back key
+        case SDLK_AC_BACK:  // a phone's back key is the game's Escape
             return Key::Escape;
         case SDLK_BACKSPACE:
             return Key::Backspace;

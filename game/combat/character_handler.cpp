@@ -175,6 +175,8 @@ void CharacterHandler::InitCharacter(int level) {
     shootableType = characterData->ShootableType;
     CharacterType = characterData->characterType;
     buffsAndParams.emplace(characterData, level);
+    if (characterTeam == CharacterTeam::Player && playerBonus.any())
+        buffsAndParams->ApplyLastingBonus(playerBonus);
     OnBuffsInitialized.Invoke(this);
     const std::string_view team = ToString(characterTeam);
     gameObject().tag = std::string(team);

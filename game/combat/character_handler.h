@@ -83,6 +83,8 @@ class CharacterHandler : public PooledUnit,
     engine::Ref<Combatant> currentTarget;
     engine::Event<CharacterHandler*> OnBuffsInitialized;
     std::optional<BuffsAndParams> buffsAndParams;
+    // The profile's lasting skills; taken by every unit of the player's side when it is made.
+    LastingBonus playerBonus;
     engine::Ref<engine::GameObject> iceSprite;
     engine::Ref<engine::ParticleSystem> poisonParticle, stunParticle;
     bool isFrozen = false, isStunned = false, isPoisoned = false;

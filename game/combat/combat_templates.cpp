@@ -223,6 +223,7 @@ engine::Template UnitTemplate(UnitTemplateOptions o) {
         auto* ux = go->AddComponent<UXmanager>();
         auto* unit = go->AddComponent<UnifiedCharacterHandler>();
         unit->troops = o.troops;
+        unit->playerBonus = o.playerBonus;
         auto* entity = go->AddComponent<CharacterHandlerEntity>();
         entity->owner = unit;
         auto* anim = go->AddComponent<UnitAnimator>();

@@ -13,6 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "game/board/board_layout.h"
+#include "game/content/buffs_and_params.h"
 #include "game/content/combat_content.h"
 #include "game/content/wave_schedule.h"
 #include "game/core/character_team.h"
@@ -49,6 +50,8 @@ struct UnitTemplateOptions {
     // Content the units read: enemy definitions by id, the bars' team colours. May be null.
     const TroopCatalogue* troops = nullptr;
     const GameData* gameData = nullptr;
+    // Added to every player unit (the hero included) when its stats are made.
+    LastingBonus playerBonus;
 };
 
 // The unit the troop pool copies (a UnifiedCharacterHandler on the root).

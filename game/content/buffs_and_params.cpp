@@ -139,6 +139,15 @@ void BuffsAndParams::AddEnemyMissChancePercent(float p) {
     EnemyMissChancePercent = Clamp(EnemyMissChancePercent + p, 0, 100);
 }
 
+void BuffsAndParams::ApplyLastingBonus(const LastingBonus& bonus) {
+    IncreaseAttackPercent(bonus.attackPercent);
+    const float before = TotalHealth;
+    IncreaseTotalHealthPercent(bonus.maxHealthPercent);
+    Health = std::max(0.0f, Health + (TotalHealth - before));
+    Armour = std::max(0, Armour + engine::RoundToInt(bonus.defencePercent / 100.0 *
+                                                     static_cast<double>(Base().Armour)));
+}
+
 void BuffsAndParams::Multiply(int& stat, int defVal, float mul) {
     stat = engine::RoundToInt(static_cast<float>(defVal) * mul);
 }

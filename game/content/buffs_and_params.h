@@ -12,6 +12,15 @@ namespace game {
 
 struct ItemData;
 
+// What the profile's lasting skills add to each of the player's units when it is made, in
+// percent of its definition's base attack, total health and armour.
+struct LastingBonus {
+    float attackPercent = 0;
+    float maxHealthPercent = 0;
+    float defencePercent = 0;
+    bool any() const { return attackPercent != 0 || maxHealthPercent != 0 || defencePercent != 0; }
+};
+
 struct BuffsAndParams {
     // Percent scalers (100 means x1) applied when a unit's block is built from a definition;
     // only the definition's template sliders take effect.
@@ -84,6 +93,9 @@ struct BuffsAndParams {
     void AddFireRatePercent(float p) { FireRatePercentBonus += p; }
     void AddDamageReductionPercent(float p);
     void AddEnemyMissChancePercent(float p);
+    // Raises attack and total health by their percentages of the base (a fresh block stays at
+    // full health) and armour by its percentage of the base armour, rounded half to even.
+    void ApplyLastingBonus(const LastingBonus& bonus);
 
     static void Multiply(float& stat, float defVal, float mul) { stat += defVal * mul; }
     static void Multiply(int& stat, int defVal, float mul);

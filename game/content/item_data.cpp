@@ -14,9 +14,10 @@ std::string Key(std::string_view prefix, int index) {
     return std::string(prefix) + std::to_string(index);
 }
 
-// Every write of an upgrade is flushed at once: a purchase must never be lost.
+// Every write of an upgrade is flushed at once: a purchase must never be lost. Inside a
+// purchase's transaction the flush waits for whoever commits it.
 void FlushStore() {
-    if (auto* s = SaveStore()) s->Flush();
+    if (auto* s = SaveStore(); s && s->TransactionDepth() == 0) s->Flush();
 }
 
 void RejectUnknown(const engine::JsonReader& r, std::initializer_list<std::string_view> known) {

@@ -111,11 +111,12 @@ Map::BMapBuff Map::GetCurrentMapBuff(int levelIndex) const {
 }
 
 MapArrayData MapArrayData::Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites) {
-    RejectUnknown(r, {"mapName", "mapIndex", "levelUI", "mapData", "LevelPlayerSkinData",
-                      "LevelEnemySkinData"});
+    RejectUnknown(r, {"mapName", "mapIndex", "diamondReward", "levelUI", "mapData",
+                      "LevelPlayerSkinData", "LevelEnemySkinData"});
     MapArrayData d;
     d.mapName = r.Require<std::string>("mapName");
     d.mapIndex = r.RequireRange("mapIndex", 0, std::numeric_limits<int>::max() - 1);
+    d.diamondReward = r.OptionalRange("diamondReward", d.diamondReward, 0, kMaxDiamondReward);
     if (r.Has("levelUI")) {
         auto u = r.Object("levelUI");
         RejectUnknown(u, {"baseSprite", "gridSprite", "overlaySprite", "wallSprite", "pathSprite"});

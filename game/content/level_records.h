@@ -42,8 +42,12 @@ struct LevelSkinData {
 };
 
 struct MapArrayData {
+    // A win pays a few diamonds on top of the coins; the authored range keeps them scarce.
+    static constexpr int kMaxDiamondReward = 5;
+
     std::string mapName;
     int mapIndex = 0;  // shown as mapIndex + 1
+    int diamondReward = 1;
     std::optional<LevelUIData> levelUI;
     std::optional<MapData> mapData;
     std::optional<LevelSkinData> LevelPlayerSkinData;

@@ -25,8 +25,13 @@ void WinPanel::initializeThis(int coins) {
         glm::vec4 color = Init::instance() ? Init::instance()->fadeColor : glm::vec4(0, 0, 0, 1);
         engine::Runtime::Get().scenes.FadeAndLoad(kHomeSceneIndex, kSceneFadeDuration, color);
     });
-    if (MatchReward* r = reward.Get()) coins += r->PayOnce();
+    int diamonds = 0;
+    if (MatchReward* r = reward.Get()) {
+        coins += r->PayOnce();
+        diamonds = r->diamondsPaid();
+    }
     if (auto* t = CoinsText.Get()) t->SetText("+" + std::to_string(coins));
+    if (auto* t = DiamondsText.Get()) t->SetText("+" + std::to_string(diamonds));
 }
 
 void FailPanel::InitializeThis(int coins) {

@@ -18,12 +18,13 @@ class MatchReward;
 class WinPanel : public engine::Component {
   public:
     engine::Ref<engine::Text> CoinsText;
+    engine::Ref<engine::Text> DiamondsText;  // the diamonds the win paid; may be absent
     engine::Ref<engine::Button> Button;
     // The match's own reward; may be absent.
     engine::Ref<MatchReward> reward;
 
     // Binds the continue button, pays the match's reward (once per match) and shows "+" with
-    // coins plus the reward paid.
+    // coins plus the reward paid, and "+" with the diamonds paid.
     void initializeThis(int coins);
 
   private:

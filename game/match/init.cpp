@@ -131,6 +131,8 @@ void Init::LevelFinished() {
         SetLevelUnlocked(current + 1);
         if (auto* tracker = ProgressionTracker::Instance()) tracker->LevelUp();
         SetCurrentLevelSelected(LevelUnlocked());
+        // The home screen shows the rise once.
+        SetLevelUpDone(true);
         if (store) store->Commit();
     }
     PlayCoins = true;

@@ -33,6 +33,9 @@ class Init : public engine::Singleton<Init>, public ILevelContext {
     bool loadingSavedGame = false;
     bool PlayCoins = false;
     bool PlayExp = false;
+    // What the last won match paid, for the home screen's coin burst.
+    int coinsWon = 0;
+    int diamondsWon = 0;
     int sceneMargin = 2;  // build index of the match scene
 
     // Levels, maps and skins.

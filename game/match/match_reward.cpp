@@ -6,6 +6,8 @@
 #include "engine/core/scene.h"
 #include "game/content/game_data.h"
 #include "game/core/coin_manager_global.h"
+#include "game/core/diamond_manager.h"
+#include "game/core/save_store.h"
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
 #include "game/match/wave_manager.h"
@@ -32,11 +34,35 @@ int MatchReward::Compute() const {
     return Amount(*data, waves, kills, factor);
 }
 
+int MatchReward::ComputeDiamonds() const {
+    const Init* init = Init::instance();
+    if (!init) return 0;
+    auto record = init->LoadMapArrayData(init->GetLevelSkinIndex(Init::CurrentLevelSelected()));
+    return record ? std::max(0, record->diamondReward) : 0;
+}
+
 int MatchReward::PayOnce() {
     if (paid_) return amount_;
     paid_ = true;
     amount_ = Compute();
-    if (amount_ > 0) CoinManagerGlobal::AddCoinsStatic(amount_);
+    diamonds_ = ComputeDiamonds();
+    {
+        // Both balances of one win land together.
+        engine::KeyValueStore* store = SaveStore();
+        if (store) store->BeginTransaction();
+        if (amount_ > 0) CoinManagerGlobal::AddCoinsStatic(amount_);
+        if (diamonds_ > 0) {
+            if (auto* d = diamondManager::Instance())
+                d->AddDiamonds(diamonds_);
+            else
+                balance::Add(diamondManager::kKey, diamonds_);
+        }
+        if (store) store->Commit();
+    }
+    if (Init* init = Init::instance()) {
+        init->coinsWon = amount_;
+        init->diamondsWon = diamonds_;
+    }
     return amount_;
 }
 

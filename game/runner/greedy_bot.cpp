@@ -236,9 +236,13 @@ BotMatchResult PlayGreedyMatch(const BotMatchConfig& config) {
 
     // A new player goes straight into the match; anyone else starts at home and presses play.
     const Target play = UiTarget("Play");
+    const Target discard = UiTarget("Discard");
     bool entered = StepUntil(session, kEnterMatchSeconds, [&] {
         if (GameManager::Instance()) return true;
         bool hidden = false;
+        // A match left on the save (a timeout of an earlier run) is not the one asked for.
+        if (FindNamed(discard.name, hidden) && !engine::Runtime::Get().scenes.fade().active)
+            session.Tap(discard);
         if (FindNamed(play.name, hidden) && !engine::Runtime::Get().scenes.fade().active)
             session.Tap(play);
         return GameManager::Instance() != nullptr;

@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
@@ -63,6 +64,14 @@ const engine::GameObject* SourceObject(const engine::DrawCommand& c) {
 bool IsWithin(const engine::GameObject* go, const engine::GameObject* root) {
     for (const engine::Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
         if (&t->gameObject() == root) return true;
+    return false;
+}
+
+// Content of a scroll view (a carousel's cards) is meant to run past the view and under its
+// arrows; the player scrolls it into place.
+bool InScrollView(const engine::GameObject* go) {
+    for (const engine::Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject().GetComponent<engine::ScrollRect>()) return true;
     return false;
 }
 
@@ -126,6 +135,7 @@ std::vector<std::string> CheckLayout(engine::Runtime& rt) {
 
     for (const Item& item : items) {
         if (item.at < 0 || item.at < modalAt) continue;  // not drawn, or under a dimmer
+        if (InScrollView(item.owner)) continue;
         const engine::DrawCommand& mine = list.commands[static_cast<size_t>(item.at)];
         const Box box = BoxOf(mine);
         if (box.top < -kCutSlack)

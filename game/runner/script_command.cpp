@@ -180,7 +180,7 @@ void ParseSaveValue(Fields& f, const json& obj, Command& c) {
 }
 
 void ParseExpect(Fields& f, const json& obj, Command& c) {
-    f.Only({"path", "equals", "min", "max", "length", "change"});
+    f.Only({"path", "equals", "min", "max", "length", "change", "same"});
     if (auto p = f.String("path", true)) c.expect.path = *p;
     if (obj.contains("equals")) c.expect.equals = obj["equals"];
     if (f.Has("min"))
@@ -192,8 +192,14 @@ void ParseExpect(Fields& f, const json& obj, Command& c) {
             c.expect.length = static_cast<int>(*v);
     if (f.Has("change"))
         if (auto v = f.Number("change", -1e300, 1e300)) c.expect.change = *v;
+    if (f.Has("same")) {
+        if (!obj["same"].is_boolean() || !obj["same"].get<bool>())
+            f.Fail("\"same\" must be true");
+        else
+            c.expect.same = true;
+    }
     if (!f.failed() && !c.expect.equals && !c.expect.min && !c.expect.max && !c.expect.length &&
-        !c.expect.change)
+        !c.expect.change && !c.expect.same)
         f.Fail("needs \"equals\", \"min\", \"max\", \"length\" or \"change\"");
 }
 

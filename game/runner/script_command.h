@@ -73,6 +73,7 @@ struct Expectation {
     std::optional<double> max;
     std::optional<int> length;     // array or string length
     std::optional<double> change;  // since the previous expect of the same path
+    bool same = false;             // equal to the value at the previous expect of the path
 };
 
 struct Command {

@@ -376,6 +376,11 @@ Session::Answer Session::Check(const Expectation& e) {
             return result(
                 false, "length " + std::to_string(n) + ", expected " + std::to_string(*e.length));
     }
+    if (e.same) {
+        if (!previous) return result(false, "no earlier expect of this path to compare with");
+        if (Dump(*actual) != Dump(*previous))
+            return result(false, "changed from " + Dump(*previous));
+    }
     if (e.change) {
         if (!actual->is_number()) return result(false, "not a number");
         if (!previous || !previous->is_number())

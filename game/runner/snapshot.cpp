@@ -14,6 +14,7 @@
 #include "game/combat/character_handler.h"
 #include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
+#include "game/runner/home_reader.h"
 #include "game/runner/layout_check.h"
 #include "game/runner/match_reader.h"
 
@@ -247,6 +248,8 @@ Json BuildSnapshot(engine::Runtime& rt, SnapshotExtras extras) {
     AddScreenState(rt, s);
     s["buttons"] = ButtonsJson(rt);
     s["texts"] = TextsJson(rt);
+    s["home"] = HomeJson();
+    s["savedMatch"] = SavedMatchJson();
     s["stateHash"] = StateHash(rt, s);
     s["log"] = std::move(extras.log);
     return s;

@@ -1,11 +1,41 @@
 #include "game/scenes/game_content.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <limits>
+
+#include <fmt/format.h>
 
 #include "engine/data/sprite_ids.h"
 #include "game/content/item_data.h"
 
 namespace game {
+
+std::string DataVersion(const engine::DataDir& dir) {
+    // FNV-1a over every JSON file's path and bytes, in path order.
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir.Root(), ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json")
+            files.push_back(fs::relative(it->path(), dir.Root(), ec).generic_string());
+    std::sort(files.begin(), files.end());
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::string_view bytes) {
+        for (unsigned char c : bytes) {
+            h ^= c;
+            h *= 1099511628211ull;
+        }
+        h ^= 0xff;
+        h *= 1099511628211ull;
+    };
+    for (const std::string& f : files) {
+        mix(f);
+        if (auto bytes = dir.ReadFile(f)) mix(*bytes);
+    }
+    return fmt::format("{:016x}", h);
+}
 
 BootConfig BootConfig::Parse(const engine::JsonReader& r) {
     if (!r.IsObject()) r.Fail("must be an object");
@@ -56,6 +86,14 @@ engine::DataResult<std::shared_ptr<const GameContent>> LoadGameContent(const eng
     auto waves = WaveSchedule::LoadLevelSchedules(dir, *content->troops);
     if (!waves) return Result::Fail(waves.Error());
     content->waves = std::make_shared<const std::map<int, WaveSchedule>>(std::move(*waves));
+
+    const engine::SpriteIds sprites = engine::SpriteIds::Of(dir);
+    auto meta = dir.Load(kMetaConfigPath, [&](const engine::JsonReader& r) {
+        return MetaConfig::Parse(r, content->troops.get(), sprites);
+    });
+    if (!meta) return Result::Fail(meta.Error());
+    content->meta = std::move(*meta);
+    content->dataVersion = DataVersion(dir);
 
     auto sounds = dir.Load(kSoundsPath, &SoundTable::Parse);
     if (!sounds) return Result::Fail(sounds.Error());

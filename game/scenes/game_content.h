@@ -16,6 +16,7 @@
 #include "game/content/combat_content.h"
 #include "game/content/game_data.h"
 #include "game/content/map_array_loader.h"
+#include "game/content/meta_config.h"
 #include "game/content/wave_schedule.h"
 #include "game/core/audio_manager.h"
 #include "game/scenes/scene_layouts.h"
@@ -50,6 +51,11 @@ struct GameContent {
     // By level index; a level without a file has none.
     std::shared_ptr<const std::map<int, WaveSchedule>> waves;
     SoundTable sounds;
+    // The home screen's prices, skills and publisher addresses.
+    MetaConfig meta;
+    // A fingerprint of the data set: a saved match is only continued on the data it was
+    // saved with.
+    std::string dataVersion;
     BootLayout bootLayout;
     HomeLayout homeLayout;
     MatchLayout matchLayout;
@@ -62,6 +68,9 @@ inline constexpr const char* kBootLayoutPath = "layouts/boot.json";
 inline constexpr const char* kHomeLayoutPath = "layouts/home.json";
 inline constexpr const char* kMatchLayoutPath = "layouts/match.json";
 inline constexpr const char* kHeroId = "hero";
+
+// A fingerprint of every JSON file of the data set (16 hex digits).
+std::string DataVersion(const engine::DataDir& dir);
 
 // The first problem found, as "FILE: FIELD: problem".
 engine::DataResult<std::shared_ptr<const GameContent>> LoadGameContent(const engine::DataDir& dir);

@@ -20,8 +20,8 @@
 #include "game/presentation/camera_controller.h"
 #include "game/presentation/canvas_data.h"
 #include "game/presentation/turn_banner.h"
+#include "game/scenes/home_scene_builder.h"
 #include "game/scenes/match_controls_builder.h"
-#include "game/scenes/stand_ins.h"
 #include "game/scenes/ui_factory.h"
 
 namespace game {
@@ -32,6 +32,24 @@ engine::GameObject* KeepAliveObject(engine::Scene& scene, const char* name) {
     engine::GameObject* go = scene.CreateObject(name);
     engine::Runtime::Get().scenes.MarkKeepAlive(go);
     return go;
+}
+
+// A reward amount with its icon to the left of the number.
+engine::Text* AddRewardLine(engine::Scene& scene, const std::string& name, engine::GameObject& card,
+                            const TextLayout& layout, const char* icon = "diamond") {
+    engine::Text* amount = ui::CreateText(scene, name, card.transform(), layout);
+    amount->alignment = engine::TextAnchor::MiddleLeft;
+    const float side = layout.fontSize * 1.1f;
+    UiRectLayout iconRect;
+    iconRect.anchorMin = iconRect.anchorMax = {0.0f, 0.5f};
+    iconRect.pivot = {1.0f, 0.5f};
+    iconRect.position = {-16.0f, 0.0f};
+    iconRect.size = {side, side};
+    engine::Image* image =
+        ui::CreateImage(scene, name + " Icon", amount->transform(), iconRect, {1, 1, 1, 1}, icon);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return amount;
 }
 
 template <typename Panel>
@@ -65,6 +83,8 @@ Panel* CreatePanel(engine::Scene& scene, const char* name, engine::Transform& pa
                                           coinRect, {1, 1, 1, 1}, "coin");
     coin->preserveAspect = true;
     coin->raycastTarget = false;
+    if (layout.diamonds)
+        AddRewardLine(scene, std::string(name) + " Diamonds", go, *layout.diamonds);
     button = ui::CreateButton(scene, std::string(name) + " Button", go.transform(), layout.button);
     auto* panel = root.AddComponent<Panel>();
     root.SetActive(false);
@@ -136,17 +156,12 @@ void BuildBootScene(engine::Scene& scene, const std::shared_ptr<const GameConten
 
 void BuildHomeScene(engine::Scene& scene, const std::shared_ptr<const GameContent>& content,
                     const SceneHooks& hooks) {
-    const HomeLayout& layout = content->homeLayout;
-    ui::CreateMainCamera(scene, {0, 0, -10}, layout.backgroundColor);
-    engine::Canvas* canvas = ui::CreateScreenCanvas(scene, "Home Canvas");
-    ui::CreateBackground(scene, canvas->transform(), layout.backgroundColor);
-    engine::Text* name = ui::CreateText(scene, "Level Name", canvas->transform(), layout.levelName);
-    engine::Button* play = ui::CreateButton(scene, "Play", canvas->transform(), layout.playButton);
-    auto* home = canvas->gameObject().AddComponent<HomePlaceholder>();
-    home->levelNameText = name;
-    home->playButton = play;
-    home->levelNameFormat = layout.levelName.text;
+    BuildHomeContents(scene, *content);
+    engine::Canvas* canvas = nullptr;
+    if (engine::GameObject* go = scene.Find("Home Canvas"))
+        canvas = go->GetComponent<engine::Canvas>();
     engine::GameObject* world = scene.CreateObject("World");
+    if (!canvas) canvas = ui::CreateScreenCanvas(scene, "Home Hooks Canvas");
     SceneBuildContext ctx{scene, *content, canvas->transform(), world->transform()};
     for (const auto& hook : hooks.home)
         hook(ctx);
@@ -242,6 +257,8 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
     auto* win = CreatePanel<WinPanel>(scene, "Win Panel", popups->transform(), layout.winPanel,
                                       winTitle, winAmount, winButton);
     win->CoinsText = winAmount;
+    if (auto* go = scene.Find("Win Panel Diamonds"))
+        win->DiamondsText = go->GetComponent<engine::Text>();
     win->Button = winButton;
     auto* reward = scene.CreateObject("MatchReward")->AddComponent<MatchReward>();
     reward->gamedata = &content->gameData;

@@ -46,6 +46,7 @@ PanelLayout ParsePanel(const engine::JsonReader& r) {
     p.title = ParseText(r.Object("title"));
     p.ribbon = r.Optional("ribbon", p.ribbon);
     p.amount = ParseText(r.Object("amount"));
+    if (r.Has("diamonds")) p.diamonds = ParseText(r.Object("diamonds"));
     p.button = ParseButton(r.Object("button"));
     if (r.Has("retryButton")) p.retryButton = ParseButton(r.Object("retryButton"));
     if (r.Has("tip")) p.tip = ParseText(r.Object("tip"));
@@ -82,13 +83,40 @@ BootLayout ParseBootLayout(const engine::JsonReader& r) {
 HomeLayout ParseHomeLayout(const engine::JsonReader& r) {
     HomeLayout h;
     h.backgroundColor = r.Optional("backgroundColor", h.backgroundColor);
-    h.levelName = ParseText(r.Object("levelName"));
-    try {
-        (void)fmt::format(fmt::runtime(h.levelName.text), "name", 1);
-    } catch (const fmt::format_error& e) {
-        r.Object("levelName").Fail("text", std::string("bad format: ") + e.what());
+    h.backdropTint = r.Optional("backdropTint", h.backdropTint);
+    h.topBarHeight = r.OptionalRange("topBarHeight", h.topBarHeight, 80.0f, 400.0f);
+    h.topBarColor = r.Optional("topBarColor", h.topBarColor);
+    h.tabBarHeight = r.OptionalRange("tabBarHeight", h.tabBarHeight, 120.0f, 400.0f);
+    h.tabBarColor = r.Optional("tabBarColor", h.tabBarColor);
+    h.textDark = r.Optional("textDark", h.textDark);
+    h.gold = r.Optional("gold", h.gold);
+    h.diamondColor = r.Optional("diamondColor", h.diamondColor);
+    if (r.Has("tabs")) {
+        auto tabs = r.Object("tabs");
+        h.tabLabels = tabs.Optional("labels", h.tabLabels);
+        h.tabUnlockLevels = tabs.Optional("unlockLevels", h.tabUnlockLevels);
+        if (h.tabLabels.size() != 3) tabs.Fail("labels", "needs the three tabs' names");
+        if (h.tabUnlockLevels.size() != 3) tabs.Fail("unlockLevels", "needs one level per tab");
+        for (int level : h.tabUnlockLevels)
+            if (level < 0) tabs.Fail("unlockLevels", "a level must not be negative");
+        h.defaultTab = tabs.OptionalRange("default", h.defaultTab, 0, 2);
+        if (h.tabUnlockLevels[static_cast<size_t>(h.defaultTab)] != 0)
+            tabs.Fail("default", "the tab selected at start must never be locked");
+        h.tabActiveAlpha = tabs.OptionalRange("activeAlpha", h.tabActiveAlpha, 0.0f, 1.0f);
+        h.tabInactiveAlpha = tabs.OptionalRange("inactiveAlpha", h.tabInactiveAlpha, 0.0f, 1.0f);
+        h.tabMoveOffset = tabs.OptionalRange("moveOffset", h.tabMoveOffset, 0.0f, 200.0f);
+        h.tabTweenDuration = tabs.OptionalRange("tweenDuration", h.tabTweenDuration, 0.0f, 5.0f);
     }
-    h.playButton = ParseButton(r.Object("playButton"));
+    if (r.Has("carousel")) {
+        auto c = r.Object("carousel");
+        h.carouselSnapSpeed = c.OptionalRange("snapSpeed", h.carouselSnapSpeed, 0.1f, 100.0f);
+        h.carouselNormalScale = c.OptionalRange("normalScale", h.carouselNormalScale, 0.1f, 2.0f);
+        h.carouselFocusedScale =
+            c.OptionalRange("focusedScale", h.carouselFocusedScale, 0.1f, 2.0f);
+        h.carouselScaleSeconds =
+            c.OptionalRange("scaleTransitionSpeed", h.carouselScaleSeconds, 0.0f, 5.0f);
+    }
+    h.skillCards = r.OptionalRange("skillCards", h.skillCards, 0, 12);
     return h;
 }
 

@@ -45,6 +45,8 @@ struct PanelLayout {
     TextLayout title;
     std::string ribbon = "ui_banner";  // sprite behind the title
     TextLayout amount;
+    // A second reward line (the win's diamonds) with its icon, when authored.
+    std::optional<TextLayout> diamonds;
     ButtonLayout button;
     // The fail panel's: Retry beside the continue button, and the one-line tip.
     std::optional<ButtonLayout> retryButton;
@@ -64,10 +66,33 @@ struct BootLayout {
     TextLayout title;
 };
 
+// The home screen's tunables; the placement of each element is the builder's (reference units).
 struct HomeLayout {
-    glm::vec4 backgroundColor{0, 0, 0, 1};
-    TextLayout levelName;  // text: a format with {0} = the level's display name
-    ButtonLayout playButton;
+    glm::vec4 backgroundColor{0.16f, 0.22f, 0.3f, 1.0f};
+    // The selected level's battlefield fills the screen behind everything, darkened by this.
+    glm::vec4 backdropTint{0.55f, 0.6f, 0.7f, 1.0f};
+    float topBarHeight = 170.0f;
+    glm::vec4 topBarColor{0.05f, 0.04f, 0.08f, 0.72f};
+    float tabBarHeight = 230.0f;
+    glm::vec4 tabBarColor{0.1f, 0.09f, 0.15f, 0.96f};
+    glm::vec4 textDark{0.23f, 0.15f, 0.13f, 1.0f};  // on parchment
+    glm::vec4 gold{1.0f, 0.86f, 0.3f, 1.0f};
+    glm::vec4 diamondColor{0.55f, 0.92f, 1.0f, 1.0f};
+    // Tab bar (order: upgrades, battle, skills) and the level each tab opens at.
+    std::vector<std::string> tabLabels{"Upgrades", "Battle", "Skills"};
+    std::vector<int> tabUnlockLevels{1, 0, 2};
+    int defaultTab = 1;
+    float tabActiveAlpha = 1.0f;
+    float tabInactiveAlpha = 0.6f;
+    float tabMoveOffset = 22.0f;
+    float tabTweenDuration = 0.2f;
+    // The level carousel.
+    float carouselSnapSpeed = 8.0f;
+    float carouselNormalScale = 0.8f;
+    float carouselFocusedScale = 1.0f;
+    float carouselScaleSeconds = 0.2f;
+    // The skill track's card count.
+    int skillCards = 12;
 };
 
 struct MapDresserLayout {

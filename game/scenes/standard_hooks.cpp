@@ -13,8 +13,10 @@
 #include "game/economy/ui_gear_purchase.h"
 #include "game/match/init.h"
 #include "game/match/wave_builder.h"
+#include "game/meta/skills_manager.h"
 #include "game/presentation/canvas_data.h"
 #include "game/scenes/match_controls_builder.h"
+#include "game/scenes/meta_hooks.h"
 
 namespace game {
 
@@ -58,6 +60,8 @@ SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOpt
         setup.heroDefinition = data.hero;
         setup.unit.troops = data.troops.get();
         setup.unit.gameData = &data.gameData;
+        // The skill track's levels make every unit of the player stronger.
+        setup.unit.playerBonus = SkillsManager::PlayerBonus(data.meta);
         CombatScene combatScene = InstallCombat(c.scene, c.world, c.poolManager, c.unitPool, setup);
         if (combatScene.hero) c.hero = engine::Ref<Combatant>(combatScene.hero);
 
@@ -94,7 +98,9 @@ SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOpt
                 BuildMatchCastle(c.world, *schedule->castle, data.board->layout, setup, level,
                                  data.gameData);
         }
+        InstallSavedMatchKeeper(c, objects, economy, data);
     });
+    AddMetaHooks(hooks, content, options);
     return hooks;
 }
 

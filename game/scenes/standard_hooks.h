@@ -13,7 +13,7 @@ struct HookOptions {
     // Testing key bindings (the board's card dealer); off in the shipped game.
     bool debugKeys = false;
     // The combat speed a run starts with (--speed); the stored one when absent.
-    std::optional<double> startSpeed;
+    std::optional<double> startSpeed = std::nullopt;
 };
 
 SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOptions options = {});

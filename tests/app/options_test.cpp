@@ -121,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--screenshot", "a.png", "--script", "s.jsonl", "--frames", "3"},
                 "--frames"},
         BadCase{"ScreenshotAndBot", {"--screenshot", "a.png", "--bot", "greedy"}, "--bot"},
+        BadCase{"CampaignWithoutABot", {"--headless", "--campaign", "3"}, "--campaign"},
+        BadCase{"CampaignNegative",
+                {"--headless", "--bot", "greedy", "--campaign", "-1"},
+                "--campaign"},
         BadCase{"SaveEmpty", {"--save", ""}, "--save"},
         BadCase{"MuteWithAValue", {"--mute=yes"}, "--mute"},
         BadCase{"UnknownFlag", {"--bogus"}, "unknown option '--bogus'"},
@@ -129,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OptionsTest, UsageListsEveryFlagOnItsOwnLine) {
     const std::string usage = app::Usage();
-    for (const char* flag :
-         {"--window WxH", "--fullscreen", "--mute", "--save PATH", "--data DIR", "--seed N",
-          "--speed X", "--screenshot FILE", "--frames N", "--headless", "--help", "--version"})
+    for (const char* flag : {"--window WxH", "--fullscreen", "--mute", "--save PATH", "--data DIR",
+                             "--seed N", "--speed X", "--screenshot FILE", "--frames N",
+                             "--headless", "--campaign N", "--help", "--version"})
         EXPECT_NE(usage.find(std::string("\n  ") + flag), std::string::npos) << flag;
 }
 

@@ -131,9 +131,27 @@ double DifferingShare(const PixelImage& a, const PixelImage& b, const Region& r)
     return total ? static_cast<double>(differ) / total : 0.0;
 }
 
-const std::vector<std::string> kShipped = {
-    "fresh_match",         "merge",      "battle", "win",     "fail",        "pause", "leave_match",
-    "fight_without_forts", "fast_fight", "sell",   "refused", "merge_target"};
+const std::vector<std::string> kShipped = {"fresh_match",
+                                           "merge",
+                                           "battle",
+                                           "win",
+                                           "fail",
+                                           "pause",
+                                           "leave_match",
+                                           "fight_without_forts",
+                                           "fast_fight",
+                                           "sell",
+                                           "refused",
+                                           "merge_target",
+                                           "home_battle",
+                                           "home_upgrades",
+                                           "home_skills",
+                                           "home_level_select",
+                                           "home_level_locked",
+                                           "home_settings",
+                                           "home_level_up",
+                                           "home_coin_burst",
+                                           "home_continue"};
 
 TEST_F(ScreenshotTest, EveryShippedScriptGivesAFullyDrawnPicture) {
     auto shots = RunShipped(kShipped);
@@ -166,7 +184,14 @@ TEST_F(ScreenshotTest, EveryShippedScriptGivesAFullyDrawnPicture) {
                           Pair{"win", "fresh_match", kCentrePanel, 0.5},
                           Pair{"fail", "fresh_match", kCentrePanel, 0.5},
                           Pair{"battle", "fresh_match", kBattlefield, 0.1},
-                          Pair{"merge", "fresh_match", kPlayerFrontRow, 0.03}}) {
+                          Pair{"merge", "fresh_match", kPlayerFrontRow, 0.03},
+                          // Each home panel shows its own content in the middle of the screen.
+                          Pair{"home_upgrades", "home_battle", kCentrePanel, 0.3},
+                          Pair{"home_skills", "home_upgrades", kCentrePanel, 0.3},
+                          Pair{"home_level_select", "home_battle", kCentrePanel, 0.1},
+                          Pair{"home_settings", "home_battle", kCentrePanel, 0.3},
+                          Pair{"home_level_up", "home_settings", kCentrePanel, 0.1},
+                          Pair{"home_continue", "home_battle", kCentrePanel, 0.3}}) {
         const double share = DifferingShare(*shots[p.a].image, *shots[p.b].image, p.region);
         EXPECT_GT(share, p.minShare) << p.a << " vs " << p.b << " in " << p.region.what;
     }
@@ -176,16 +201,23 @@ TEST_F(ScreenshotTest, EveryShippedScriptGivesAFullyDrawnPicture) {
 // pictures (each phase, each panel and question), no grid cell, shown shop slot or button is
 // cut by the window's edge or covered by interface drawn over it. The game checks its own
 // frame (the snapshot's layout.problems), so a failure names the piece and what covers it.
+// The home screen keeps its 9:16 reference (letterboxed on other shapes): it is checked at the
+// two sizes its pictures are made at.
 TEST_F(ScreenshotTest, NothingIsCutOrCoveredOnAnyPhoneShape) {
-    std::map<std::string, fs::path> jobs;
+    std::map<std::string, fs::path> match, home;
     for (const std::string& n : kShipped)
-        jobs[n] =
+        (n.rfind("home_", 0) == 0 ? home : match)[n] =
             WriteScript(n + "_checked.jsonl", ReadFile(ScriptDir() / (n + ".jsonl")) +
                                                   "{\"do\":\"expect\",\"path\":\"layout.problems\","
                                                   "\"length\":0}\n");
-    for (const char* window : {"540x960", "540x1200", "600x1300", "720x1280", "960x540"}) {
-        auto shots = Run(jobs, "--seed 1", window);
-        for (const std::string& n : kShipped) {
+    std::vector<std::pair<std::string, const std::map<std::string, fs::path>*>> runs;
+    for (const char* window : {"540x960", "540x1200", "600x1300", "720x1280", "960x540"})
+        runs.emplace_back(window, &match);
+    for (const char* window : {"540x960", "1080x1920"})
+        runs.emplace_back(window, &home);
+    for (const auto& [window, jobs] : runs) {
+        auto shots = Run(*jobs, "--seed 1", window);
+        for (const auto& [n, unused] : *jobs) {
             const Shot& s = shots[n];
             EXPECT_EQ(s.exitCode, 0) << n << " at " << window << ": " << s.err;
             ASSERT_TRUE(s.image) << n << " at " << window;

@@ -170,6 +170,57 @@ def icons():
         path("M136,22L206,50L160,104Z", "#ffffff", OL, 12),
     ]
     add("ui_retry", doc(256, 256, retry), G, "retry: a circling arrow", "square")
+    arrow_l = [
+        path("M228,96H124V40L24,128L124,216V160H228Z", "#ffffff", OL, 14),
+        path("M214,146H110V190L44,130", None, "#d8dde6", 10, opacity="0.9"),
+    ]
+    add("ui_arrow_left", doc(256, 256, arrow_l), G, "arrow pointing left", "square")
+    heart_d = "M128,224C64,176 24,138 24,92C24,56 52,32 84,32C104,32 120,44 128,60C136,44 152,32 172,32C204,32 232,56 232,92C232,138 192,176 128,224Z"
+    heart = [
+        path(heart_d, "#e8404a", OL, 12),
+        path("M60,84C60,66 72,56 86,56", None, "#ffb0b4", 14, opacity="0.85"),
+        path("M128,206C82,170 52,142 44,108", None, "#b02a36", 10, opacity="0.5"),
+    ]
+    add("ui_heart", doc(256, 256, heart), G, "red heart (health)", "square")
+    shield_d = "M128,20L220,52V118C220,176 182,214 128,238C74,214 36,176 36,118V52Z"
+    shield = [
+        path(shield_d, "#8fa6bf", OL, 12),
+        path("M128,42L198,66V118C198,164 170,194 128,214Z", "#c8d6e6"),
+        path("M128,42V214", None, OL, 8),
+        path("M66,70L110,56", None, "#ffffff", 10, opacity="0.8"),
+    ]
+    add("ui_shield", doc(256, 256, shield), G, "steel shield (armour)", "square")
+    hand = [
+        path("M96,236L84,150C70,128 58,110 70,98C82,88 96,100 106,116V34C106,18 132,18 132,34V104"
+             "C134,92 156,92 158,106C162,96 182,96 184,112C188,102 208,104 208,122V170"
+             "C208,204 190,226 172,236Z", "#ffd9b0", OL, 10),
+        path("M132,104V140M158,108V142M184,114V144", None, "#d8a878", 8),
+        path("M114,40V92", None, "#fff0dc", 8, opacity="0.8"),
+    ]
+    add("ui_hand", doc(256, 256, hand), G, "pointing hand (tap hint)", "square")
+    up = [
+        circle(128, 134, 108, dark("#3f9a34", 0.2)),
+        circle(128, 128, 108, "#6cd154", OL, 10),
+        path("M128,52L196,124H154V200H102V124H60Z", "#ffffff", OL, 10),
+        path("M70,96A70,70 0 0 1 110,60", None, "#c8f4b8", 10, opacity="0.8"),
+    ]
+    add("ui_upgrade", doc(256, 256, up), G, "upgrade: white arrow on a green disc", "square")
+    sound = [
+        path("M40,100H88L148,48V208L88,156H40Z", "#f4f6f8", OL, 12),
+        path("M176,92C196,108 196,148 176,164", None, OL, 22),
+        path("M176,92C196,108 196,148 176,164", None, "#4f9cf0", 10),
+        path("M204,64C240,96 240,160 204,192", None, OL, 22),
+        path("M204,64C240,96 240,160 204,192", None, "#4f9cf0", 10),
+    ]
+    add("ui_sound", doc(256, 256, sound), G, "speaker with sound waves", "square")
+    phone = [
+        rect(84, 28, 88, 200, "#4a5866", OL, 12, rx=18),
+        rect(98, 52, 60, 136, "#8fd0ff"),
+        circle(128, 206, 8, "#c8d0da"),
+        path("M60,84L44,100L60,116L44,132L60,148", None, OL, 12),
+        path("M196,84L212,100L196,116L212,132L196,148", None, OL, 12),
+    ]
+    add("ui_vibrate", doc(256, 256, phone), G, "phone shaking (vibration)", "square")
 
 
 def fx():

@@ -71,6 +71,8 @@ class CombatFixture : public MatchFixture {
     const GameData* gameData = nullptr;
     // Where the units look enemy kinds up; may be null.
     const TroopCatalogue* troopCatalogue = nullptr;
+    // The profile's skills, for the units spawned from here on.
+    LastingBonus playerBonus;
 
     void TearDown() override { CombatContent::SetCurrent(nullptr); }
 
@@ -114,6 +116,7 @@ class CombatFixture : public MatchFixture {
         UnitTemplateOptions options;
         options.gameData = gameData;
         options.troops = troopCatalogue;
+        options.playerBonus = playerBonus;
         engine::GameObject* go = engine::Instantiate(UnitTemplate(options), nullptr);
         go->transform().SetPosition(at);
         auto* u = go->GetComponent<UnifiedCharacterHandler>();

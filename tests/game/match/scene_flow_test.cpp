@@ -1,4 +1,4 @@
-// Whole program runs on the authored data: boot, fades, the match and the home placeholder.
+// Whole program runs on the authored data: boot, fades, the match and the home screen.
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -7,6 +7,7 @@
 #include "game/core/game_state_listener.h"
 #include "game/core/pool_manager.h"
 #include "game/match/game_initializer.h"
+#include "game/meta/home_screen_manager.h"
 #include "game/scenes/game_scenes.h"
 #include "match_fixture.h"
 #include "support/stand_ins.h"
@@ -90,7 +91,10 @@ TEST_F(SceneFlowTest, FirstRunPlaysLevelZeroAndTheNextRunOpensHome) {
         cont->Press();  // one transition however often it is pressed
         rt.StepSeconds(0.4);
         EXPECT_EQ(rt.scenes.activeBuildIndex(), kHomeSceneIndex);
-        EXPECT_TRUE(Init::instance()->PlayCoins);
+        // The home screen took the flag for its coin burst.
+        EXPECT_FALSE(Init::instance()->PlayCoins);
+        ASSERT_NE(HomeScreenManager::Instance(), nullptr);
+        EXPECT_TRUE(HomeScreenManager::Instance()->burstPlaying());
     }
     log.Clear();
     {
@@ -100,9 +104,12 @@ TEST_F(SceneFlowTest, FirstRunPlaysLevelZeroAndTheNextRunOpensHome) {
         ASSERT_EQ(rt.scenes.activeBuildIndex(), kHomeSceneIndex);
         EXPECT_EQ(LinesEqual("New player setup complete."), 0);
         rt.Step();
-        engine::GameObject* name = rt.scenes.activeScene()->Find("Level Name");
+        engine::GameObject* name = rt.scenes.activeScene()->Find("Level Card Name");
         ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->GetComponent<engine::Text>()->text, "Dune Pass\nLevel 2");
+        EXPECT_EQ(name->GetComponent<engine::Text>()->text, "Dune Pass");
+        engine::GameObject* number = rt.scenes.activeScene()->Find("Battle Banner Title");
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->GetComponent<engine::Text>()->text, "Level 2");
         engine::Button* play = FindButton(rt, "Play");
         ASSERT_NE(play, nullptr);
         play->Press();

@@ -5,7 +5,9 @@
 #include "engine/ui/graphic.h"
 #include "game/content/game_data.h"
 #include "game/core/coin_manager_global.h"
+#include "game/core/diamond_manager.h"
 #include "game/match/end_panels.h"
+#include "game/match/init.h"
 #include "game/match/match_reward.h"
 
 using namespace game;
@@ -58,4 +60,33 @@ TEST_F(MatchRewardPay, TheWinPanelShowsWhatItPaidAndPaysOnce) {
     plain->initializeThis(0);
     EXPECT_EQ(label->text, "+0");
     EXPECT_EQ(store->GetInt(CoinManagerGlobal::kKey), 125);
+}
+
+TEST_F(MatchRewardPay, AWinAlsoPaysTheLevelsDiamondsOnce) {
+    auto records = std::make_shared<LevelRecords>();
+    records->map = Map{};
+    for (int reward : {2, 4}) {
+        auto level = std::make_shared<MapArrayData>();
+        level->diamondReward = reward;
+        records->mapArrays.push_back(level);
+    }
+    auto* init = scene->CreateObject("Init")->AddComponent<Init>();
+    init->runBootSequence = false;
+    init->mapArrayLoader = MapArrayLoader(records);
+    init->LoadMapData();
+    Init::SetCurrentLevelSelected(1);
+    store->SetInt(diamondManager::kKey, 3);
+    GameData d;
+    auto* reward = Add<MatchReward>("Reward");
+    reward->gamedata = &d;
+    auto* panel = Add<WinPanel>("Win");
+    panel->CoinsText = Add<engine::Text>("Coins");
+    panel->DiamondsText = Add<engine::Text>("Diamonds");
+    panel->reward = reward;
+    panel->initializeThis(0);
+    panel->initializeThis(0);
+    EXPECT_EQ(panel->DiamondsText->text, "+4");
+    EXPECT_EQ(store->GetInt(diamondManager::kKey), 7);
+    EXPECT_EQ(init->diamondsWon, 4);
+    EXPECT_EQ(init->coinsWon, reward->PayOnce());
 }
