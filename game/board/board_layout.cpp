@@ -12,9 +12,7 @@ namespace game {
 namespace {
 
 void RejectUnknown(const engine::JsonReader& r, std::initializer_list<std::string_view> known) {
-    if (!r.IsObject()) r.Fail("must be an object");
-    for (const std::string& k : r.Keys())
-        if (std::find(known.begin(), known.end(), k) == known.end()) r.Fail(k, "unknown field");
+    r.RejectUnknown(known);
 }
 
 BoardGridLayout ParseGrid(const engine::JsonReader& r) {
@@ -82,17 +80,19 @@ BoardLayout BoardLayout::Parse(const engine::JsonReader& r) {
 }
 
 engine::DataResult<std::shared_ptr<const BoardContent>> BoardContent::Load(
-    const engine::DataDir& dir, std::shared_ptr<const TroopCatalogue> troops) {
+    const engine::DataDir& dir, std::shared_ptr<const TroopCatalogue> troops,
+    engine::DataReport* report) {
     using Result = engine::DataResult<std::shared_ptr<const BoardContent>>;
     auto content = std::make_shared<BoardContent>();
-    auto buildings = troops ? BuildingsDataAll::Load(dir, std::move(troops))
+    auto buildings = troops ? BuildingsDataAll::Load(dir, std::move(troops), "buildings", report)
                             : BuildingsDataAll::LoadDefault(dir);
     if (!buildings) return Result::Fail(buildings.Error());
     content->buildings = *buildings;
     if (dir.Exists(kBoardLayoutPath)) {
         auto layout = dir.Load(kBoardLayoutPath, BoardLayout::Parse);
-        if (!layout) return Result::Fail(layout.Error());
-        content->layout = std::move(*layout);
+        if (!layout && !(report && report->Add(layout.Error())))
+            return Result::Fail(layout.Error());
+        content->layout = layout ? std::move(*layout) : BoardLayout::BuiltIn();
     } else {
         engine::Log::Warn(std::string("[Board] ") + kBoardLayoutPath +
                           " is missing; using the built-in board layout.");

@@ -129,7 +129,8 @@ void BuildingLoader::InitializeTroops() {
         for (const BuildingInfo& info : tables->playerBuildings) {
             if (!info.buildingUnit || info.buildingUnit->buildingCost <= 0) {
                 engine::Log::Warn("BuildingLoader: building '" +
-                                  std::string(ToString(info.buildingType)) +
+                                  (info.buildingUnit ? info.buildingUnit->TypeName()
+                                                     : std::string(ToString(info.buildingType))) +
                                   "' has no price above 0; it gets no tray button.");
                 continue;
             }
