@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <random>
 
+#include "app/check_data.h"
 #include "app/headless_util.h"
 #include "app/screenshot_script.h"
 #include "engine/core/log.h"
@@ -19,6 +22,7 @@
 #include "engine/setup/standard_systems.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/event_system.h"
+#include "game/runner/temp_store.h"
 
 namespace app {
 namespace {
@@ -66,6 +70,12 @@ int Run(const Options& o) {
         std::printf("fortmerge %s\n", FORTMERGE_VERSION);
         return kExitOk;
     }
+    if (o.checkData) {
+        const std::string dir = !o.checkDataDir.empty() ? o.checkDataDir
+                                : !o.dataDir.empty()    ? o.dataDir
+                                                        : std::string(FORTMERGE_DEFAULT_DATA_DIR);
+        return RunCheckData(dir, std::cout, std::cerr);
+    }
     const std::string dataDir =
         o.dataDir.empty() ? std::string(FORTMERGE_DEFAULT_DATA_DIR) : o.dataDir;
     std::error_code ec;
@@ -96,8 +106,28 @@ int Run(const Options& o) {
         so.height = o.windowHeight;
         return RunScriptScreenshot(so);
     }
+    // --level picks the level on the store before the game boots; never on the player's own
+    // save unless --save names it.
+    std::unique_ptr<game::runner::TempStore> temp;
+    Options run = o;
+    if (o.level) {
+        if (std::string problem = CheckLevel(*o.level, dataDir); !problem.empty()) {
+            Fail(problem);
+            return kExitUsage;
+        }
+        if (o.savePath.empty()) {
+            std::string error;
+            temp = game::runner::TempStore::Create(error);
+            if (!temp) {
+                Fail(error);
+                return kExitRuntimeError;
+            }
+            run.savePath = temp->path();
+        }
+    }
     // Resolved only now: the default save location is created on demand.
-    const AppContext ctx = MakeContext(o);
+    const AppContext ctx = MakeContext(run);
+    const std::function<void()> selectLevel = SelectLevelOnFirstBoot(o.level);
 
     engine::Random::Seed(ctx.seed);
     engine::Runtime rt;
@@ -105,6 +135,7 @@ int Run(const Options& o) {
 
     if (o.headless) {
         if (!InstallScenes(rt, ctx)) return kExitRuntimeError;
+        if (selectLevel) selectLevel();
         rt.scenes.LoadScene(0);
         rt.StepFrames(o.frames.value_or(kDefaultHeadlessFrames));
         return kExitOk;
@@ -128,6 +159,7 @@ int Run(const Options& o) {
     // The frontend is attached before the scenes are built so they see the real screen size.
     frontend.Attach(rt);
     if (!InstallScenes(rt, ctx)) return kExitRuntimeError;
+    if (selectLevel) selectLevel();
     rt.scenes.LoadScene(0);
 
     if (screenshot) {

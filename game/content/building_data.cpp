@@ -193,6 +193,7 @@ BuildingData BuildingData::Parse(const engine::JsonReader& r, std::string id,
     if (r.Has("allowedDirections")) d.allowedDirections = ParseDirections(r, "allowedDirections");
     if (r.Has("spawnedItem")) {
         const std::string troop = r.Require<std::string>("spawnedItem");
+        d.spawnedItemId = troop;
         d.spawnedItem = troops ? troops->Find(troop) : nullptr;
         if (!d.spawnedItem && !(troops && troops->IsBroken(troop)))
             r.Fail("spawnedItem", "no troop definition \"" + troop + "\"");

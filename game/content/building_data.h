@@ -68,6 +68,7 @@ struct BuildingData {
     CharacterTeam team = CharacterTeam::Player;
     GridDirection allowedDirections = GridDirection::None;
     const ItemData* spawnedItem = nullptr;
+    std::string spawnedItemId;  // as the file names it (a check may have left its troop out)
     float health = 100;
     float rateOfSpawn = 5;
     int buildingCost = 10;

@@ -40,8 +40,6 @@ engine::DataResult<std::shared_ptr<const CombatContent>> CombatContent::Load(
         content->weapons = *weapons;
     else if (!goOn(weapons.Error()))
         return Result::Fail(weapons.Error());
-    else
-        content->weapons = std::make_shared<WeaponsDataAll>();
 
     auto params = LoadPowerupParameters(data);
     if (params)

@@ -25,6 +25,15 @@ std::string BuildingFile(std::string_view id) {
 
 namespace {
 
+// A measured number as a message shows it: at most two decimals.
+std::string Short(float v) {
+    std::string s = fmt::format("{:.2f}", v);
+    while (s.back() == '0')
+        s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
 std::string LevelFile(int level) {
     return MapArrayLoader::PathFor(level) + ".json";
 }
@@ -208,7 +217,9 @@ class Rules {
         for (const BuildingData* d : defs_) {
             const std::string file = BuildingFile(d->id);
             if (!d->spawnedItem) {
-                Add(file, "spawnedItem", "missing: a fort must produce a troop");
+                // Named but left out: the troop's own file is reported.
+                if (d->spawnedItemId.empty())
+                    Add(file, "spawnedItem", "missing: a fort must produce a troop");
             } else if (d->spawnedItem->CharacterTeam != d->team) {
                 Add(file, "spawnedItem",
                     fmt::format("\"{}\" fights for the {} side; a {} fort needs a {} troop",
@@ -229,14 +240,17 @@ class Rules {
 
     void FortTroops() {
         if (!s_.buildings) return;
-        std::map<const ItemData*, const BuildingData*> top;  // the fort reaching highest
+        // By troop id: the fort that takes it highest.
+        std::map<std::string, std::pair<const ItemData*, const BuildingData*>> top;
         for (const BuildingData* d : defs_)
             if (d->team == CharacterTeam::Player && d->spawnedItem &&
                 d->spawnedItem->CharacterTeam == CharacterTeam::Player) {
-                const BuildingData*& t = top[d->spawnedItem];
+                auto& [troop, t] = top[d->spawnedItem->id];
+                troop = d->spawnedItem;
                 if (!t || d->TopLevel() > t->TopLevel()) t = d;
             }
-        for (const auto& [troop, fort] : top) {
+        for (const auto& [id, entry] : top) {
+            const auto [troop, fort] = entry;
             // Troops of a card are made at the card's level, 1 and up; without skins of their
             // own they wear the level's (checked with the levels).
             if (troop->SkinDatas.empty()) continue;
@@ -291,38 +305,44 @@ class Rules {
             const float reach = attack * mapAttack * fortMul;
             const float critical = b.CriticalDamage * b.sliders.CriticalDamage / 100.0f;
             if (critical > reach) continue;
-            std::string how = fmt::format("attack {} x map buff {}", engine::FormatNumber(attack),
-                                          engine::FormatNumber(mapAttack));
+            std::string how =
+                fmt::format("attack {} x map buff {}", Short(attack), Short(mapAttack));
             if (strongest)
                 how += fmt::format(" x {} at level {} {}", BuildingFile(strongest->id),
-                                   strongest->TopLevel(), engine::FormatNumber(fortMul));
+                                   strongest->TopLevel(), Short(fortMul));
             Add(TroopFile(id), "buffsAndParams.CriticalDamage",
                 fmt::format("{} is not above the strongest attack this troop reaches, {} ({}); a "
                             "critical shot replaces the attack, so it would hit weaker",
-                            engine::FormatNumber(critical), engine::FormatNumber(reach), how));
+                            Short(critical), Short(reach), how));
         }
     }
 
     // Everything that takes the battlefield: it needs health, an attack pace and, for a
     // shooter, a weapon with a projectile picture.
     void FieldedTroops() {
-        std::map<const ItemData*, std::string> fielded;
+        // By troop id, with the first file that fields it.
+        std::map<std::string, Fielded> fielded;
+        auto field = [&](const ItemData* troop, std::string by) {
+            fielded.emplace(troop->id, Fielded{troop, std::move(by)});
+        };
         for (CharacterTeam team : {CharacterTeam::Player, CharacterTeam::Enemy})
             for (const Fielded& f : FortTroops(team))
-                fielded.emplace(f.troop, f.by);
-        if (s_.hero) fielded.emplace(s_.hero, "the match (the hero)");
+                field(f.troop, f.by);
+        if (s_.hero) field(s_.hero, "the match (the hero)");
         if (s_.waves)
             for (const auto& [level, schedule] : *s_.waves)
                 for (const WaveDef& w : schedule.waves)
                     for (const WaveDef::SubwaveDef& sw : w.subwaves)
                         for (const WaveEnemyEntry& e : sw.enemies)
                             if (e.itemData && e.count > 0)
-                                fielded.emplace(e.itemData, WaveScheduleFileForLevel(level));
+                                field(e.itemData, WaveScheduleFileForLevel(level));
         if (s_.hero && s_.hero->CharacterTeam != CharacterTeam::Player)
             Add(TroopFile(s_.hero->id), "CharacterTeam",
                 "must be Player: the hero is the player's");
-        for (const auto& [troop, by] : fielded) {
-            const std::string file = TroopFile(troop->id);
+        for (const auto& [id, f] : fielded) {
+            const ItemData* troop = f.troop;
+            const std::string& by = f.by;
+            const std::string file = TroopFile(id);
             const BuffsAndParams& b = troop->buffsAndParams;
             if (!(b.TotalHealth > 0.0f))
                 Add(file, "buffsAndParams.TotalHealth",
@@ -453,29 +473,57 @@ class Rules {
                     "locks every cell: no card could ever be placed");
                 continue;
             }
-            // A merge lowers the locks of the cells around it: open cells spread to their
-            // neighbours (cells are column-major, index y + x * rows).
+            // A merge lowers the locks of the neighbours in its building's directions: open
+            // cells spread that way, with every direction a building of the side allows.
+            GridDirection dirs = GridDirection::None;
+            for (const BuildingData* d : defs_)
+                if (d->team == g.team) dirs = dirs | d->allowedDirections;
             for (bool grew = true; grew;) {
                 grew = false;
                 for (int c = 0; c < cells; ++c) {
-                    if (open[static_cast<size_t>(c)]) continue;
+                    if (!open[static_cast<size_t>(c)]) continue;
                     const int x = c / g.rows, y = c % g.rows;
-                    for (int dx = -1; dx <= 1 && !open[static_cast<size_t>(c)]; ++dx)
-                        for (int dy = -1; dy <= 1; ++dy) {
-                            const int nx = x + dx, ny = y + dy;
-                            if ((dx || dy) && nx >= 0 && ny >= 0 && nx < g.columns && ny < g.rows &&
-                                open[static_cast<size_t>(ny + nx * g.rows)]) {
-                                open[static_cast<size_t>(c)] = grew = true;
-                                break;
-                            }
-                        }
+                    for (GridDirection d : kNeighbourOrder) {
+                        if (!HasDirection(dirs, d)) continue;
+                        const auto [dx, dy] = Offset(d);
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= g.columns || ny >= g.rows) continue;
+                        const auto n = static_cast<size_t>(ny + nx * g.rows);
+                        if (!open[n]) open[n] = grew = true;
+                    }
                 }
             }
             for (int c = 0; c < cells; ++c)
                 if (!open[static_cast<size_t>(c)])
                     Add(kBoardFile, fmt::format("{}.lockAmounts[{}]", g.field, c),
-                        "this locked cell touches no cell that can ever be opened, so it never "
-                        "opens");
+                        fmt::format("this locked cell never opens: no merge of a {} building can "
+                                    "reach it from an open cell in the directions those "
+                                    "buildings allow",
+                                    ToString(g.team)));
+        }
+    }
+
+    // Where a neighbour lies, in cells of the grid (x: column, y: row), as the grid links them.
+    static std::pair<int, int> Offset(GridDirection d) {
+        switch (d) {
+            case GridDirection::Up:
+                return {1, 0};
+            case GridDirection::Down:
+                return {-1, 0};
+            case GridDirection::Right:
+                return {0, 1};
+            case GridDirection::Left:
+                return {0, -1};
+            case GridDirection::UpRight:
+                return {1, 1};
+            case GridDirection::UpLeft:
+                return {1, -1};
+            case GridDirection::DownRight:
+                return {-1, 1};
+            case GridDirection::DownLeft:
+                return {-1, -1};
+            default:
+                return {0, 0};
         }
     }
 
