@@ -184,7 +184,7 @@ EconomyLayout EconomyLayout::Parse(const engine::JsonReader& r) {
     l.slotLabelFontSize = r.OptionalRange("slotLabelFontSize", l.slotLabelFontSize, 1.0f, 500.0f);
     l.slotPriceFontSize = r.OptionalRange("slotPriceFontSize", l.slotPriceFontSize, 1.0f, 500.0f);
     l.slotLabelGap = r.OptionalRange("slotLabelGap", l.slotLabelGap, 0.0f, 500.0f);
-    l.trayButtonCount = r.OptionalRange("trayButtonCount", l.trayButtonCount, 1, 32);
+    l.trayButtonCount = r.OptionalRange("trayButtonCount", l.trayButtonCount, 0, 32);
     l.trayButtonSize = r.Optional("trayButtonSize", l.trayButtonSize);
     l.traySpacing = r.OptionalRange("traySpacing", l.traySpacing, 0.0f, 10000.0f);
     l.trayBottom = r.Optional("trayBottom", l.trayBottom);
@@ -274,15 +274,40 @@ TrayObjects BuildTray(engine::Scene& /*scene*/, engine::Transform& hud, Building
     tray->cardsParent = trayRect;
     out.tray = tray;
 
-    const int n = std::max(1, layout.trayButtonCount);
+    // One button per priced player building of the data (or the layout's count, when given);
+    // the tray makes more if the tables later hold more.
+    int n = layout.trayButtonCount;
+    if (n <= 0) {
+        n = 0;
+        if (const BuildingsDataAll* catalogue = tables ? tables->catalogue : nullptr)
+            for (const BuildingTeamData& row : catalogue->buildings)
+                n += row.playerBuilding && row.playerBuilding->buildingCost > 0 ? 1 : 0;
+        n = std::max(1, n);
+    }
+    engine::Ref<engine::RectTransform> parentRef(trayRect);
+    engine::Ref<engine::RectTransform> groundRef(ground);
+    engine::Ref<DragManager> dragRef(dragManager);
+    auto make = [parentRef, groundRef, dragRef, layout](int i, float x) -> BuildingInteractable* {
+        engine::RectTransform* parent = parentRef.Get();
+        if (!parent) return nullptr;
+        BuildingInteractable* b = BuildTrayButton(i, parent->transform(), x, layout);
+        b->groundArea = groundRef.Get();
+        b->dragManager = dragRef.Get();
+        return b;
+    };
     for (int i = 0; i < n; ++i) {
         const float x = layout.traySpacing * (static_cast<float>(i) - (n - 1) / 2.0f);
-        BuildingInteractable* b = BuildTrayButton(i, trayRect->transform(), x, layout);
-        b->groundArea = ground;
-        b->dragManager = dragManager;
+        BuildingInteractable* b = make(i, x);
         out.buttons.push_back(b);
         tray->pooledCardObjects.emplace_back(&b->gameObject());
     }
+    // Placed by the tray's row layout once bound; the camera is the first button's.
+    tray->makeButton = [make, first = engine::Ref<BuildingInteractable>(out.buttons.front())](
+                           int i) {
+        BuildingInteractable* b = make(i, 0.0f);
+        if (b && first) b->camera = first->camera;
+        return b;
+    };
 
     engine::RectTransform* counter = UiObject("BuildPoints", hud, {1.0f, 1.0f}, {1.0f, 1.0f},
                                               layout.buildPointsPosition, layout.buildPointsSize);
