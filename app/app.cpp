@@ -101,6 +101,7 @@ int Run(const Options& o) {
         so.run.savePath = o.savePath;
         so.run.dataDir = dataDir;
         so.run.seed = o.seed.value_or(1);
+        so.run.level = o.level;
         so.outputPath = o.screenshotPath;
         so.width = o.windowWidth;
         so.height = o.windowHeight;

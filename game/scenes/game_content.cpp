@@ -71,7 +71,10 @@ std::shared_ptr<const GameContent> LoadGameContent(const engine::DataDir& dir,
     auto stop = [&] { return report.Stopped(); };
 
     if (!LoadInto(dir, kBootConfigPath, &BootConfig::Parse, content->boot, report)) return nullptr;
+    const size_t before = report.Lines().size();
     if (!LoadInto(dir, kGameDataPath, &GameData::Parse, content->gameData, report)) return nullptr;
+    // A file left out is reported itself; the rules do not judge its stand-in.
+    const bool gameDataOk = report.Lines().size() == before;
     if (!RequireFiles(dir, report)) return nullptr;
 
     // Records name sprites by id and are checked against this folder; without it nothing
@@ -122,7 +125,13 @@ std::shared_ptr<const GameContent> LoadGameContent(const engine::DataDir& dir,
     if (!LoadInto(dir, kMatchLayoutPath, &ParseMatchLayout, content->matchLayout, report))
         return nullptr;
 
-    CheckContentRules(RulesInput(*content), report);
+    ContentSet rules = RulesInput(*content);
+    if (!gameDataOk) rules.gameData = nullptr;
+    if (report.Collecting() && !dir.Load(kBoardLayoutPath, BoardLayout::Parse)) {
+        rules.grids.clear();
+        rules.optionSlots.reset();
+    }
+    CheckContentRules(rules, report);
     if (!report.Ok() && !report.Collecting()) return nullptr;
     return content;
 }
