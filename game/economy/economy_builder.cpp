@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/ui/canvas.h"
@@ -16,6 +17,7 @@
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
+#include "game/content/content_reader.h"
 #include "game/economy/building_interactable.h"
 #include "game/economy/building_loader.h"
 #include "game/economy/enemy_ai_grid_controller.h"
@@ -172,9 +174,7 @@ EconomyLayout EconomyLayout::Parse(const engine::JsonReader& r) {
         "trayFontSize",      "buildPointsPosition",  "buildPointsSize",     "buildPointsFontSize",
         "textColor",         "buildPointsColor",     "waveTextPosition",    "waveTextSize",
         "waveTextFontSize",  "enemyActionDelay"};
-    for (const std::string& key : r.Keys())
-        if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown))
-            r.Fail(key, "unknown field");
+    r.RejectUnknown(kKnown);
     EconomyLayout l;
     l.shopButtonSize = r.Optional("shopButtonSize", l.shopButtonSize);
     l.rerollButtonPosition = r.Optional("rerollButtonPosition", l.rerollButtonPosition);
@@ -194,8 +194,8 @@ EconomyLayout EconomyLayout::Parse(const engine::JsonReader& r) {
     l.buildPointsSize = r.Optional("buildPointsSize", l.buildPointsSize);
     l.buildPointsFontSize =
         r.OptionalRange("buildPointsFontSize", l.buildPointsFontSize, 1.0f, 500.0f);
-    l.textColor = r.Optional("textColor", l.textColor);
-    l.buildPointsColor = r.Optional("buildPointsColor", l.buildPointsColor);
+    l.textColor = ReadColor(r, "textColor", l.textColor);
+    l.buildPointsColor = ReadColor(r, "buildPointsColor", l.buildPointsColor);
     l.waveTextPosition = r.Optional("waveTextPosition", l.waveTextPosition);
     l.waveTextSize = r.Optional("waveTextSize", l.waveTextSize);
     l.waveTextFontSize = r.OptionalRange("waveTextFontSize", l.waveTextFontSize, 1.0f, 500.0f);
@@ -205,6 +205,17 @@ EconomyLayout EconomyLayout::Parse(const engine::JsonReader& r) {
             const glm::vec2 v = r.Require<glm::vec2>(f);
             if (v.x <= 0 || v.y <= 0) r.Fail(f, "must be positive");
         }
+    // Canvas units of the 1080 x 1920 reference: within a few screens of it.
+    for (const char* f :
+         {"shopButtonSize", "rerollButtonPosition", "fightButtonPosition", "trayButtonSize",
+          "buildPointsPosition", "buildPointsSize", "waveTextPosition", "waveTextSize"})
+        if (r.Has(f)) {
+            const glm::vec2 v = r.Require<glm::vec2>(f);
+            if (std::fabs(v.x) > 10000.0f || std::fabs(v.y) > 10000.0f)
+                r.Fail(f, "each part must be within -10000..10000 canvas units");
+        }
+    if (std::fabs(l.trayBottom) > 10000.0f)
+        r.Fail("trayBottom", "must be within -10000..10000 canvas units");
     return l;
 }
 
@@ -302,8 +313,8 @@ TrayObjects BuildTray(engine::Scene& /*scene*/, engine::Transform& hud, Building
         tray->pooledCardObjects.emplace_back(&b->gameObject());
     }
     // Placed by the tray's row layout once bound; the camera is the first button's.
-    tray->makeButton = [make, first = engine::Ref<BuildingInteractable>(out.buttons.front())](
-                           int i) {
+    tray->makeButton = [make,
+                        first = engine::Ref<BuildingInteractable>(out.buttons.front())](int i) {
         BuildingInteractable* b = make(i, 0.0f);
         if (b && first) b->camera = first->camera;
         return b;
