@@ -110,7 +110,7 @@ engine::DataResult<std::shared_ptr<const BoardContent>> BoardContent::Load(
     content->buildings = *buildings;
     if (dir.Exists(kBoardLayoutPath)) {
         auto layout = dir.Load(kBoardLayoutPath, BoardLayout::Parse);
-        if (!layout && !(report && report->Add(layout.Error())))
+        if (!layout && !(report && report->Collecting() && report->Add(layout.Error())))
             return Result::Fail(layout.Error());
         content->layout = layout ? std::move(*layout) : BoardLayout::BuiltIn();
     } else {

@@ -261,7 +261,9 @@ engine::DataResult<std::shared_ptr<BuildingsDataAll>> BuildingsDataAll::Load(
     const engine::DataDir& data, std::shared_ptr<const TroopCatalogue> troops, std::string_view dir,
     engine::DataReport* report) {
     using Result = engine::DataResult<std::shared_ptr<BuildingsDataAll>>;
-    auto problem = [&](const std::string& line) { return report && report->Add(line); };
+    auto problem = [&](const std::string& line) {
+        return report && report->Collecting() && report->Add(line);
+    };
     auto all = std::make_shared<BuildingsDataAll>();
     all->troops_ = troops;
     const std::string catalogueFile = std::string(dir) + "/catalogue.json";

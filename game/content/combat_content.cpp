@@ -32,7 +32,9 @@ engine::DataResult<std::shared_ptr<const CombatContent>> CombatContent::Load(
     const engine::DataDir& data, engine::DataReport* report) {
     using Result = engine::DataResult<std::shared_ptr<const CombatContent>>;
     // A problem a collecting check goes on past; otherwise the load's one error.
-    auto goOn = [&](const std::string& line) { return report && report->Add(line); };
+    auto goOn = [&](const std::string& line) {
+        return report && report->Collecting() && report->Add(line);
+    };
     auto content = std::make_shared<CombatContent>();
 
     auto weapons = WeaponsDataAll::Load(data);

@@ -174,7 +174,7 @@ engine::DataResult<std::shared_ptr<TroopCatalogue>> TroopCatalogue::Load(
         if (!item) {
             // A check of the whole data set goes on with the other files; references to this
             // troop are then not reported again.
-            if (report && report->Add(item.Error())) {
+            if (report && report->Collecting() && report->Add(item.Error())) {
                 catalogue->broken_.insert(std::move(stem));
                 continue;
             }

@@ -78,7 +78,9 @@ engine::DataResult<LevelRecords> LevelRecords::Load(const engine::DataDir& dir,
                                                     const Checks& checks) {
     using Result = engine::DataResult<LevelRecords>;
     // A problem the check can go on past, or the one error of the load.
-    auto problem = [&](std::string line) { return checks.report && checks.report->Add(line); };
+    auto problem = [&](std::string line) {
+        return checks.report && checks.report->Collecting() && checks.report->Add(line);
+    };
     LevelRecords out;
     if (dir.Exists(kMapRecordPath)) {
         auto map = dir.Load(kMapRecordPath, [&](const engine::JsonReader& r) {

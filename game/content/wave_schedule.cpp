@@ -161,7 +161,8 @@ engine::DataResult<std::map<int, WaveSchedule>> WaveSchedule::LoadLevelSchedules
         } else {
             problem = schedule.Error();
         }
-        if (!report || !report->Add(problem)) return Result::Fail(std::move(problem));
+        if (!report || !report->Collecting() || !report->Add(problem))
+            return Result::Fail(std::move(problem));
     }
     return out;
 }
