@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/data/json_reader.h"
 
 namespace engine {
@@ -35,21 +33,6 @@ class DataReport {
     const std::string& First() const {
         static const std::string kNone;
         return lines_.empty() ? kNone : lines_.front();
-    }
-
-    // Runs `check`, turning a DataError (or a JSON library error) it throws into a problem.
-    // True when it threw nothing.
-    template <class F>
-    bool Run(F&& check) {
-        try {
-            check();
-            return true;
-        } catch (const DataError& e) {
-            Add(e.what());
-        } catch (const nlohmann::json::exception& e) {
-            Add(e.what());
-        }
-        return false;
     }
 
   private:

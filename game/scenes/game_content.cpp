@@ -38,8 +38,6 @@ BootConfig BootConfig::Parse(const engine::JsonReader& r) {
 
 namespace {
 
-using ContentPtr = std::shared_ptr<GameContent>;
-
 // One file of the start-up: parsed into `out`, or its problem reported. False when loading is
 // to stop (a first-error report with its error).
 template <class T, class Parse>
