@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <random>
 
+#include "app/check_data.h"
 #include "app/headless_util.h"
 #include "app/screenshot_script.h"
 #include "engine/core/log.h"
@@ -70,6 +73,12 @@ int Run(const Options& o) {
         std::printf("fortmerge %s\n", FORTMERGE_VERSION);
         return kExitOk;
     }
+    if (o.checkData) {
+        const std::string dir = !o.checkDataDir.empty() ? o.checkDataDir
+                                : !o.dataDir.empty()    ? o.dataDir
+                                                        : std::string(FORTMERGE_DEFAULT_DATA_DIR);
+        return RunCheckData(dir, std::cout, std::cerr);
+    }
     const std::string dataDir =
         o.dataDir.empty() ? std::string(FORTMERGE_DEFAULT_DATA_DIR) : o.dataDir;
     std::error_code ec;
@@ -95,15 +104,22 @@ int Run(const Options& o) {
         so.run.savePath = o.savePath;
         so.run.dataDir = dataDir;
         so.run.seed = o.seed.value_or(1);
+        so.run.level = o.level;
         so.outputPath = o.screenshotPath;
         so.width = o.windowWidth;
         so.height = o.windowHeight;
         return RunScriptScreenshot(so);
     }
     // Only a game played in a window uses the player's save; a run of frames (headless or to
-    // a screenshot) plays on a throwaway store unless --save names one.
+    // a screenshot) plays on a throwaway store unless --save names one. --level picks the level
+    // on that store before the game boots.
+    if (o.level)
+        if (std::string problem = CheckLevel(*o.level, dataDir); !problem.empty()) {
+            Fail(problem);
+            return kExitUsage;
+        }
     std::unique_ptr<game::runner::TempStore> temp;
-    AppContext ctx;
+    Options run = o;
     if (o.savePath.empty() && (o.headless || screenshot)) {
         std::string error;
         temp = game::runner::TempStore::Create(error);
@@ -111,13 +127,11 @@ int Run(const Options& o) {
             Fail(error);
             return kExitRuntimeError;
         }
-        Options throwaway = o;
-        throwaway.savePath = temp->path();
-        ctx = MakeContext(throwaway);
-    } else {
-        // Resolved only now: the default save location is created on demand.
-        ctx = MakeContext(o);
+        run.savePath = temp->path();
     }
+    // Resolved only now: the default save location is created on demand.
+    const AppContext ctx = MakeContext(run);
+    const std::function<void()> selectLevel = SelectLevelOnFirstBoot(o.level);
     // A tool run that could not keep what it saved has failed.
     auto saveKept = [] {
         if (std::string problem = game::SaveProblem(); !problem.empty()) {
@@ -133,6 +147,7 @@ int Run(const Options& o) {
 
     if (o.headless) {
         if (!InstallScenes(rt, ctx)) return kExitRuntimeError;
+        if (selectLevel) selectLevel();
         rt.scenes.LoadScene(0);
         rt.StepFrames(o.frames.value_or(kDefaultHeadlessFrames));
         return saveKept() ? kExitOk : kExitRuntimeError;
@@ -155,6 +170,7 @@ int Run(const Options& o) {
     // The frontend is attached before the scenes are built so they see the real screen size.
     frontend.Attach(rt);
     if (!InstallScenes(rt, ctx)) return kExitRuntimeError;
+    if (selectLevel) selectLevel();
     rt.scenes.LoadScene(0);
 
     if (screenshot) {

@@ -74,7 +74,7 @@ class Collector {
         Json s;
         s["summary"] = true;
         s["bot"] = o_.bot;
-        s["level"] = o_.level;
+        s["level"] = o_.level.value_or(0);
         s["matches"] = n;
         s["wins"] = wins;
         s["fails"] = fails;
@@ -108,7 +108,7 @@ Json PlayOne(const HeadlessOptions& o, int k) {
     game::runner::BotMatchConfig c;
     c.dataDir = DataDirOf(o);
     c.savePath = o.savePath;  // empty: each match on a fresh store of its own
-    c.level = o.level;
+    c.level = o.level.value_or(0);
     c.seed = o.seed + static_cast<uint64_t>(k);
     c.installSystems = InstallEngineSystems;
     c.registerScenes = InstallScenes;
@@ -123,7 +123,7 @@ Json PlayOne(const HeadlessOptions& o, int k) {
 Json ErrorLine(const HeadlessOptions& o, int k, const std::string& why) {
     Json line;
     line["match"] = k;
-    line["level"] = o.level;
+    line["level"] = o.level.value_or(0);
     line["seed"] = o.seed + static_cast<uint64_t>(k);
     line["result"] = "error";
     line["error"] = why;

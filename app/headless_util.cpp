@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "app/app.h"
 #include "app/bot.h"
 #include "app/script_runner.h"
+#include "engine/data/data_loader.h"
+#include "game/content/map_array_loader.h"
+#include "game/match/init.h"
 #include "game/runner/temp_store.h"
 
 namespace app {
@@ -14,7 +19,7 @@ std::string CheckHeadlessOptions(const HeadlessOptions& o) {
     if (o.script.empty() && o.bot.empty()) return "--headless: needs --script FILE or --bot NAME";
     if (!o.bot.empty()) {
         if (o.bot != "greedy") return "--bot: unknown bot '" + o.bot + "' (there is: greedy)";
-        if (o.level < 0) return "--level: must be 0 or more";
+        if (o.level && *o.level < 0) return "--level: must be 0 or more";
         if (o.matches < 1) return "--matches: must be 1 or more";
         if (o.jobs < 1) return "--jobs: must be 1 or more";
         if (o.campaign >= 0 && (o.matches != 1 || o.jobs != 1))
@@ -28,7 +33,9 @@ std::string CheckHeadlessOptions(const HeadlessOptions& o) {
 }
 
 int RunHeadlessMode(const HeadlessOptions& o) {
-    if (std::string problem = CheckHeadlessOptions(o); !problem.empty()) {
+    std::string problem = CheckHeadlessOptions(o);
+    if (problem.empty() && o.level) problem = CheckLevel(*o.level, DataDirOf(o));
+    if (!problem.empty()) {
         std::fprintf(stderr, "fortmerge: %s\n", problem.c_str());
         return kExitUsage;
     }
@@ -44,6 +51,37 @@ std::string StorePathOf(const HeadlessOptions& o, std::unique_ptr<game::runner::
     if (!o.savePath.empty()) return o.savePath;
     temp = game::runner::TempStore::Create(error);
     return temp ? temp->path() : std::string();
+}
+
+std::optional<int> LevelCount(const std::string& dataDir) {
+    auto levels = game::LevelRecords::Load(engine::DataDir(dataDir));
+    if (!levels) return std::nullopt;
+    int n = 0;
+    while (static_cast<size_t>(n) < levels->mapArrays.size() && levels->mapArrays[n])
+        ++n;
+    return n;
+}
+
+std::string CheckLevel(int level, const std::string& dataDir) {
+    const std::optional<int> count = LevelCount(dataDir);
+    if (!count || (level >= 0 && level < *count)) return {};
+    if (*count == 0)
+        return "--level: the data has no level (no LevelData/MapArrays/Level_001_MapArray.json)";
+    return "--level: " + std::to_string(level) + " is out of range: the data has " +
+           std::to_string(*count) + " levels, --level 0 to " + std::to_string(*count - 1) +
+           " (a 0-based level index: --level 0 plays Level_001_MapArray.json and "
+           "waves/level_001.json)";
+}
+
+std::function<void()> SelectLevelOnFirstBoot(std::optional<int> level) {
+    if (!level) return {};
+    auto done = std::make_shared<bool>(false);
+    return [level = *level, done] {
+        if (*done) return;
+        *done = true;
+        game::Init::SetLevelUnlocked(std::max(game::Init::LevelUnlocked(), level));
+        game::Init::SetCurrentLevelSelected(level);
+    };
 }
 
 bool IsTerminal(std::FILE* stream) {

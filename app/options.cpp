@@ -15,6 +15,8 @@ struct Flag {
     const char* valueHint;  // nullptr: the flag takes no value
     const char* help;
     Setter set;
+    // The value may be left out (the next argument is taken only when it is not a flag).
+    bool optionalValue = false;
 };
 
 template <typename T>
@@ -125,8 +127,16 @@ const std::vector<Flag>& Flags() {
          "with --headless or --screenshot: run scenario commands (JSON Lines; - for stdin)",
          Text(&Options::script, "--script")},
         {"--bot", "NAME", "with --headless: let a bot play (greedy)", Text(&Options::bot, "--bot")},
-        {"--level", "N", "with --bot: the level index to play",
-         IntIn(&Options::level, "--level", 0, 100000, "a level index")},
+        {"--level", "N",
+         "with --bot, --script or --screenshot: the level the match opens on, as a 0-based "
+         "level index (0 is the first level: Level_001_MapArray.json, waves/level_001.json)",
+         [](Options& o, std::string_view v) {
+             int n = 0;
+             if (!ParseInteger(v, n) || n < 0 || n > 100000)
+                 return Bad("--level", v, "a level index (0 for the first level)");
+             o.level = n;
+             return std::string();
+         }},
         {"--matches", "K", "with --bot: how many matches",
          IntIn(&Options::matches, "--matches", 1, 1000000, "a count from 1 to 1000000")},
         {"--jobs", "J", "with --bot: matches played in parallel processes",
@@ -135,6 +145,15 @@ const std::vector<Flag>& Flags() {
          "with --bot: play levels 0..N in order on one save, spending coins and diamonds on the "
          "home screen between matches; one line per level",
          IntIn(&Options::campaign, "--campaign", 0, 100000, "a level index")},
+        {"--check-data", "[DIR]",
+         "check every data file of DIR (default: the game's data, or --data) and list every "
+         "problem; exit 1 if there is any",
+         [](Options& o, std::string_view v) {
+             o.checkData = true;
+             o.checkDataDir = std::string(v);
+             return std::string();
+         },
+         true},
         {"--help", nullptr, "show this help", Switch(&Options::help)},
         {"--version", nullptr, "show the version", Switch(&Options::version)},
     };
@@ -142,6 +161,16 @@ const std::vector<Flag>& Flags() {
 }
 
 std::string Validate(const Options& o) {
+    if (o.checkData) {
+        if (o.headless || !o.screenshotPath.empty() || !o.script.empty() || !o.bot.empty())
+            return "--check-data: runs alone (no --headless, --screenshot, --script or --bot)";
+        if (!o.checkDataDir.empty() && !o.dataDir.empty() && o.checkDataDir != o.dataDir)
+            return "--check-data: names another directory than --data";
+        return {};
+    }
+    if (o.level && o.bot.empty() && o.script.empty() && o.screenshotPath.empty() && !o.headless)
+        return "--level: needs --bot, --script, --screenshot or --headless (a game in the window "
+               "plays the level its save selects)";
     if (o.frames && o.screenshotPath.empty() && !o.headless)
         return "--frames: needs --screenshot FILE or --headless";
     if (!o.screenshotPath.empty() && o.headless)
@@ -177,7 +206,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (name == f.name) flag = &f;
         if (!flag) return {std::nullopt, "unknown option '" + std::string(arg) + "'"};
         std::string_view value;
-        if (flag->valueHint) {
+        if (flag->valueHint && flag->optionalValue) {
+            if (inlineValue)
+                value = *inlineValue;
+            else if (i + 1 < args.size() && !std::string_view(args[i + 1]).starts_with("--"))
+                value = args[++i];
+        } else if (flag->valueHint) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < args.size()) {

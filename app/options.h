@@ -27,7 +27,12 @@ struct Options {
     bool headless = false;
     std::string script;  // --script FILE ("-": standard input), with --headless
     std::string bot;     // --bot NAME, with --headless
-    int level = 0;
+    // --level N: the 0-based level index (waves/level_001.json and Level_001_MapArray.json are
+    // level 0) the match opens on, with --bot, --script or --screenshot.
+    std::optional<int> level;
+    // --check-data [DIR]: check a data directory (the game's own when no DIR) and exit.
+    bool checkData = false;
+    std::string checkDataDir;
     int matches = 1;
     int jobs = 1;
     int campaign = -1;  // --campaign N: levels 0..N on one save; -1 when not asked

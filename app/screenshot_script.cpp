@@ -37,6 +37,11 @@ std::string Describe(const game::runner::Json& body, int lineNumber) {
 
 int RunScriptScreenshot(const ScriptScreenshotOptions& o) {
     const std::string& script = o.run.script;
+    if (o.run.level)
+        if (std::string problem = CheckLevel(*o.run.level, DataDirOf(o.run)); !problem.empty()) {
+            std::fprintf(stderr, "fortmerge: %s\n", problem.c_str());
+            return kExitUsage;
+        }
     std::ifstream file;
     std::string openError;
     std::istream* in = OpenScript(script, file, openError);
@@ -67,6 +72,7 @@ int RunScriptScreenshot(const ScriptScreenshotOptions& o) {
         frontend.Attach(rt);
     };
     config.registerScenes = InstallScenes;
+    config.beforeBoot = SelectLevelOnFirstBoot(o.run.level);
     game::runner::Session session(std::move(config));
     if (!session.error().empty()) return Fail("--save: " + session.error());
 

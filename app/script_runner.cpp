@@ -59,6 +59,7 @@ int RunScriptMode(const HeadlessOptions& o) {
     config.seed = o.seed;
     config.installSystems = InstallEngineSystems;
     config.registerScenes = InstallScenes;
+    config.beforeBoot = SelectLevelOnFirstBoot(o.level);
     game::runner::Session session(std::move(config));
     if (!session.error().empty()) {
         std::fprintf(stderr, "fortmerge: --save: %s\n", session.error().c_str());

@@ -1,5 +1,7 @@
 #include "engine/anim/animator_controller.h"
 
+#include "engine/data/json_reader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -13,6 +15,10 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
+
+// Sane bounds of authored numbers: times in seconds, parameter values.
+constexpr float kMaxSeconds = 600.0f;
+constexpr float kMaxValue = 1.0e6f;
 
 constexpr std::string_view kAny = "any";
 constexpr std::string_view kExit = "exit";
@@ -70,8 +76,14 @@ class AnimatorControllerLoader {
     void CheckKeys(const json& obj, const std::string& path,
                    std::initializer_list<std::string_view> allowed) const {
         for (auto it = obj.begin(); it != obj.end(); ++it) {
-            if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-                Fail(Join(path, it.key()), "unknown field");
+            if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
+                const std::span<const std::string_view> known(allowed.begin(), allowed.size());
+                if (auto near = NearestName(it.key(), known))
+                    Fail(Join(path, it.key()),
+                         fmt::format("unknown field (did you mean \"{}\"?)", *near));
+                Fail(Join(path, it.key()),
+                     "unknown field (known fields: " + JoinNames(known) + ")");
+            }
         }
     }
 
@@ -115,7 +127,7 @@ class AnimatorControllerLoader {
         const double v = it->get<double>();
         if (!std::isfinite(v)) Fail(Join(path, key), "must be finite");
         if (v < min || v > max) {
-            if (max == HUGE_VALF)
+            if (max == HUGE_VALF || (v < min && max >= kMaxSeconds))
                 Fail(Join(path, key), fmt::format("must be at least {} (got {})", min, v));
             Fail(Join(path, key), fmt::format("must be between {} and {} (got {})", min, max, v));
         }
@@ -139,7 +151,7 @@ class AnimatorControllerLoader {
                 param.defaultValue = Bool(p, "default", path, false) ? 1.f : 0.f;
             } else if (type == "float") {
                 param.type = AnimatorParamType::Float;
-                param.defaultValue = Number(p, "default", path, 0, -HUGE_VALF, HUGE_VALF);
+                param.defaultValue = Number(p, "default", path, 0, -kMaxValue, kMaxValue);
             } else {
                 Fail(Join(path, "type"),
                      fmt::format("must be \"trigger\", \"bool\" or \"float\" (got \"{}\")", type));
@@ -169,7 +181,7 @@ class AnimatorControllerLoader {
             }
             if (s.contains("clip")) state.clip = String(s, "clip", path);
             if (!s.contains("duration")) Fail(Join(path, "duration"), "missing");
-            state.duration = Number(s, "duration", path, 0, 0, HUGE_VALF);
+            state.duration = Number(s, "duration", path, 0, 0, kMaxSeconds);
             state.loop = Bool(s, "loop", path, false);
             if (state.loop && state.duration <= 0)
                 Fail(Join(path, "duration"), "a looping state needs a positive duration");
@@ -250,7 +262,7 @@ class AnimatorControllerLoader {
                 Fail(path, "a float condition needs exactly one of \"greater\" or \"less\"");
             cond.kind =
                 greater ? AnimatorConditionKind::FloatGreater : AnimatorConditionKind::FloatLess;
-            cond.value = Number(c, greater ? "greater" : "less", path, 0, -HUGE_VALF, HUGE_VALF);
+            cond.value = Number(c, greater ? "greater" : "less", path, 0, -kMaxValue, kMaxValue);
         }
         return cond;
     }
@@ -289,8 +301,8 @@ class AnimatorControllerLoader {
                 Fail(Join(path, "hasExitTime"), "not allowed on a transition from \"any\"");
             const bool loopingSource =
                 tr.from != AnimatorController::kAnyState && c_.states_[tr.from].loop;
-            tr.exitTime = Number(t, "exitTime", path, 1, 0, loopingSource ? 1.f : HUGE_VALF);
-            tr.duration = Number(t, "duration", path, 0, 0, HUGE_VALF);
+            tr.exitTime = Number(t, "exitTime", path, 1, 0, loopingSource ? 1.f : kMaxSeconds);
+            tr.duration = Number(t, "duration", path, 0, 0, kMaxSeconds);
             tr.canTransitionToSelf = Bool(t, "canTransitionToSelf", path, true);
             if (!tr.hasExitTime && tr.conditions.empty())
                 Fail(path, "needs conditions or \"hasExitTime\": true");

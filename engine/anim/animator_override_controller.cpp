@@ -1,5 +1,7 @@
 #include "engine/anim/animator_override_controller.h"
 
+#include "engine/data/json_reader.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -54,7 +56,10 @@ AnimatorOverrideController AnimatorOverrideController::FromJson(
             if (!it->is_string()) fail("controller", "must be a string");
             baseName = it->get<std::string>();
         } else if (it.key() != "clips") {
-            fail(it.key(), "unknown field");
+            static constexpr std::string_view kKnown[] = {"controller", "clips"};
+            auto near = NearestName(it.key(), kKnown);
+            fail(it.key(), near ? fmt::format("unknown field (did you mean \"{}\"?)", *near)
+                                : std::string("unknown field (known fields: controller, clips)"));
         }
     }
     auto clips = json.find("clips");

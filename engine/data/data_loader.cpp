@@ -133,7 +133,13 @@ DataResult<nlohmann::json> DataDir::LoadJson(std::string_view relative) const {
     } catch (const nlohmann::json::parse_error& e) {
         return Result::Fail(ParseErrorMessage(file, e, *text));
     } catch (const nlohmann::json::exception& e) {
-        return Result::Fail(Problem(file, std::string("parse error: ") + e.what()));
+        // "[json.exception.out_of_range.406] number overflow parsing '1e400'": the library's
+        // tag means nothing to an author.
+        std::string what = e.what();
+        if (auto tag = what.find("] ");
+            what.starts_with("[json.exception.") && tag != std::string::npos)
+            what.erase(0, tag + 2);
+        return Result::Fail(Problem(file, "parse error: " + what));
     }
 }
 

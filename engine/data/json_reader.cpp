@@ -1,5 +1,7 @@
 #include "engine/data/json_reader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace engine {
@@ -34,7 +36,77 @@ std::string Describe(const nlohmann::json& j) {
     return std::string(TypeName(j)) + " " + text;
 }
 
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Edits (insert, delete, replace, swap of neighbours) that turn a into b.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size(), m = b.size();
+    std::vector<std::size_t> prev2(m + 1), prev(m + 1), cur(m + 1);
+    for (std::size_t j = 0; j <= m; ++j)
+        prev[j] = j;
+    for (std::size_t i = 1; i <= n; ++i) {
+        cur[0] = i;
+        for (std::size_t j = 1; j <= m; ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                cur[j] = std::min(cur[j], prev2[j - 2] + 1);
+        }
+        prev2.swap(prev);
+        prev.swap(cur);
+    }
+    return prev[m];
+}
+
+// Quoted as JSON so that whatever the text holds, the message stays one line.
+std::string Quote(std::string_view s) {
+    return nlohmann::json(std::string(s))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
+
+std::optional<std::string_view> NearestName(std::string_view name,
+                                            std::span<const std::string_view> known) {
+    // Names longer than any field or value are not typos of one.
+    if (name.empty() || name.size() > 64) return std::nullopt;
+    const std::string lower = Lower(name);
+    std::optional<std::string_view> best;
+    std::size_t bestDistance = 0;
+    for (std::string_view k : known) {
+        const std::size_t d = EditDistance(lower, Lower(k));
+        const std::size_t longest = std::max(name.size(), k.size());
+        const std::size_t allowed = longest <= 4 ? 1 : longest <= 8 ? 2 : 3;
+        if (d > allowed) continue;
+        if (!best || d < bestDistance) {
+            best = k;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+std::string JoinNames(std::span<const std::string_view> names) {
+    std::string out;
+    for (std::string_view n : names) {
+        if (!out.empty()) out += ", ";
+        out += n;
+    }
+    return out;
+}
+
+std::string UnknownNameProblem(std::string_view what, std::string_view name,
+                               std::span<const std::string_view> allowed) {
+    std::string out = fmt::format("unknown {} {} (", what, Quote(name));
+    if (auto near = NearestName(name, allowed)) out += fmt::format("did you mean \"{}\"?; ", *near);
+    out += "allowed: " + JoinNames(allowed) + ")";
+    return out;
+}
 
 DataError::DataError(std::string file, std::string field, std::string problem)
     : std::runtime_error(Format(file, field, problem)),
@@ -51,7 +123,16 @@ std::string DataError::Format(std::string_view file, std::string_view field,
         out += ": ";
     }
     out += problem;
-    return out;
+    // A key or a value quoted from the file may hold anything; the message stays one line.
+    std::string clean;
+    clean.reserve(out.size());
+    for (char c : out) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            clean += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+        else
+            clean += c;
+    }
+    return clean;
 }
 
 JsonReader::JsonReader(const nlohmann::json& json, std::string file, std::string path)
@@ -158,7 +239,29 @@ std::int64_t JsonReader::AsInt64(std::int64_t min, std::uint64_t max) const {
 
 double JsonReader::AsDouble() const {
     if (!json_->is_number()) FailType("a number");
-    return json_->get<double>();
+    const double d = json_->get<double>();
+    // JSON has no infinity, but a literal past the double range reads as one.
+    if (!std::isfinite(d)) Fail(fmt::format("{} is too large", json_->dump()));
+    return d;
+}
+
+void JsonReader::RejectUnknown(std::span<const std::string_view> known) const {
+    if (!json_->is_object()) FailType("an object");
+    for (auto it = json_->begin(); it != json_->end(); ++it) {
+        const std::string& key = it.key();
+        if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+        if (auto near = NearestName(key, known))
+            Fail(key, fmt::format("unknown field (did you mean \"{}\"?)", *near));
+        Fail(key, "unknown field (known fields: " + JoinNames(known) + ")");
+    }
+}
+
+std::size_t JsonReader::AsChoice(std::span<const std::string_view> names) const {
+    if (!json_->is_string()) FailType("a string");
+    const std::string& name = json_->get_ref<const std::string&>();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return i;
+    Fail(UnknownNameProblem("value", name, names));
 }
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +39,29 @@ class DataError : public std::runtime_error {
     std::string field_;
     std::string problem_;
 };
+
+// The name of `known` closest to `name` when it is close enough to be a likely typo (a
+// different case, a letter missing, doubled, swapped or wrong); nullopt otherwise.
+std::optional<std::string_view> NearestName(std::string_view name,
+                                            std::span<const std::string_view> known);
+// "A, B, C" in the given order.
+std::string JoinNames(std::span<const std::string_view> names);
+// The problem text of a name that is not one of `allowed`:
+//   unknown <what> "Archr" (did you mean "Archer"?; allowed: Sworder, Archer)
+std::string UnknownNameProblem(std::string_view what, std::string_view name,
+                               std::span<const std::string_view> allowed);
+
+// A number as a message shows it: whole values without exponent or decimals (1000000, not
+// 1e+06), others in their shortest form.
+template <class T>
+std::string FormatNumber(T v) {
+    if constexpr (std::is_floating_point_v<T>) {
+        // Bounded first: converting a value past the integer range is undefined.
+        if (v < T(1e15) && v > T(-1e15) && v == static_cast<T>(static_cast<long long>(v)))
+            return fmt::format("{}", static_cast<long long>(v));
+    }
+    return fmt::format("{}", v);
+}
 
 // A loaded value or the one-line reason it could not be loaded.
 template <class T>
@@ -108,6 +133,21 @@ class JsonReader {
     T Optional(std::string_view field, T fallback) const {
         return Has(field) ? Require<T>(field) : std::move(fallback);
     }
+    // Every member of this object must be one of `known`; else the first other one fails with
+    // "unknown field" and the nearest known field ("did you mean ...?") or the list of them.
+    void RejectUnknown(std::span<const std::string_view> known) const;
+    void RejectUnknown(std::initializer_list<std::string_view> known) const {
+        RejectUnknown(std::span<const std::string_view>(known.begin(), known.size()));
+    }
+
+    // This node as one of `names`, by index; any other string fails with
+    // `unknown value "X" (allowed: ...)`.
+    std::size_t AsChoice(std::span<const std::string_view> names) const;
+    std::size_t RequireChoice(std::string_view field,
+                              std::span<const std::string_view> names) const {
+        return Get(field).AsChoice(names);
+    }
+
     // Inclusive range.
     template <class T>
     T RequireRange(std::string_view field, T min, T max) const {
@@ -117,16 +157,29 @@ class JsonReader {
     T OptionalRange(std::string_view field, T fallback, T min, T max) const {
         return Has(field) ? RequireRange<T>(field, min, max) : fallback;
     }
+    // Above `min` (exclusive) and at most `max`: factors, radii, intervals that 0 would break.
+    template <class T>
+    T RequireAbove(std::string_view field, T min, T max) const {
+        T v = Require<T>(field);
+        if (!(v > min && v <= max))
+            Fail(field, fmt::format("must be above {} and at most {}, got {}", FormatNumber(min),
+                                    FormatNumber(max), FormatNumber(v)));
+        return v;
+    }
+    template <class T>
+    T OptionalAbove(std::string_view field, T fallback, T min, T max) const {
+        return Has(field) ? RequireAbove<T>(field, min, max) : fallback;
+    }
     template <class T>
     T RequirePositive(std::string_view field) const {
         T v = Require<T>(field);
-        if (!(v > T{})) Fail(field, fmt::format("must be positive, got {}", v));
+        if (!(v > T{})) Fail(field, fmt::format("must be positive, got {}", FormatNumber(v)));
         return v;
     }
     template <class T>
     T RequireNonNegative(std::string_view field) const {
         T v = Require<T>(field);
-        if (v < T{}) Fail(field, fmt::format("must not be negative, got {}", v));
+        if (v < T{}) Fail(field, fmt::format("must not be negative, got {}", FormatNumber(v)));
         return v;
     }
 
@@ -140,7 +193,8 @@ class JsonReader {
     template <class T>
     T CheckRange(std::string_view field, T v, T min, T max) const {
         if (v < min || v > max)
-            Fail(field, fmt::format("{} is out of range [{}, {}]", v, min, max));
+            Fail(field, fmt::format("{} is out of range [{}, {}]", FormatNumber(v),
+                                    FormatNumber(min), FormatNumber(max)));
         return v;
     }
 
@@ -173,7 +227,7 @@ T JsonReader::As() const {
         return static_cast<T>(AsInt64(static_cast<std::int64_t>(std::numeric_limits<T>::min()),
                                       static_cast<std::uint64_t>(std::numeric_limits<T>::max())));
     } else if constexpr (std::is_floating_point_v<T>) {
-        double d = AsDouble();
+        double d = AsDouble();  // always finite
         if (std::is_same_v<T, float> &&
             (d > std::numeric_limits<float>::max() || d < -std::numeric_limits<float>::max()))
             Fail(fmt::format("{} is too large", d));

@@ -12,8 +12,15 @@ SpriteIds SpriteIds::Of(const DataDir& dir) {
     out.listed_ = true;
     auto files = dir.ListFiles(kSpritesDir, ".svg");
     if (!files) return out;
-    for (const std::string& file : *files)
-        out.ids_.insert(std::filesystem::path(file).stem().string());
+    for (const std::string& file : *files) {
+        std::string id = std::filesystem::path(file).stem().string();
+        if (auto resolved = dir.ResolvePath(file); !resolved) {
+            out.problems_.push_back(resolved.Error());
+            out.refused_.emplace(std::move(id), resolved.Error());
+            continue;
+        }
+        out.ids_.insert(std::move(id));
+    }
     return out;
 }
 
@@ -23,6 +30,8 @@ bool SpriteIds::Has(std::string_view id) const {
 
 std::string SpriteIds::Read(const JsonReader& node) const {
     std::string id = node.As<std::string>();
+    if (auto it = refused_.find(id); !id.empty() && it != refused_.end())
+        node.Fail("sprite refused: " + it->second);
     // Quoted as JSON so that whatever the id holds, the message stays one line.
     if (!id.empty() && !Has(id))
         node.Fail(fmt::format(

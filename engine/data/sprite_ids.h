@@ -1,11 +1,15 @@
 // The sprite ids a data directory offers (the stems of its sprites/*.svg), listed once so that
-// loaders can refuse an id that names no picture, with the file and field that name it.
+// loaders can refuse an id that names no picture, with the file and field that name it. A
+// sprite file that leads out of the data directory (a symbolic link pointing elsewhere) is
+// refused like a JSON file would be: it is no sprite, and Problems() names it.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/data/data_loader.h"
 #include "engine/data/json_reader.h"
@@ -24,6 +28,8 @@ class SpriteIds {
     static SpriteIds Of(const DataDir& dir);
 
     bool Listed() const { return listed_; }
+    // One "sprites/<id>.svg: problem" line per refused sprite file, sorted.
+    const std::vector<std::string>& Problems() const { return problems_; }
     // True for any id when there is no list.
     bool Has(std::string_view id) const;
 
@@ -36,6 +42,8 @@ class SpriteIds {
   private:
     bool listed_ = false;
     std::set<std::string, std::less<>> ids_;
+    std::map<std::string, std::string, std::less<>> refused_;  // id -> why
+    std::vector<std::string> problems_;
 };
 
 }  // namespace engine

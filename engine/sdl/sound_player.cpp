@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/data/data_loader.h"
 #include "engine/sdl/sound_synth.h"
 
 namespace engine::sdl {
@@ -71,10 +72,16 @@ void SoundPlayer::Close() {
 Mix_Chunk* SoundPlayer::LoadClip(const std::string& id) {
     auto clip = std::make_unique<Clip>();
     if (!soundsDir_.empty() && id.find_first_of("/\\") == std::string::npos) {
-        const std::filesystem::path file = std::filesystem::path(soundsDir_) / (id + ".wav");
+        const std::filesystem::path folder(soundsDir_);
+        const std::filesystem::path file = folder / (id + ".wav");
+        // The same confined path check as every data file: no link out of the data directory.
+        const auto resolved =
+            DataDir(folder.parent_path()).ResolvePath((folder.filename() / (id + ".wav")).string());
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) {
-            clip->chunk = Mix_LoadWAV(file.string().c_str());
+        if (!resolved) {
+            Log::Warn("Audio", resolved.Error() + "; using the built-in sound");
+        } else if (std::filesystem::is_regular_file(*resolved, ec)) {
+            clip->chunk = Mix_LoadWAV(resolved->string().c_str());
             if (clip->chunk)
                 clip->fromFile = true;
             else

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/data/data_loader.h"
 
 namespace engine::sdl {
 
@@ -217,12 +218,22 @@ SpriteCache::Source& SpriteCache::SourceFor(std::string_view id) {
     if (!ValidId(id)) {
         Log::Warn("Sprite", "sprite id '" + key + "' is not a file name; drawing a placeholder");
     } else {
-        const std::filesystem::path path = std::filesystem::path(dir_) / (key + ".svg");
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            Log::Warn("Sprite", path.string() + ": missing; drawing a placeholder");
+        // Read through the data directory's confined path check: a sprite that is a link out
+        // of the data directory is refused like any data file.
+        const std::filesystem::path folder(dir_);
+        const DataDir root(folder.parent_path());
+        const std::string relative = (folder.filename() / (key + ".svg")).string();
+        const std::filesystem::path path = folder / (key + ".svg");
+        auto resolved = root.ResolvePath(relative);
+        std::error_code ec;
+        auto text = resolved && std::filesystem::exists(*resolved, ec)
+                        ? root.ReadFile(relative)
+                        : DataResult<std::string>::Fail(resolved ? path.string() + ": missing"
+                                                                 : resolved.Error());
+        if (!text) {
+            Log::Warn("Sprite", text.Error() + "; drawing a placeholder");
         } else {
-            src.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            src.bytes.assign(text->begin(), text->end());
             const float aspect = SvgAspect(std::string_view(src.bytes.data(), src.bytes.size()));
             if (aspect <= 0.0f) {
                 Log::Warn("Sprite",

@@ -12,6 +12,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/data/data_loader.h"
+#include "engine/data/data_report.h"
 
 namespace game {
 
@@ -64,9 +65,11 @@ struct BoardContent {
 
     // The catalogue from buildings/ and troops/, the layout from layouts/board.json (the
     // built-in layout when that file is absent). Errors read "FILE: FIELD: problem".
-    // With `troops`, the buildings use that catalogue instead of reading troops/ again.
+    // With `troops`, the buildings use that catalogue instead of reading troops/ again. With a
+    // collecting `report`, problems go there and loading goes on.
     static engine::DataResult<std::shared_ptr<const BoardContent>> Load(
-        const engine::DataDir& dir, std::shared_ptr<const TroopCatalogue> troops = nullptr);
+        const engine::DataDir& dir, std::shared_ptr<const TroopCatalogue> troops = nullptr,
+        engine::DataReport* report = nullptr);
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/rounding.h"
+#include "game/content/content_reader.h"
 #include "game/content/item_data.h"
 #include "game/content/level_context.h"
 
@@ -180,48 +181,40 @@ void BuffsAndParams::Upgrade() {
     IncreaseFireRatePercent(p * 30);
 }
 
-namespace {
-
-void RejectUnknown(const engine::JsonReader& r, std::initializer_list<std::string_view> known) {
-    if (!r.IsObject()) r.Fail("must be an object");
-    for (const std::string& k : r.Keys())
-        if (std::find(known.begin(), known.end(), k) == known.end()) r.Fail(k, "unknown field");
-}
-
-}  // namespace
-
 BuffsAndParams BuffsAndParams::Parse(const engine::JsonReader& r) {
-    RejectUnknown(r, {"WalkSpeed", "Health", "TotalHealth", "AttacksDamage", "TimeBetweenAttacks",
-                      "DetectionRadius", "TurnsDefault", "ProjectileCount", "CriticalDamage",
-                      "Armour", "BulletImpactRadius", "HealthStealPercent", "DoubleAttackChances",
-                      "CriticalAttackChance", "SightRadius", "KnockbackResistanceScale", "sliders",
-                      "upgradeData"});
+    r.RejectUnknown({"WalkSpeed", "Health", "TotalHealth", "AttacksDamage", "TimeBetweenAttacks",
+                     "DetectionRadius", "TurnsDefault", "ProjectileCount", "CriticalDamage",
+                     "Armour", "BulletImpactRadius", "HealthStealPercent", "DoubleAttackChances",
+                     "CriticalAttackChance", "SightRadius", "KnockbackResistanceScale", "sliders",
+                     "upgradeData"});
+    using namespace bounds;
     BuffsAndParams b;
-    constexpr float kBig = 1e9f;
-    b.WalkSpeed = r.OptionalRange("WalkSpeed", 0.0f, 0.0f, kBig);
-    b.TotalHealth = r.OptionalRange("TotalHealth", 0.0f, 0.0f, kBig);
+    b.WalkSpeed = r.OptionalRange("WalkSpeed", 0.0f, 0.0f, kSpeed);
+    // A unit of 0 health would die as it appears; a template without one is only a stand-in.
+    b.TotalHealth = r.OptionalAbove("TotalHealth", 0.0f, 0.0f, kHealth);
     // A template normally starts at full health.
-    b.Health = r.OptionalRange("Health", b.TotalHealth, 0.0f, kBig);
-    b.AttacksDamage = r.OptionalRange("AttacksDamage", 0.0f, 0.0f, kBig);
-    b.TimeBetweenAttacks = r.OptionalRange("TimeBetweenAttacks", 0.0f, 0.0f, kBig);
-    b.DetectionRadius = r.OptionalRange("DetectionRadius", 0.0f, 0.0f, kBig);
-    b.TurnsDefault = r.OptionalRange("TurnsDefault", 0, 0, 1000000);
-    b.ProjectileCount = r.OptionalRange("ProjectileCount", 0, 0, 1000000);
-    b.CriticalDamage = r.OptionalRange("CriticalDamage", 0.0f, 0.0f, kBig);
-    b.Armour = r.OptionalRange("Armour", 0, 0, 1000000000);
-    b.BulletImpactRadius = r.OptionalRange("BulletImpactRadius", 0.0f, 0.0f, kBig);
-    b.HealthStealPercent = r.OptionalRange("HealthStealPercent", 0.0f, 0.0f, 100.0f);
-    b.DoubleAttackChances = r.OptionalRange("DoubleAttackChances", 0.0f, 0.0f, 100.0f);
-    b.CriticalAttackChance = r.OptionalRange("CriticalAttackChance", 0.0f, 0.0f, 100.0f);
-    b.SightRadius = r.OptionalRange("SightRadius", 0.0f, 0.0f, kBig);
-    b.KnockbackResistanceScale = r.OptionalRange("KnockbackResistanceScale", 1.0f, 0.0f, kBig);
+    b.Health = r.OptionalRange("Health", b.TotalHealth, 0.0f, kHealth);
+    b.AttacksDamage = r.OptionalRange("AttacksDamage", 0.0f, 0.0f, kHealth);
+    // 0 would attack on every frame.
+    b.TimeBetweenAttacks = r.OptionalAbove("TimeBetweenAttacks", 0.0f, 0.0f, kSeconds);
+    b.DetectionRadius = r.OptionalRange("DetectionRadius", 0.0f, 0.0f, kRadius);
+    b.TurnsDefault = r.OptionalRange("TurnsDefault", 0, 0, kCount);
+    b.ProjectileCount = r.OptionalRange("ProjectileCount", 0, 0, kCount);
+    b.CriticalDamage = r.OptionalRange("CriticalDamage", 0.0f, 0.0f, kHealth);
+    b.Armour = r.OptionalRange("Armour", 0, 0, static_cast<int>(kHealth));
+    b.BulletImpactRadius = r.OptionalRange("BulletImpactRadius", 0.0f, 0.0f, kRadius);
+    b.HealthStealPercent = r.OptionalRange("HealthStealPercent", 0.0f, 0.0f, kPercent);
+    b.DoubleAttackChances = r.OptionalRange("DoubleAttackChances", 0.0f, 0.0f, kPercent);
+    b.CriticalAttackChance = r.OptionalRange("CriticalAttackChance", 0.0f, 0.0f, kPercent);
+    b.SightRadius = r.OptionalRange("SightRadius", 0.0f, 0.0f, kRadius);
+    b.KnockbackResistanceScale = r.OptionalRange("KnockbackResistanceScale", 1.0f, 0.0f, kFactor);
     if (r.Has("sliders")) {
         const engine::JsonReader s = r.Object("sliders");
-        RejectUnknown(s, {"WalkSpeed", "TotalHealth", "AttacksDamage", "TimeBetweenAttacks",
-                          "DetectionRadius", "TurnsDefault", "ProjectileCount", "CriticalDamage",
-                          "Armour", "BulletImpactRadius", "HealthStealPercent",
-                          "DoubleAttackChances", "CriticalAttackChance", "SightRadius"});
-        auto pct = [&](std::string_view f) { return s.OptionalRange(f, 100.0f, 0.0f, 100000.0f); };
+        s.RejectUnknown({"WalkSpeed", "TotalHealth", "AttacksDamage", "TimeBetweenAttacks",
+                         "DetectionRadius", "TurnsDefault", "ProjectileCount", "CriticalDamage",
+                         "Armour", "BulletImpactRadius", "HealthStealPercent",
+                         "DoubleAttackChances", "CriticalAttackChance", "SightRadius"});
+        auto pct = [&](std::string_view f) { return s.OptionalRange(f, 100.0f, 0.0f, kSlider); };
         BuffDebuffSliders& d = b.sliders;
         d.WalkSpeed = pct("WalkSpeed");
         d.TotalHealth = pct("TotalHealth");
@@ -239,15 +232,20 @@ BuffsAndParams BuffsAndParams::Parse(const engine::JsonReader& r) {
         d.SightRadius = pct("SightRadius");
     }
     if (r.Has("upgradeData")) {
-        for (const engine::JsonReader& e : r.Array("upgradeData").Elements()) {
-            RejectUnknown(e, {"WalkSpeedBuff", "TotalHealthBuff", "DamageBuff", "FirerateBuff",
-                              "ChancesBuff"});
+        const engine::JsonReader list = r.Array("upgradeData");
+        if (list.Size() > static_cast<size_t>(kCount))
+            list.Fail(fmt::format("has {} rows, at most {}", list.Size(), kCount));
+        for (const engine::JsonReader& e : list.Elements()) {
+            e.RejectUnknown(
+                {"WalkSpeedBuff", "TotalHealthBuff", "DamageBuff", "FirerateBuff", "ChancesBuff"});
+            // A factor f adds 100 f percent of the base (no unit merge reads the table).
+            auto factor = [&](std::string_view f) { return e.OptionalRange(f, 1.0f, 0.0f, 10.0f); };
             UpgradeData u;
-            u.WalkSpeedBuff = e.Optional("WalkSpeedBuff", 1.0f);
-            u.TotalHealthBuff = e.Optional("TotalHealthBuff", 1.0f);
-            u.DamageBuff = e.Optional("DamageBuff", 1.0f);
-            u.FirerateBuff = e.Optional("FirerateBuff", 1.0f);
-            u.ChancesBuff = e.Optional("ChancesBuff", 1.0f);
+            u.WalkSpeedBuff = factor("WalkSpeedBuff");
+            u.TotalHealthBuff = factor("TotalHealthBuff");
+            u.DamageBuff = factor("DamageBuff");
+            u.FirerateBuff = factor("FirerateBuff");
+            u.ChancesBuff = factor("ChancesBuff");
             b.upgradeData.push_back(u);
         }
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/data/data_loader.h"
+#include "engine/data/data_report.h"
 #include "engine/data/sprite_ids.h"
 #include "game/content/grid_direction.h"
 #include "game/core/character_team.h"
@@ -19,10 +20,36 @@ namespace game {
 struct ItemData;
 class TroopCatalogue;
 
+// The kind of a building. The named members keep their values; every other kind is defined by
+// the data (a new "type" name in buildings/) and gets the next free value, in the order the
+// catalogue's rows first name it. Values live in memory only (nothing stores them).
 enum class BuildingType { Sworder = 0, Archer = 1 };
 
+// The names of the members; "Unknown" for a data-defined value (its name is in the catalogue).
 std::string_view ToString(BuildingType type);
 std::optional<BuildingType> BuildingTypeFromString(std::string_view name);
+
+// The building kinds of one data set: the two members and the names the data adds.
+class BuildingTypeTable {
+  public:
+    BuildingTypeTable();
+    // The type of `name`, made the next value when the table does not know it yet.
+    BuildingType Intern(std::string_view name);
+    std::optional<BuildingType> Find(std::string_view name) const;
+    // "" for a value the table does not hold.
+    std::string_view Name(BuildingType type) const;
+    // By value, from 0.
+    const std::vector<std::string>& names() const { return names_; }
+
+    // A type name is a letter then letters, digits or '_', at most 40 characters.
+    static bool IsValidName(std::string_view name);
+
+  private:
+    std::vector<std::string> names_;
+};
+
+// The highest card level (startingLevel and the number of level steps stay below it).
+inline constexpr int kMaxCardLevel = 100;
 
 struct BuildingLevelUpgrade {
     float healthMul = 1;
@@ -37,9 +64,11 @@ struct BuildingLevelUpgrade {
 struct BuildingData {
     std::string id;  // file stem under data/buildings/defs/
     BuildingType type = BuildingType::Sworder;
+    std::string typeName;  // the kind as the data names it; empty: a member's own name
     CharacterTeam team = CharacterTeam::Player;
     GridDirection allowedDirections = GridDirection::None;
     const ItemData* spawnedItem = nullptr;
+    std::string spawnedItemId;  // as the file names it (a check may have left its troop out)
     float health = 100;
     float rateOfSpawn = 5;
     int buildingCost = 10;
@@ -62,10 +91,19 @@ struct BuildingData {
     // Entry cardLevel - 1 clamped into the array.
     std::string GetBuildingSprite(int cardLevel) const;
 
+    // The kind's name (the snapshot's and the log's): typeName, else the member's name.
+    std::string TypeName() const {
+        return typeName.empty() ? std::string(ToString(type)) : typeName;
+    }
+    // The highest level a card reaches: one past the last level step.
+    int TopLevel() const { return static_cast<int>(upgrades.size()) + 1; }
+
     // spawnedItem names a troop definition of `troops`, the pictures sprites of `sprites`; a
-    // level step never weakens the card nor slows its production.
+    // level step never weakens the card nor slows its production. A new type name is added
+    // to `types` (without a table only the two members are known).
     static BuildingData Parse(const engine::JsonReader& r, std::string id,
-                              const TroopCatalogue* troops, const engine::SpriteIds& sprites);
+                              const TroopCatalogue* troops, const engine::SpriteIds& sprites,
+                              BuildingTypeTable* types = nullptr);
 };
 
 struct BuildingTeamData {
@@ -88,12 +126,19 @@ struct BuildingsDataAll {
     // Definitions by id, for tools and tests.
     const BuildingData* FindDefinition(std::string_view id) const;
     BuildingData& AddDefinition(BuildingData data);
+    // Every definition loaded, in file order.
+    std::vector<const BuildingData*> Definitions() const;
+
+    // The kinds of this catalogue and their names.
+    const BuildingTypeTable& types() const { return types_; }
+    std::string_view TypeName(BuildingType type) const { return types_.Name(type); }
 
     // "catalogue.json" lists the rows by definition id; "defs/<id>.json" are the definitions;
-    // troop definitions come from `troops`.
+    // troop definitions come from `troops`. With a collecting `report`, a bad definition is
+    // reported there and left out, and rows naming it are not reported again.
     static engine::DataResult<std::shared_ptr<BuildingsDataAll>> Load(
         const engine::DataDir& data, std::shared_ptr<const TroopCatalogue> troops,
-        std::string_view dir = "buildings");
+        std::string_view dir = "buildings", engine::DataReport* report = nullptr);
     // Troops from data/troops/, buildings from data/buildings/.
     static engine::DataResult<std::shared_ptr<BuildingsDataAll>> LoadDefault(
         const engine::DataDir& data);
@@ -103,6 +148,7 @@ struct BuildingsDataAll {
   private:
     std::shared_ptr<const TroopCatalogue> troops_;
     std::vector<std::unique_ptr<BuildingData>> definitions_;
+    BuildingTypeTable types_;
 };
 
 }  // namespace game

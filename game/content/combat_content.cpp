@@ -29,25 +29,37 @@ std::shared_ptr<const engine::AnimatorOverrideController> CombatContent::FindOve
 }
 
 engine::DataResult<std::shared_ptr<const CombatContent>> CombatContent::Load(
-    const engine::DataDir& data) {
+    const engine::DataDir& data, engine::DataReport* report) {
     using Result = engine::DataResult<std::shared_ptr<const CombatContent>>;
+    // A problem a collecting check goes on past; otherwise the load's one error.
+    auto goOn = [&](const std::string& line) {
+        return report && report->Collecting() && report->Add(line);
+    };
     auto content = std::make_shared<CombatContent>();
 
     auto weapons = WeaponsDataAll::Load(data);
-    if (!weapons) return Result::Fail(weapons.Error());
-    content->weapons = *weapons;
+    if (weapons)
+        content->weapons = *weapons;
+    else if (!goOn(weapons.Error()))
+        return Result::Fail(weapons.Error());
 
     auto params = LoadPowerupParameters(data);
-    if (!params) return Result::Fail(params.Error());
-    content->parameters = std::move(*params);
+    if (params)
+        content->parameters = std::move(*params);
+    else if (!goOn(params.Error()))
+        return Result::Fail(params.Error());
 
     auto json = data.LoadJson(kUnitControllerPath);
-    if (!json) return Result::Fail(json.Error());
+    if (!json) {
+        if (!goOn(json.Error())) return Result::Fail(json.Error());
+        return Result(std::shared_ptr<const CombatContent>(std::move(content)));
+    }
     try {
         content->unitController = std::make_shared<const engine::AnimatorController>(
             engine::AnimatorController::FromJson(*json, kUnitControllerPath));
     } catch (const std::exception& e) {
-        return Result::Fail(e.what());
+        if (!goOn(e.what())) return Result::Fail(e.what());
+        return Result(std::shared_ptr<const CombatContent>(std::move(content)));
     }
 
     if (data.Exists(kOverridesDir)) {
@@ -55,14 +67,19 @@ engine::DataResult<std::shared_ptr<const CombatContent>> CombatContent::Load(
         if (!files) return Result::Fail(files.Error());
         for (const std::string& file : *files) {
             auto o = data.LoadJson(file);
-            if (!o) return Result::Fail(o.Error());
+            if (!o) {
+                if (!goOn(o.Error())) return Result::Fail(o.Error());
+                continue;
+            }
+            const std::string id = std::filesystem::path(file).stem().string();
             try {
-                content->overrides[std::filesystem::path(file).stem().string()] =
-                    std::make_shared<const engine::AnimatorOverrideController>(
-                        engine::AnimatorOverrideController::FromJson(*o, file,
-                                                                     content->unitController));
+                content->overrides[id] = std::make_shared<const engine::AnimatorOverrideController>(
+                    engine::AnimatorOverrideController::FromJson(*o, file,
+                                                                 content->unitController));
             } catch (const std::exception& e) {
-                return Result::Fail(e.what());
+                if (!goOn(e.what())) return Result::Fail(e.what());
+                // Named by a skin, it is not to be reported as unknown as well.
+                content->brokenOverrides.insert(id);
             }
         }
     }

@@ -5,12 +5,14 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/animator_override_controller.h"
 #include "engine/data/data_loader.h"
+#include "engine/data/data_report.h"
 #include "game/content/powerup_parameter.h"
 #include "game/content/weapon_data.h"
 
@@ -22,15 +24,18 @@ struct CombatContent {
     std::shared_ptr<const engine::AnimatorController> unitController;
     std::map<std::string, std::shared_ptr<const engine::AnimatorOverrideController>, std::less<>>
         overrides;  // by id (file stem under data/animators/overrides/)
+    // Override files a collecting check reported as bad.
+    std::set<std::string, std::less<>> brokenOverrides;
 
     // Null for an empty or unknown id.
     std::shared_ptr<const engine::AnimatorOverrideController> FindOverride(
         std::string_view id) const;
 
     // weapons/weapons.json, parameters/parameters.json, animators/unit.json and every
-    // animators/overrides/*.json; the first problem as "FILE: FIELD: problem".
+    // animators/overrides/*.json; the first problem as "FILE: FIELD: problem". With a
+    // collecting `report`, problems go there and loading goes on with what is left.
     static engine::DataResult<std::shared_ptr<const CombatContent>> Load(
-        const engine::DataDir& data);
+        const engine::DataDir& data, engine::DataReport* report = nullptr);
 
     static const CombatContent* Current();
     static void SetCurrent(std::shared_ptr<const CombatContent> content);

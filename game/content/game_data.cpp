@@ -1,20 +1,22 @@
 #include "game/content/game_data.h"
 
-#include <limits>
+#include "game/content/content_reader.h"
 
 namespace game {
 
 GameData GameData::Parse(const engine::JsonReader& r) {
-    if (!r.IsObject()) r.Fail("must be an object");
-    constexpr int kMax = std::numeric_limits<int>::max();
+    r.RejectUnknown({"defaultCoins", "waveReward", "rerollCost", "coinsPerKill", "BuildingRate",
+                     "playerFillColor", "enemyFillColor"});
+    using namespace bounds;
     GameData d;
-    d.defaultCoins = r.OptionalRange("defaultCoins", d.defaultCoins, 0, kMax);
-    d.waveReward = r.OptionalRange("waveReward", d.waveReward, 0, kMax);
-    d.rerollCost = r.OptionalRange("rerollCost", d.rerollCost, 0, kMax);
-    d.coinsPerKill = r.OptionalRange("coinsPerKill", d.coinsPerKill, 0, kMax);
-    d.BuildingRate = r.OptionalRange("BuildingRate", d.BuildingRate, 0.0f, 1e6f);
-    d.playerFillColor = r.Optional("playerFillColor", d.playerFillColor);
-    d.enemyFillColor = r.Optional("enemyFillColor", d.enemyFillColor);
+    d.defaultCoins = r.OptionalRange("defaultCoins", d.defaultCoins, 0, kPrice);
+    d.waveReward = r.OptionalRange("waveReward", d.waveReward, 0, kPrice);
+    d.rerollCost = r.OptionalRange("rerollCost", d.rerollCost, 0, kPrice);
+    d.coinsPerKill = r.OptionalRange("coinsPerKill", d.coinsPerKill, 0, kPrice);
+    // 0 would never give a build point: the tray could never be used.
+    d.BuildingRate = r.OptionalAbove("BuildingRate", d.BuildingRate, 0.0f, 1000.0f);
+    d.playerFillColor = ReadColor(r, "playerFillColor", d.playerFillColor);
+    d.enemyFillColor = ReadColor(r, "enemyFillColor", d.enemyFillColor);
     return d;
 }
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "game/content/content_reader.h"
 #include "game/core/save_store.h"
 
 namespace game {
@@ -18,20 +19,6 @@ std::string Key(std::string_view prefix, int index) {
 // purchase's transaction the flush waits for whoever commits it.
 void FlushStore() {
     if (auto* s = SaveStore(); s && s->TransactionDepth() == 0) s->Flush();
-}
-
-void RejectUnknown(const engine::JsonReader& r, std::initializer_list<std::string_view> known) {
-    if (!r.IsObject()) r.Fail("must be an object");
-    for (const std::string& k : r.Keys())
-        if (std::find(known.begin(), known.end(), k) == known.end()) r.Fail(k, "unknown field");
-}
-
-template <typename E, typename F>
-E ParseEnum(const engine::JsonReader& r, std::string_view field, E fallback, F fromString) {
-    if (!r.Has(field)) return fallback;
-    const std::string name = r.Require<std::string>(field);
-    if (auto v = fromString(name)) return *v;
-    r.Fail(field, "unknown value \"" + name + "\"");
 }
 
 }  // namespace
@@ -138,23 +125,25 @@ const SkinData* ItemData::GetSkinData(int level) const {
 
 ItemData ItemData::Parse(const engine::JsonReader& r, std::string id,
                          const engine::SpriteIds& sprites) {
-    RejectUnknown(
-        r, {"characterType", "combatType", "ShootableType", "CharacterTeam", "OpponentLayerMask",
-            "troopName", "troopIcon", "upgradeIndex", "buffsAndParams", "scale", "SkinDatas"});
+    r.RejectUnknown({"characterType", "combatType", "ShootableType", "CharacterTeam",
+                     "OpponentLayerMask", "troopName", "troopIcon", "upgradeIndex",
+                     "buffsAndParams", "scale", "SkinDatas"});
     ItemData d;
     d.id = std::move(id);
-    d.characterType = ParseEnum(r, "characterType", d.characterType, CharacterTypeFromString);
-    d.combatType = ParseEnum(r, "combatType", d.combatType, CombatTypeFromString);
-    d.ShootableType = ParseEnum(r, "ShootableType", d.ShootableType, WeaponTypeFromString);
-    d.CharacterTeam = ParseEnum(r, "CharacterTeam", d.CharacterTeam, CharacterTeamFromString);
-    d.OpponentLayerMask = r.Optional("OpponentLayerMask", 0);
+    d.characterType = ReadEnum(r, "characterType", d.characterType, kCharacterTypeCount);
+    d.combatType = ReadEnum(r, "combatType", d.combatType, 2);
+    d.ShootableType = ReadEnum(r, "ShootableType", d.ShootableType, kWeaponTypeCount);
+    d.CharacterTeam = ReadEnum(r, "CharacterTeam", d.CharacterTeam, 2);
+    // Bits of the 32 physics layers.
+    d.OpponentLayerMask = r.OptionalRange("OpponentLayerMask", 0, 0, 2147483647);
     d.troopName = r.Optional<std::string>("troopName", d.id);
     d.troopIcon = sprites.Optional(r, "troopIcon");
     if (r.Has("upgradeIndex"))
-        d.upgradableStatsParam = UpgradableStatsParam{r.RequireNonNegative<int>("upgradeIndex")};
+        d.upgradableStatsParam =
+            UpgradableStatsParam{r.RequireRange("upgradeIndex", 0, kMaxUpgradeIndex)};
     if (r.Has("buffsAndParams"))
         d.buffsAndParams = BuffsAndParams::Parse(r.Object("buffsAndParams"));
-    d.scale = r.OptionalRange("scale", 1.0f, 0.001f, 1000.0f);
+    d.scale = r.OptionalAbove("scale", 1.0f, 0.0f, bounds::kScale);
     if (r.Has("SkinDatas"))
         for (const engine::JsonReader& s : r.Array("SkinDatas").Elements())
             d.SkinDatas.push_back(SkinData::Parse(s, sprites));
@@ -173,7 +162,7 @@ void TroopCatalogue::Add(std::unique_ptr<ItemData> item) {
 }
 
 engine::DataResult<std::shared_ptr<TroopCatalogue>> TroopCatalogue::Load(
-    const engine::DataDir& data, std::string_view dir) {
+    const engine::DataDir& data, std::string_view dir, engine::DataReport* report) {
     using Result = engine::DataResult<std::shared_ptr<TroopCatalogue>>;
     auto files = data.ListFiles(dir, ".json");
     if (!files) return Result::Fail(files.Error());
@@ -183,10 +172,22 @@ engine::DataResult<std::shared_ptr<TroopCatalogue>> TroopCatalogue::Load(
         std::string stem = std::filesystem::path(file).stem().string();
         auto item = data.Load(
             file, [&](const engine::JsonReader& r) { return ItemData::Parse(r, stem, sprites); });
-        if (!item) return Result::Fail(item.Error());
+        if (!item) {
+            // A check of the whole data set goes on with the other files; references to this
+            // troop are then not reported again.
+            if (report && report->Collecting() && report->Add(item.Error())) {
+                catalogue->broken_.insert(std::move(stem));
+                continue;
+            }
+            return Result::Fail(item.Error());
+        }
         catalogue->Add(std::make_unique<ItemData>(std::move(*item)));
     }
     return catalogue;
+}
+
+bool TroopCatalogue::IsBroken(std::string_view id) const {
+    return broken_.find(id) != broken_.end();
 }
 
 }  // namespace game

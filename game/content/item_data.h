@@ -6,10 +6,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/data/data_loader.h"
+#include "engine/data/data_report.h"
 #include "engine/data/sprite_ids.h"
 #include "game/content/buffs_and_params.h"
 #include "game/content/character_enums.h"
@@ -19,6 +21,9 @@ namespace game {
 
 // A definition's permanent upgrades, kept in the save store under keys named by upgradeIndex
 // ("HealthUpgrade_0"...). Every property reads or writes the store on each access.
+// upgradeIndex runs 0..kMaxUpgradeIndex; two troops never share one.
+inline constexpr int kMaxUpgradeIndex = 999;
+
 struct UpgradableStatsParam {
     enum class UpgradeType { Health = 0, Armor = 1, AttackDamage = 2 };
 
@@ -86,11 +91,18 @@ class TroopCatalogue {
     void Add(std::unique_ptr<ItemData> item);
 
     // Every .json file directly in `dir` (relative to the data root), one definition each.
+    // With a collecting `report`, a bad file is reported there and left out (IsBroken).
     static engine::DataResult<std::shared_ptr<TroopCatalogue>> Load(
-        const engine::DataDir& data, std::string_view dir = "troops");
+        const engine::DataDir& data, std::string_view dir = "troops",
+        engine::DataReport* report = nullptr);
+
+    // A definition whose file was reported and left out: references to it are not reported
+    // again.
+    bool IsBroken(std::string_view id) const;
 
   private:
     std::map<std::string, std::unique_ptr<ItemData>, std::less<>> items_;
+    std::set<std::string, std::less<>> broken_;
 };
 
 }  // namespace game

@@ -6,23 +6,14 @@
 #include <limits>
 #include <string_view>
 
+#include <fmt/format.h>
+
+#include "game/content/content_reader.h"
 #include "game/content/item_data.h"
 
 namespace game {
 
 namespace {
-
-// Authoring typos otherwise silently drop a sprite or a skin.
-template <typename Names>
-void RejectUnknownIn(const engine::JsonReader& r, const Names& known) {
-    if (!r.IsObject()) r.Fail("must be an object");
-    for (const std::string& k : r.Keys())
-        if (std::find(known.begin(), known.end(), k) == known.end()) r.Fail(k, "unknown field");
-}
-
-void RejectUnknown(const engine::JsonReader& r, std::initializer_list<std::string_view> known) {
-    RejectUnknownIn(r, known);
-}
 
 constexpr std::array<std::string_view, 9> kSkinKinds = {
     "Melee",      "Shooter",  "MeleeMid",       "ShooterMid", "BossMelee",
@@ -56,7 +47,7 @@ T* MemberFor(auto& set, CharacterType type) {
 }
 
 LevelSkinData ParseLevelSkins(const engine::JsonReader& r, const engine::SpriteIds& sprites) {
-    RejectUnknownIn(r, kSkinKinds);
+    r.RejectUnknown(kSkinKinds);
     LevelSkinData out;
     for (std::string_view kind : kSkinKinds)
         if (r.Has(kind))
@@ -69,6 +60,7 @@ LevelSkinData ParseLevelSkins(const engine::JsonReader& r, const engine::SpriteI
 void CheckEnemyTroop(const engine::JsonReader& r, std::string_view field, CharacterType type,
                      const std::string& id, const TroopCatalogue& troops) {
     const ItemData* def = troops.Find(id);
+    if (!def && troops.IsBroken(id)) return;  // its own file is reported already
     if (!def) r.Fail(field, "no troop definition \"" + id + "\"");
     if (!def->IsEnemy()) r.Fail(field, "\"" + id + "\" is a player troop");
     if (def->characterType != type)
@@ -79,8 +71,8 @@ void CheckEnemyTroop(const engine::JsonReader& r, std::string_view field, Charac
 }  // namespace
 
 SkinData SkinData::Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites) {
-    RejectUnknown(r, {"head", "hand", "body", "behindHand", "headArmor", "bodyArmor",
-                      "weaponBehind", "weaponFront", "overrideAnimator"});
+    r.RejectUnknown({"head", "hand", "body", "behindHand", "headArmor", "bodyArmor", "weaponBehind",
+                     "weaponFront", "overrideAnimator"});
     SkinData s;
     s.head = sprites.Optional(r, "head");
     s.hand = sprites.Optional(r, "hand");
@@ -90,6 +82,7 @@ SkinData SkinData::Parse(const engine::JsonReader& r, const engine::SpriteIds& s
     s.bodyArmor = sprites.Optional(r, "bodyArmor");
     s.weaponBehind = sprites.Optional(r, "weaponBehind");
     s.weaponFront = sprites.Optional(r, "weaponFront");
+    // Checked against animators/overrides/ once those are loaded.
     s.overrideAnimator = r.Optional<std::string>("overrideAnimator", {});
     return s;
 }
@@ -111,15 +104,17 @@ Map::BMapBuff Map::GetCurrentMapBuff(int levelIndex) const {
 }
 
 MapArrayData MapArrayData::Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites) {
-    RejectUnknown(r, {"mapName", "mapIndex", "diamondReward", "levelUI", "mapData",
-                      "LevelPlayerSkinData", "LevelEnemySkinData"});
+    r.RejectUnknown({"mapName", "mapIndex", "diamondReward", "levelUI", "mapData",
+                     "LevelPlayerSkinData", "LevelEnemySkinData"});
     MapArrayData d;
     d.mapName = r.Require<std::string>("mapName");
-    d.mapIndex = r.RequireRange("mapIndex", 0, std::numeric_limits<int>::max() - 1);
+    if (d.mapName.find_first_not_of(" \t") == std::string::npos)
+        r.Fail("mapName", "must not be empty: the level list shows it");
+    d.mapIndex = r.RequireRange("mapIndex", 0, kMaxLevels - 1);
     d.diamondReward = r.OptionalRange("diamondReward", d.diamondReward, 0, kMaxDiamondReward);
     if (r.Has("levelUI")) {
         auto u = r.Object("levelUI");
-        RejectUnknown(u, {"baseSprite", "gridSprite", "overlaySprite", "wallSprite", "pathSprite"});
+        u.RejectUnknown({"baseSprite", "gridSprite", "overlaySprite", "wallSprite", "pathSprite"});
         LevelUIData ui;
         ui.baseSprite = sprites.Optional(u, "baseSprite");
         ui.gridSprite = sprites.Optional(u, "gridSprite");
@@ -130,9 +125,9 @@ MapArrayData MapArrayData::Parse(const engine::JsonReader& r, const engine::Spri
     }
     if (r.Has("mapData")) {
         auto m = r.Object("mapData");
-        RejectUnknown(m, {"baseImage", "gridholderSprite", "gridholderLockedSprite", "wallSprite",
-                          "pathSprite", "propTree", "propSmallTree", "propTreeVar2", "propBush",
-                          "propStone"});
+        m.RejectUnknown({"baseImage", "gridholderSprite", "gridholderLockedSprite", "wallSprite",
+                         "pathSprite", "propTree", "propSmallTree", "propTreeVar2", "propBush",
+                         "propStone"});
         MapData md;
         md.baseImage = sprites.Optional(m, "baseImage");
         md.gridholderSprite = sprites.Optional(m, "gridholderSprite");
@@ -154,11 +149,11 @@ MapArrayData MapArrayData::Parse(const engine::JsonReader& r, const engine::Spri
 }
 
 Map Map::Parse(const engine::JsonReader& r, const TroopCatalogue* troops) {
-    RejectUnknown(r, {"enemyItems", "mapBuffData"});
+    r.RejectUnknown({"enemyItems", "mapBuffData"});
     Map m;
     if (r.Has("enemyItems")) {
         auto e = r.Object("enemyItems");
-        RejectUnknownIn(e, kSkinKinds);
+        e.RejectUnknown(kSkinKinds);
         for (std::string_view kind : kSkinKinds)
             if (e.Has(kind)) {
                 const CharacterType type = *CharacterTypeFromString(kind);
@@ -169,18 +164,23 @@ Map Map::Parse(const engine::JsonReader& r, const TroopCatalogue* troops) {
     }
     if (r.Has("mapBuffData")) {
         auto b = r.Object("mapBuffData");
-        RejectUnknown(b, {"mapBuffs"});
+        b.RejectUnknown({"mapBuffs"});
         MapBuffData data;
-        if (b.Has("mapBuffs"))
-            for (const auto& e : b.Array("mapBuffs").Elements()) {
-                RejectUnknown(e, {"AttackBuffNet", "HPbuffNet", "CoinBuffNet", "SpeedBuffNet"});
+        if (b.Has("mapBuffs")) {
+            const engine::JsonReader list = b.Array("mapBuffs");
+            if (list.Size() > static_cast<size_t>(kMaxLevels))
+                list.Fail(fmt::format("has {} entries, at most {}", list.Size(), kMaxLevels));
+            for (const auto& e : list.Elements()) {
+                e.RejectUnknown({"AttackBuffNet", "HPbuffNet", "CoinBuffNet", "SpeedBuffNet"});
+                // Factors: 0 or less would make every unit harmless or dead on arrival.
                 BMapBuff buff;
-                buff.AttackBuffNet = e.Require<float>("AttackBuffNet");
-                buff.HPbuffNet = e.Require<float>("HPbuffNet");
-                buff.CoinBuffNet = e.Optional("CoinBuffNet", buff.CoinBuffNet);
-                buff.SpeedBuffNet = e.Optional("SpeedBuffNet", buff.SpeedBuffNet);
+                buff.AttackBuffNet = e.RequireAbove("AttackBuffNet", 0.0f, bounds::kFactor);
+                buff.HPbuffNet = e.RequireAbove("HPbuffNet", 0.0f, bounds::kFactor);
+                buff.CoinBuffNet = ReadFactor(e, "CoinBuffNet", buff.CoinBuffNet);
+                buff.SpeedBuffNet = ReadFactor(e, "SpeedBuffNet", buff.SpeedBuffNet);
                 data.mapBuffs.push_back(buff);
             }
+        }
         m.mapBuffData = std::move(data);
     }
     return m;

@@ -16,6 +16,9 @@ namespace game {
 
 class TroopCatalogue;
 
+// Level indices run 0..kMaxLevels-1 (files Level_001 to Level_10000).
+inline constexpr int kMaxLevels = 10000;
+
 struct LevelUIData {
     std::string baseSprite, gridSprite, overlaySprite, wallSprite, pathSprite;
 };

@@ -77,26 +77,47 @@ int MapArrayLoader::Count() const {
 engine::DataResult<LevelRecords> LevelRecords::Load(const engine::DataDir& dir,
                                                     const Checks& checks) {
     using Result = engine::DataResult<LevelRecords>;
+    // A problem the check can go on past, or the one error of the load.
+    auto problem = [&](std::string line) {
+        return checks.report && checks.report->Collecting() && checks.report->Add(line);
+    };
     LevelRecords out;
     if (dir.Exists(kMapRecordPath)) {
         auto map = dir.Load(kMapRecordPath, [&](const engine::JsonReader& r) {
             return Map::Parse(r, checks.troops);
         });
-        if (!map) return Result::Fail(map.Error());
-        out.map = std::move(*map);
+        if (map)
+            out.map = std::move(*map);
+        else if (!problem(map.Error()))
+            return Result::Fail(map.Error());
+    } else if (checks.required) {
+        std::string line = engine::DataError::Format(
+            std::string(kMapRecordPath) + ".json", {},
+            "file not found: the game needs the map record (enemy kinds, map buffs)");
+        if (!problem(line)) return Result::Fail(std::move(line));
     }
     const engine::SpriteIds sprites = engine::SpriteIds::Of(dir);
-    for (int i = 0;; ++i) {
+    for (int i = 0; i < kMaxLevels; ++i) {
         std::string path = MapArrayLoader::PathFor(i);
         if (!dir.Exists(path)) break;
         auto rec = dir.Load(
             path, [&](const engine::JsonReader& r) { return MapArrayData::Parse(r, sprites); });
-        if (!rec) return Result::Fail(rec.Error());
+        if (!rec) {
+            if (!problem(rec.Error())) return Result::Fail(rec.Error());
+            out.mapArrays.push_back(nullptr);
+            continue;
+        }
         out.mapArrays.push_back(std::make_shared<const MapArrayData>(std::move(*rec)));
+    }
+    if (checks.required && out.mapArrays.empty()) {
+        std::string line =
+            engine::DataError::Format(MapArrayLoader::PathFor(0) + ".json", {},
+                                      "file not found: the game needs at least one level");
+        if (!problem(line)) return Result::Fail(std::move(line));
     }
     if (checks.consecutive)
         if (std::string gap = CheckConsecutive(dir, out.mapArrays.size()); !gap.empty())
-            return Result::Fail(std::move(gap));
+            if (!problem(gap)) return Result::Fail(std::move(gap));
     return out;
 }
 

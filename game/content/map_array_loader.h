@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/data/data_loader.h"
+#include "engine/data/data_report.h"
 #include "game/content/level_records.h"
 
 namespace game {
@@ -29,10 +30,15 @@ struct LevelRecords {
         // A level file after a missing number is refused, as is any other JSON file among
         // the map arrays: the game would never read it.
         bool consecutive = false;
+        // LevelData/Map.json and the first level must exist.
+        bool required = false;
+        // Collecting: a bad file is reported here and loading goes on; its level's entry in
+        // mapArrays is then null.
+        engine::DataReport* report = nullptr;
     };
 
-    // A missing file is no error (the boot controller reports it); a bad one is, with
-    // "FILE: FIELD: problem".
+    // A missing file is no error unless `required` (the boot controller reports it); a bad
+    // one is, with "FILE: FIELD: problem".
     static engine::DataResult<LevelRecords> Load(const engine::DataDir& dir, const Checks& checks);
     static engine::DataResult<LevelRecords> Load(const engine::DataDir& dir) {
         return Load(dir, Checks{});

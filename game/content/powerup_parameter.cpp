@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "game/content/content_reader.h"
 
 namespace game {
 
@@ -39,31 +40,28 @@ bool PowerupParameter::Shuffler() const {
     return currentValue > static_cast<float>(engine::Random::Range(0, 100));
 }
 
-PowerupParameter PowerupParameter::Parse(const engine::JsonReader& r) {
-    if (!r.IsObject()) r.Fail("must be an object");
-    for (const std::string& k : r.Keys()) {
-        static constexpr std::string_view known[] = {
-            "name", "type", "icon", "defaultValue", "currentValue", "isConsumable"};
-        if (std::find(std::begin(known), std::end(known), k) == std::end(known))
-            r.Fail(k, "unknown field");
-    }
+PowerupParameter PowerupParameter::Parse(const engine::JsonReader& r,
+                                         const engine::SpriteIds& sprites) {
+    r.RejectUnknown({"name", "type", "icon", "defaultValue", "currentValue", "isConsumable"});
     PowerupParameter p;
-    const std::string type = r.Require<std::string>("type");
-    auto t = UpgradeTypeFromString(type);
-    if (!t) r.Fail("type", "unknown value \"" + type + "\"");
-    p.type = *t;
-    p.name = r.Optional<std::string>("name", type);
-    p.icon = r.Optional<std::string>("icon", {});
-    p.defaultValue = r.Optional("defaultValue", 0.0f);
-    p.currentValue = r.Optional("currentValue", p.defaultValue);
+    p.type = EnumAt<UpgradeType>(r.Get("type"), kUpgradeTypeCount);
+    p.name = r.Optional<std::string>("name", std::string(ToString(p.type)));
+    p.icon = sprites.Optional(r, "icon");
+    // Chances and shares are percentages; every other parameter is an amount.
+    const bool percent = p.type == UpgradeType::CritChance || p.type == UpgradeType::Lifesteal ||
+                         p.type == UpgradeType::DamageReduction ||
+                         p.type == UpgradeType::EnemyMissChance ||
+                         p.type == UpgradeType::MultiAttackChance;
+    const float top = percent ? bounds::kPercent : bounds::kHealth;
+    p.defaultValue = r.OptionalRange("defaultValue", 0.0f, 0.0f, top);
+    p.currentValue = r.OptionalRange("currentValue", p.defaultValue, 0.0f, top);
     p.isConsumable = r.Optional("isConsumable", false);
     return p;
 }
 
-std::vector<PowerupParameter> ParsePowerupParameters(const engine::JsonReader& r) {
-    if (!r.IsObject()) r.Fail("must be an object");
-    for (const std::string& k : r.Keys())
-        if (k != "parameters") r.Fail(k, "unknown field");
+std::vector<PowerupParameter> ParsePowerupParameters(const engine::JsonReader& r,
+                                                     const engine::SpriteIds& sprites) {
+    r.RejectUnknown({"parameters"});
     const engine::JsonReader list = r.Array("parameters");
     if (list.Size() != static_cast<size_t>(kUpgradeTypeCount))
         list.Fail(fmt::format("must have exactly {} entries (one per powerup kind), has {}",
@@ -72,7 +70,7 @@ std::vector<PowerupParameter> ParsePowerupParameters(const engine::JsonReader& r
     out.reserve(list.Size());
     for (size_t i = 0; i < list.Size(); ++i) {
         const engine::JsonReader item = list.At(i);
-        PowerupParameter p = PowerupParameter::Parse(item);
+        PowerupParameter p = PowerupParameter::Parse(item, sprites);
         const auto expected = static_cast<UpgradeType>(i);
         if (p.type != expected)
             item.Fail("type", fmt::format("must be {} (entry {} describes that kind)",
@@ -84,7 +82,9 @@ std::vector<PowerupParameter> ParsePowerupParameters(const engine::JsonReader& r
 
 engine::DataResult<std::vector<PowerupParameter>> LoadPowerupParameters(const engine::DataDir& data,
                                                                         std::string_view file) {
-    return data.Load(file, [](const engine::JsonReader& r) { return ParsePowerupParameters(r); });
+    const engine::SpriteIds sprites = engine::SpriteIds::Of(data);
+    return data.Load(
+        file, [&](const engine::JsonReader& r) { return ParsePowerupParameters(r, sprites); });
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 
 #include "engine/data/data_loader.h"
 #include "engine/data/json_reader.h"
+#include "engine/data/sprite_ids.h"
 #include "game/content/upgrade_type.h"
 
 namespace game {
@@ -37,11 +38,14 @@ struct PowerupParameter {
     // True when the value is above an integer drawn from 0..99.
     bool Shuffler() const;
 
-    static PowerupParameter Parse(const engine::JsonReader& r);
+    // The icon must be a sprite of `sprites` (any id without a list).
+    static PowerupParameter Parse(const engine::JsonReader& r,
+                                  const engine::SpriteIds& sprites = {});
 };
 
 // data/parameters/parameters.json: {"parameters": [24 entries, entry i of kind i]}.
-std::vector<PowerupParameter> ParsePowerupParameters(const engine::JsonReader& r);
+std::vector<PowerupParameter> ParsePowerupParameters(const engine::JsonReader& r,
+                                                     const engine::SpriteIds& sprites = {});
 engine::DataResult<std::vector<PowerupParameter>> LoadPowerupParameters(
     const engine::DataDir& data, std::string_view file = "parameters/parameters.json");
 

@@ -6,33 +6,27 @@
 
 #include <fmt/format.h>
 
+#include "game/content/content_reader.h"
 #include "game/content/item_data.h"
 
 namespace game {
 
 namespace {
 
-void RejectUnknown(const engine::JsonReader& r, std::initializer_list<std::string_view> known) {
-    for (const std::string& key : r.Keys())
-        if (std::find(known.begin(), known.end(), key) == known.end()) r.Fail(key, "unknown field");
-}
-
-float AboveZero(const engine::JsonReader& r, std::string_view field, float v) {
-    if (!(v > 0.0f)) r.Fail(field, "must be above 0");
-    return v;
-}
-
 LevelCastle ParseCastle(const engine::JsonReader& c, const engine::DataDir* sprites) {
-    RejectUnknown(c,
-                  {"position", "health", "armour", "winOnDeath", "failOnDeath", "sprite", "size"});
+    c.RejectUnknown(
+        {"position", "health", "armour", "winOnDeath", "failOnDeath", "sprite", "size"});
     LevelCastle castle;
-    if (c.Has("position")) castle.position = c.Require<glm::vec3>("position");
-    castle.health = AboveZero(c, "health", c.Require<float>("health"));
+    if (c.Has("position")) castle.position = ReadPosition(c, "position", glm::vec3(0.0f));
+    castle.health = c.RequireAbove("health", 0.0f, bounds::kHealth);
     castle.armour = c.Optional("armour", castle.armour);
     if (castle.armour < 0) c.Fail("armour", "must not be negative");
+    if (castle.armour > static_cast<int>(bounds::kHealth))
+        c.Fail("armour", fmt::format("must be at most {}", static_cast<int>(bounds::kHealth)));
     castle.winOnDeath = c.Optional("winOnDeath", castle.winOnDeath);
     castle.failOnDeath = c.Optional("failOnDeath", castle.failOnDeath);
-    castle.size = AboveZero(c, "size", c.Optional("size", castle.size));
+    castle.size = c.Optional("size", castle.size);
+    if (!(castle.size > 0.0f)) c.Fail("size", "must be above 0");
     if (castle.size > 100.0f) c.Fail("size", "must be at most 100");
     castle.sprite = c.Optional("sprite", castle.sprite);
     const bool plainId =
@@ -41,9 +35,14 @@ LevelCastle ParseCastle(const engine::JsonReader& c, const engine::DataDir* spri
             return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
         });
     if (!plainId) c.Fail("sprite", "'" + castle.sprite + "' is not a sprite id");
-    if (sprites && !sprites->Exists("sprites/" + castle.sprite + ".svg"))
-        c.Fail("sprite",
-               "unknown sprite '" + castle.sprite + "' (no sprites/" + castle.sprite + ".svg)");
+    if (sprites) {
+        const std::string file = "sprites/" + castle.sprite + ".svg";
+        if (auto resolved = sprites->ResolvePath(file); !resolved)
+            c.Fail("sprite", "sprite refused: " + resolved.Error());
+        if (!sprites->Exists(file))
+            c.Fail("sprite",
+                   "unknown sprite '" + castle.sprite + "' (no sprites/" + castle.sprite + ".svg)");
+    }
     return castle;
 }
 
@@ -63,41 +62,65 @@ int WaveDef::SubwaveDef::TotalEnemyCount() const {
 
 WaveSchedule WaveSchedule::Parse(const engine::JsonReader& r, const TroopCatalogue& troops,
                                  const engine::DataDir* sprites) {
-    RejectUnknown(
-        r, {"spawnPoint", "spawnRadiusX", "spawnRadiusY", "offscreenSpawnDistance", "entryMoveTime",
-            "maxGroupSize", "groupSpread", "horizontalSpawnPadding", "minSpawnDelay",
-            "subwaveDelay", "minSpawnRateModifier", "startWaveOnStart", "waves", "castle"});
+    r.RejectUnknown({"spawnPoint", "spawnRadiusX", "spawnRadiusY", "offscreenSpawnDistance",
+                     "entryMoveTime", "maxGroupSize", "groupSpread", "horizontalSpawnPadding",
+                     "minSpawnDelay", "subwaveDelay", "minSpawnRateModifier", "startWaveOnStart",
+                     "waves", "castle"});
+    using namespace bounds;
     WaveSchedule s;
-    s.spawnPoint = r.Optional("spawnPoint", s.spawnPoint);
-    s.spawnRadiusX = r.Optional("spawnRadiusX", s.spawnRadiusX);
-    s.spawnRadiusY = r.Optional("spawnRadiusY", s.spawnRadiusY);
-    s.offscreenSpawnDistance = r.Optional("offscreenSpawnDistance", s.offscreenSpawnDistance);
+    s.spawnPoint = ReadPosition(r, "spawnPoint", s.spawnPoint);
+    s.spawnRadiusX = r.OptionalRange("spawnRadiusX", s.spawnRadiusX, 0.0f, kDistance);
+    s.spawnRadiusY = r.OptionalRange("spawnRadiusY", s.spawnRadiusY, 0.0f, kDistance);
+    s.offscreenSpawnDistance =
+        r.OptionalRange("offscreenSpawnDistance", s.offscreenSpawnDistance, 0.0f, kDistance);
     s.entryMoveTime = r.OptionalRange("entryMoveTime", s.entryMoveTime, 0.0f, 60.0f);
-    s.maxGroupSize = r.OptionalRange("maxGroupSize", s.maxGroupSize, 1, 1000);
-    s.groupSpread = r.Optional("groupSpread", s.groupSpread);
+    s.maxGroupSize = r.OptionalRange("maxGroupSize", s.maxGroupSize, 1, kCount);
+    s.groupSpread = r.OptionalRange("groupSpread", s.groupSpread, 0.0f, kDistance);
     s.horizontalSpawnPadding = r.Optional("horizontalSpawnPadding", s.horizontalSpawnPadding);
-    s.minSpawnDelay = r.OptionalRange("minSpawnDelay", s.minSpawnDelay, 0.0f, 600.0f);
-    s.subwaveDelay = r.OptionalRange("subwaveDelay", s.subwaveDelay, 0.0f, 600.0f);
+    // From pi/2 on no angle is left to draw and the spawner would search for ever.
+    if (!(s.horizontalSpawnPadding >= 0.0f && s.horizontalSpawnPadding < 1.5707f))
+        r.Fail("horizontalSpawnPadding",
+               fmt::format("must be at least 0 and below 1.5707 (pi/2 leaves no spawn angle), "
+                           "got {}",
+                           s.horizontalSpawnPadding));
+    s.minSpawnDelay = r.OptionalRange("minSpawnDelay", s.minSpawnDelay, 0.0f, 60.0f);
+    s.subwaveDelay = r.OptionalRange("subwaveDelay", s.subwaveDelay, 0.0f, kSeconds);
     s.minSpawnRateModifier =
-        r.OptionalRange("minSpawnRateModifier", s.minSpawnRateModifier, 0.0f, 100.0f);
+        r.OptionalRange("minSpawnRateModifier", s.minSpawnRateModifier, 0.0f, 10.0f);
     s.startWaveOnStart = r.Optional("startWaveOnStart", s.startWaveOnStart);
     const engine::JsonReader waves = r.Array("waves");
     if (waves.Size() == 0) r.Fail("waves", "must list at least one wave");
+    if (waves.Size() > static_cast<size_t>(kCount))
+        r.Fail("waves", fmt::format("has {} waves, at most {}", waves.Size(), kCount));
     for (const engine::JsonReader& w : waves.Elements()) {
-        RejectUnknown(w, {"WalkSpeedBuff", "SpawnRate", "subwaves"});
+        w.RejectUnknown({"WalkSpeedBuff", "SpawnRate", "subwaves"});
         WaveDef wave;
-        wave.WalkSpeedBuff = w.OptionalRange("WalkSpeedBuff", wave.WalkSpeedBuff, 0.0f, 100.0f);
-        wave.SpawnRate = w.OptionalRange("SpawnRate", wave.SpawnRate, 0.0f, 600.0f);
-        for (const engine::JsonReader& sw : w.Array("subwaves").Elements()) {
-            RejectUnknown(sw, {"enemies"});
+        wave.WalkSpeedBuff = ReadFactor(w, "WalkSpeedBuff", wave.WalkSpeedBuff);
+        wave.SpawnRate = w.OptionalRange("SpawnRate", wave.SpawnRate, 0.0f, kSeconds);
+        const engine::JsonReader subwaves = w.Array("subwaves");
+        // A wave without subwaves never starts spawning, so it would never end.
+        if (subwaves.Size() == 0) w.Fail("subwaves", "must list at least one subwave");
+        if (subwaves.Size() > static_cast<size_t>(kCount))
+            w.Fail("subwaves", fmt::format("has {} subwaves, at most {}", subwaves.Size(), kCount));
+        for (const engine::JsonReader& sw : subwaves.Elements()) {
+            sw.RejectUnknown({"enemies"});
             WaveDef::SubwaveDef def;
-            for (const engine::JsonReader& e : sw.Array("enemies").Elements()) {
-                RejectUnknown(e, {"itemData", "count"});
+            const engine::JsonReader enemies = sw.Array("enemies");
+            if (enemies.Size() > static_cast<size_t>(kCount))
+                sw.Fail("enemies",
+                        fmt::format("has {} entries, at most {}", enemies.Size(), kCount));
+            for (const engine::JsonReader& e : enemies.Elements()) {
+                e.RejectUnknown({"itemData", "count"});
                 WaveEnemyEntry entry;
                 const std::string id = e.Require<std::string>("itemData");
                 entry.itemData = troops.Find(id);
-                if (!entry.itemData) e.Fail("itemData", "unknown troop '" + id + "'");
-                entry.count = e.RequireNonNegative<int>("count");
+                if (!entry.itemData && !troops.IsBroken(id))
+                    e.Fail("itemData", "unknown troop '" + id + "'");
+                // A player troop among the enemies would keep the enemy side from ever being
+                // beaten by the waves running out.
+                if (entry.itemData && !entry.itemData->IsEnemy())
+                    e.Fail("itemData", "'" + id + "' is a player troop; waves bring enemy troops");
+                entry.count = e.RequireRange("count", 0, kCount);
                 def.enemies.push_back(entry);
             }
             wave.subwaves.push_back(std::move(def));
@@ -116,7 +139,7 @@ engine::DataResult<WaveSchedule> WaveSchedule::Load(const engine::DataDir& data,
 }
 
 engine::DataResult<std::map<int, WaveSchedule>> WaveSchedule::LoadLevelSchedules(
-    const engine::DataDir& data, const TroopCatalogue& troops) {
+    const engine::DataDir& data, const TroopCatalogue& troops, engine::DataReport* report) {
     using Result = engine::DataResult<std::map<int, WaveSchedule>>;
     std::map<int, WaveSchedule> out;
     if (!data.Exists("waves")) return out;
@@ -128,12 +151,18 @@ engine::DataResult<std::map<int, WaveSchedule>> WaveSchedule::LoadLevelSchedules
         const bool named = name.size() == 14 && name.rfind("level_", 0) == 0 &&
                            std::all_of(name.begin() + 6, name.begin() + 9, ::isdigit);
         if (named) level = std::stoi(name.substr(6, 3)) - 1;
-        if (!named || level < 0 || WaveScheduleFileForLevel(level) != file)
-            return Result::Fail(engine::DataError::Format(
-                file, {}, "name must be level_NNN.json with NNN from 001 (the first level)"));
-        auto schedule = Load(data, file, troops);
-        if (!schedule) return Result::Fail(schedule.Error());
-        out.emplace(level, std::move(*schedule));
+        std::string problem;
+        if (!named || level < 0 || WaveScheduleFileForLevel(level) != file) {
+            problem = engine::DataError::Format(
+                file, {}, "name must be level_NNN.json with NNN from 001 (the first level)");
+        } else if (auto schedule = Load(data, file, troops)) {
+            out.emplace(level, std::move(*schedule));
+            continue;
+        } else {
+            problem = schedule.Error();
+        }
+        if (!report || !report->Collecting() || !report->Add(problem))
+            return Result::Fail(std::move(problem));
     }
     return out;
 }

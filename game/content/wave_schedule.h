@@ -1,6 +1,6 @@
-// The wave schedule records of a level (data/waves/level_NNN.json, NNN = index + 1): authored waves of enemy
-// units, each a list of subwaves, the spawn settings, and the castle a level may stand on the
-// enemy side. Read once at start-up; the match's wave manager plays a copy.
+// The wave schedule records of a level (data/waves/level_NNN.json, NNN = index + 1): authored waves
+// of enemy units, each a list of subwaves, the spawn settings, and the castle a level may stand on
+// the enemy side. Read once at start-up; the match's wave manager plays a copy.
 #pragma once
 
 #include <map>
@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/data/data_loader.h"
+#include "engine/data/data_report.h"
 
 namespace game {
 
@@ -61,9 +62,11 @@ struct WaveSchedule {
                               const engine::DataDir* sprites = nullptr);
     static engine::DataResult<WaveSchedule> Load(const engine::DataDir& data, std::string_view path,
                                                  const TroopCatalogue& troops);
-    // Every waves/level_NNN.json, by level index; no directory means no schedules.
+    // Every waves/level_NNN.json, by level index; no directory means no schedules. With a
+    // collecting `report`, a bad file is reported there and left out.
     static engine::DataResult<std::map<int, WaveSchedule>> LoadLevelSchedules(
-        const engine::DataDir& data, const TroopCatalogue& troops);
+        const engine::DataDir& data, const TroopCatalogue& troops,
+        engine::DataReport* report = nullptr);
 };
 
 // The schedule file of a level (0-based index), when the level has one: numbered like the

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "game/content/content_reader.h"
 #include "game/core/save_store.h"
 
 namespace game {
@@ -64,18 +65,53 @@ FillRow RowFor(WeaponType t) {
     }
 }
 
-template <typename E, typename F>
-E ParseEnum(const engine::JsonReader& r, std::string_view field, E fallback, F fromString) {
-    if (!r.Has(field)) return fallback;
-    const std::string name = r.Require<std::string>(field);
-    if (auto v = fromString(name)) return *v;
-    r.Fail(field, "unknown value \"" + name + "\"");
+// The effect's number must mean something for the effect it goes with.
+void CheckExtraStat(const engine::JsonReader& r, const WeaponData& w) {
+    struct Range {
+        float lo, hi;
+        bool lowOpen;
+        const char* what;
+    };
+    Range range{0.0f, bounds::kDistance, false, ""};
+    switch (w.effectType) {
+        case BulletEffectType::Freeze:
+            range = {0.0f, 60.0f, true, "seconds frozen"};
+            break;
+        case BulletEffectType::Burst:
+            range = {0.0f, bounds::kRadius, true, "the blast radius"};
+            break;
+        case BulletEffectType::Pierce:
+            range = {1.0f, 100.0f, false, "the targets passed through"};
+            break;
+        case BulletEffectType::Ricochet:
+            range = {1.0f, 3.0f, false, "the bounces, at most three"};
+            break;
+        case BulletEffectType::Molotov:
+            range = {0.0f, 60.0f, false, "seconds of fire"};
+            break;
+        default:
+            break;
+    }
+    const float v = w.ExtraStat;
+    const bool ok = (range.lowOpen ? v > range.lo : v >= range.lo) && v <= range.hi;
+    if (ok) return;
+    const std::string field = r.Has("ExtraStat") ? "ExtraStat" : "effectType";
+    if (*range.what)
+        r.Fail(field,
+               fmt::format("ExtraStat is {} for the {} effect and must be {} {} and at "
+                           "most {}, got {}",
+                           range.what, ToString(w.effectType), range.lowOpen ? "above" : "at least",
+                           engine::FormatNumber(range.lo), engine::FormatNumber(range.hi),
+                           engine::FormatNumber(v)));
+    r.Fail(field, fmt::format("must be 0..{}, got {}", engine::FormatNumber(range.hi),
+                              engine::FormatNumber(v)));
 }
 
-void RejectUnknown(const engine::JsonReader& r, std::initializer_list<std::string_view> known) {
-    if (!r.IsObject()) r.Fail("must be an object");
-    for (const std::string& k : r.Keys())
-        if (std::find(known.begin(), known.end(), k) == known.end()) r.Fail(k, "unknown field");
+std::vector<std::string_view> CategoryNames() {
+    std::vector<std::string_view> names = {"None"};
+    for (Category c : kCategoryMembers)
+        names.push_back(ToString(c));
+    return names;
 }
 
 void FlushStore() {
@@ -115,37 +151,50 @@ void WeaponData::AutoFillValues() {
     effectType = row.effect;
 }
 
-WeaponData WeaponData::Parse(const engine::JsonReader& r) {
-    RejectUnknown(
-        r, {"GearSprites", "BulletSprites", "damageAmount", "ReloadCount", "cooldownTime", "Speeed",
-            "Price", "ExtraStat", "Knockback", "WeaponCount", "attackType",
-            "weaponType", "categories", "weaponTier", "trajactory", "Rotate", "effectType"});
+WeaponData WeaponData::Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites) {
+    r.RejectUnknown({"GearSprites", "BulletSprites", "damageAmount", "ReloadCount", "cooldownTime",
+                     "Speeed", "Price", "ExtraStat", "Knockback", "WeaponCount", "attackType",
+                     "weaponType", "categories", "weaponTier", "trajactory", "Rotate",
+                     "effectType"});
+    using namespace bounds;
     WeaponData w;
-    w.GearSprites = r.Optional<std::vector<std::string>>("GearSprites", {});
-    w.BulletSprites = r.Optional<std::vector<std::string>>("BulletSprites", {});
-    w.damageAmount = r.Optional("damageAmount", 0.0f);
-    w.ReloadCount = r.Optional("ReloadCount", 0.0f);
-    w.cooldownTime = r.Optional("cooldownTime", 0.0f);
-    w.Speeed = r.Optional("Speeed", 0);
-    w.Price = r.Optional("Price", 0);
+    auto spriteList = [&](std::string_view field) {
+        std::vector<std::string> out;
+        if (r.Has(field))
+            for (const engine::JsonReader& e : r.Array(field).Elements())
+                out.push_back(sprites.Read(e));
+        return out;
+    };
+    w.GearSprites = spriteList("GearSprites");
+    w.BulletSprites = spriteList("BulletSprites");
+    w.damageAmount = r.OptionalRange("damageAmount", 0.0f, 0.0f, kHealth);
+    w.ReloadCount = r.OptionalRange("ReloadCount", 0.0f, 0.0f, static_cast<float>(kCount));
+    w.cooldownTime = r.OptionalRange("cooldownTime", 0.0f, 0.0f, kSeconds);
+    w.Speeed = r.OptionalRange("Speeed", 0, 0, kCount);
+    w.Price = r.OptionalRange("Price", 0, 0, kPrice);
     w.ExtraStat = r.Optional("ExtraStat", 0.0f);
-    w.Knockback = r.Optional("Knockback", 0.0f);
-    w.WeaponCount = r.Optional("WeaponCount", 1);
-    w.attackType = ParseEnum(r, "attackType", w.attackType, AttackTypeFromString);
-    w.weaponType = ParseEnum(r, "weaponType", w.weaponType, WeaponTypeFromString);
+    w.Knockback = r.OptionalRange("Knockback", 0.0f, 0.0f, kRadius);
+    w.WeaponCount = r.OptionalRange("WeaponCount", 1, 0, kCount);
+    w.attackType = ReadEnum(r, "attackType", w.attackType, 3);
+    w.weaponType = ReadEnum(r, "weaponType", w.weaponType, kWeaponTypeCount);
     if (r.Has("categories")) {
         const engine::JsonReader list = r.Array("categories");
+        const std::vector<std::string_view> names = CategoryNames();
         for (size_t i = 0; i < list.Size(); ++i) {
             const std::string name = list.At(i).As<std::string>();
             auto c = CategoryFromString(name);
-            if (!c) list.At(i).Fail("unknown category \"" + name + "\"");
+            if (!c) list.At(i).Fail(engine::UnknownNameProblem("category", name, names));
             w.categories = w.categories | *c;
         }
     }
-    w.weaponTier = ParseEnum(r, "weaponTier", w.weaponTier, WeaponTierFromString);
+    w.weaponTier = ReadEnum(r, "weaponTier", w.weaponTier, 3);
     w.trajactory = r.Optional("trajactory", false);
     w.Rotate = r.Optional("Rotate", false);
-    w.effectType = ParseEnum(r, "effectType", w.effectType, BulletEffectTypeFromString);
+    w.effectType = ReadEnum(r, "effectType", w.effectType, 7);
+    CheckExtraStat(r, w);
+    // A boomerang comes back along its arc; a straight flight has none to return on.
+    if (w.effectType == BulletEffectType::Boomerang && !w.trajactory)
+        r.Fail("trajactory", "must be true for the Boomerang effect (the return needs the arc)");
     return w;
 }
 
@@ -249,17 +298,14 @@ void WeaponsDataAll::EnsureInitialUnlocks() const {
     FlushStore();
 }
 
-WeaponsDataAll WeaponsDataAll::Parse(const engine::JsonReader& r) {
-    RejectUnknown(r, {"initialUnlockedWeapons", "weapons"});
+WeaponsDataAll WeaponsDataAll::Parse(const engine::JsonReader& r,
+                                     const engine::SpriteIds& sprites) {
+    r.RejectUnknown({"initialUnlockedWeapons", "weapons"});
     WeaponsDataAll all;
     if (r.Has("initialUnlockedWeapons")) {
         const engine::JsonReader list = r.Array("initialUnlockedWeapons");
-        for (size_t i = 0; i < list.Size(); ++i) {
-            const std::string name = list.At(i).As<std::string>();
-            auto t = WeaponTypeFromString(name);
-            if (!t) list.At(i).Fail("unknown weapon type \"" + name + "\"");
-            all.initialUnlockedWeapons.push_back(*t);
-        }
+        for (size_t i = 0; i < list.Size(); ++i)
+            all.initialUnlockedWeapons.push_back(EnumAt<WeaponType>(list.At(i), kWeaponTypeCount));
     }
     const engine::JsonReader list = r.Array("weapons");
     if (list.Size() > static_cast<size_t>(kWeaponTypeCount))
@@ -271,7 +317,7 @@ WeaponsDataAll WeaponsDataAll::Parse(const engine::JsonReader& r) {
             all.weapons.emplace_back();
             continue;
         }
-        WeaponData w = WeaponData::Parse(item);
+        WeaponData w = WeaponData::Parse(item, sprites);
         const auto expected = static_cast<WeaponType>(i);
         if (!item.Has("weaponType")) w.weaponType = expected;
         if (w.weaponType != expected)
@@ -284,7 +330,8 @@ WeaponsDataAll WeaponsDataAll::Parse(const engine::JsonReader& r) {
 
 engine::DataResult<std::shared_ptr<WeaponsDataAll>> WeaponsDataAll::Load(
     const engine::DataDir& data, std::string_view file) {
-    auto parsed = data.Load(file, [](const engine::JsonReader& r) { return Parse(r); });
+    const engine::SpriteIds sprites = engine::SpriteIds::Of(data);
+    auto parsed = data.Load(file, [&](const engine::JsonReader& r) { return Parse(r, sprites); });
     if (!parsed) return engine::DataResult<std::shared_ptr<WeaponsDataAll>>::Fail(parsed.Error());
     return std::make_shared<WeaponsDataAll>(std::move(*parsed));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/data/data_loader.h"
+#include "engine/data/sprite_ids.h"
 #include "game/content/character_enums.h"
 #include "game/content/weapon_types.h"
 
@@ -41,7 +42,8 @@ struct WeaponData {
     // The per-type fill rule (the reference set of stats).
     void AutoFillValues();
 
-    static WeaponData Parse(const engine::JsonReader& r);
+    // Sprite ids must be of `sprites` (any id without a list).
+    static WeaponData Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites = {});
 };
 
 struct WeaponsDataAll {
@@ -81,7 +83,7 @@ struct WeaponsDataAll {
     // with record i of weaponType i.
     static engine::DataResult<std::shared_ptr<WeaponsDataAll>> Load(
         const engine::DataDir& data, std::string_view file = "weapons/weapons.json");
-    static WeaponsDataAll Parse(const engine::JsonReader& r);
+    static WeaponsDataAll Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites = {});
 };
 
 }  // namespace game

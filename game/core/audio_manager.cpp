@@ -11,13 +11,17 @@
 namespace game {
 
 SoundTable SoundTable::Parse(const engine::JsonReader& r) {
-    if (!r.IsObject()) r.Fail("must be an object");
+    r.RejectUnknown({"sounds", "backgroundSounds", "minDelayBetweenBallSounds"});
+    static constexpr std::string_view kKinds[] = {
+        "TroopSpawn",  "CardPick", "Upgrade",   "BowSound",    "RocketLauncher", "BlastSound",
+        "impactSound", "WinSound", "LoseSound", "MeleeAttack", "CharacterDeath", "FreezeBlast"};
     SoundTable t;
     for (const auto& e : r.Array("sounds").Elements()) {
+        e.RejectUnknown({"soundType", "audioClips", "pickRandom"});
         SoundData d;
         auto name = e.Require<std::string>("soundType");
         auto type = SoundTypeFromString(name);
-        if (!type) e.Fail("soundType", "unknown sound kind '" + name + "'");
+        if (!type) e.Get("soundType").Fail(engine::UnknownNameProblem("sound kind", name, kKinds));
         d.soundType = *type;
         d.audioClips = e.Optional("audioClips", d.audioClips);
         d.pickRandom = e.Optional("pickRandom", d.pickRandom);

@@ -128,7 +128,8 @@ void BuildingLoader::InitializeTroops() {
         for (const BuildingInfo& info : tables->playerBuildings) {
             if (!info.buildingUnit || info.buildingUnit->buildingCost <= 0) {
                 engine::Log::Warn("BuildingLoader: building '" +
-                                  std::string(ToString(info.buildingType)) +
+                                  (info.buildingUnit ? info.buildingUnit->TypeName()
+                                                     : std::string(ToString(info.buildingType))) +
                                   "' has no price above 0; it gets no tray button.");
                 continue;
             }
@@ -189,6 +190,14 @@ bool BuildingLoader::ActivateAndInitializeCard(const BuildingInfo& info, int ind
         go = availableCardObjects.front().Get();
         availableCardObjects.pop_front();
     }
+    // The pool grows with the data: one button per priced player building.
+    if (!go && makeButton)
+        if (BuildingInteractable* made = makeButton(static_cast<int>(pooledCardObjects.size()))) {
+            go = &made->gameObject();
+            pooledCardObjects.emplace_back(go);
+            if (engine::RectTransform* r = ButtonRect(*go))
+                cardBaseY[go->instanceId()] = r->anchoredPosition().y;
+        }
     if (!go) {
         engine::Log::Warn("BuildingLoader: not enough pooled card objects.");
         return false;
@@ -249,11 +258,21 @@ void BuildingLoader::RefreshCards() {
 void BuildingLoader::UpdateCardHomePositions(
     const std::vector<BuildingInteractable*>& visibleCards) {
     const float n = static_cast<float>(visibleCards.size());
-    const float d = std::max(0.0f, maxCardDistance);
+    float d = std::max(0.0f, maxCardDistance);
+    // A row wider than the tray is squeezed to fit, its buttons scaled with their spacing.
+    float scale = 1.0f;
+    if (engine::RectTransform* parent = cardsParent.Get()) {
+        const float room = parent->rect().width - 2.0f * trayMargin;
+        if (room > 0.0f && d > 0.0f && n * d > room) {
+            scale = room / (n * d);
+            d *= scale;
+        }
+    }
     for (size_t i = 0; i < visibleCards.size(); ++i) {
         BuildingInteractable* b = visibleCards[i];
         engine::RectTransform* r = ButtonRect(b->gameObject());
         if (!r) continue;
+        r->transform().localScale = glm::vec3(scale, scale, 1.0f);
         const auto base = cardBaseY.find(b->gameObject().instanceId());
         const float y = base != cardBaseY.end() ? base->second : r->anchoredPosition().y;
         r->SetAnchoredPosition({centerCardX + d * (static_cast<float>(i) - (n - 1.0f) / 2.0f), y});

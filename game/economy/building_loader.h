@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,6 +48,12 @@ class BuildingLoader : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> activeCardObjects;
     std::vector<engine::Ref<BuildingInteractable>> activeTroopCards;
     bool poolInitialized = false;
+    // Makes one more pooled button (index: its number in the pool) when the data has more
+    // priced player buildings than the pool holds; without it the extra buildings get none.
+    std::function<BuildingInteractable*(int index)> makeButton;
+    // Side margin of the row: a row wider than the tray is squeezed (and its buttons scaled
+    // down) to fit.
+    float trayMargin = 12.0f;
     std::string buttonNormal = "tray_button";
     std::string ButtonIdle = "tray_button";
 

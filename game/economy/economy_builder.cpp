@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/ui/canvas.h"
@@ -17,6 +18,7 @@
 #include "game/board/fort_instance.h"
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
+#include "game/content/content_reader.h"
 #include "game/core/coins_manager.h"
 #include "game/economy/building_interactable.h"
 #include "game/economy/building_loader.h"
@@ -195,9 +197,7 @@ EconomyLayout EconomyLayout::Parse(const engine::JsonReader& r) {
         "trayFontSize",      "buildPointsPosition",  "buildPointsSize",     "buildPointsFontSize",
         "textColor",         "buildPointsColor",     "waveTextPosition",    "waveTextSize",
         "waveTextFontSize",  "enemyActionDelay"};
-    for (const std::string& key : r.Keys())
-        if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown))
-            r.Fail(key, "unknown field");
+    r.RejectUnknown(kKnown);
     EconomyLayout l;
     l.shopButtonSize = r.Optional("shopButtonSize", l.shopButtonSize);
     l.rerollButtonPosition = r.Optional("rerollButtonPosition", l.rerollButtonPosition);
@@ -207,7 +207,7 @@ EconomyLayout EconomyLayout::Parse(const engine::JsonReader& r) {
     l.slotLabelFontSize = r.OptionalRange("slotLabelFontSize", l.slotLabelFontSize, 1.0f, 500.0f);
     l.slotPriceFontSize = r.OptionalRange("slotPriceFontSize", l.slotPriceFontSize, 1.0f, 500.0f);
     l.slotLabelGap = r.OptionalRange("slotLabelGap", l.slotLabelGap, 0.0f, 500.0f);
-    l.trayButtonCount = r.OptionalRange("trayButtonCount", l.trayButtonCount, 1, 32);
+    l.trayButtonCount = r.OptionalRange("trayButtonCount", l.trayButtonCount, 0, 32);
     l.trayButtonSize = r.Optional("trayButtonSize", l.trayButtonSize);
     l.traySpacing = r.OptionalRange("traySpacing", l.traySpacing, 0.0f, 10000.0f);
     l.trayBottom = r.Optional("trayBottom", l.trayBottom);
@@ -217,8 +217,8 @@ EconomyLayout EconomyLayout::Parse(const engine::JsonReader& r) {
     l.buildPointsSize = r.Optional("buildPointsSize", l.buildPointsSize);
     l.buildPointsFontSize =
         r.OptionalRange("buildPointsFontSize", l.buildPointsFontSize, 1.0f, 500.0f);
-    l.textColor = r.Optional("textColor", l.textColor);
-    l.buildPointsColor = r.Optional("buildPointsColor", l.buildPointsColor);
+    l.textColor = ReadColor(r, "textColor", l.textColor);
+    l.buildPointsColor = ReadColor(r, "buildPointsColor", l.buildPointsColor);
     l.waveTextPosition = r.Optional("waveTextPosition", l.waveTextPosition);
     l.waveTextSize = r.Optional("waveTextSize", l.waveTextSize);
     l.waveTextFontSize = r.OptionalRange("waveTextFontSize", l.waveTextFontSize, 1.0f, 500.0f);
@@ -228,6 +228,17 @@ EconomyLayout EconomyLayout::Parse(const engine::JsonReader& r) {
             const glm::vec2 v = r.Require<glm::vec2>(f);
             if (v.x <= 0 || v.y <= 0) r.Fail(f, "must be positive");
         }
+    // Canvas units of the 1080 x 1920 reference: within a few screens of it.
+    for (const char* f :
+         {"shopButtonSize", "rerollButtonPosition", "fightButtonPosition", "trayButtonSize",
+          "buildPointsPosition", "buildPointsSize", "waveTextPosition", "waveTextSize"})
+        if (r.Has(f)) {
+            const glm::vec2 v = r.Require<glm::vec2>(f);
+            if (std::fabs(v.x) > 10000.0f || std::fabs(v.y) > 10000.0f)
+                r.Fail(f, "each part must be within -10000..10000 canvas units");
+        }
+    if (std::fabs(l.trayBottom) > 10000.0f)
+        r.Fail("trayBottom", "must be within -10000..10000 canvas units");
     return l;
 }
 
@@ -308,15 +319,40 @@ TrayObjects BuildTray(engine::Scene& /*scene*/, engine::Transform& hud, Building
     tray->cardsParent = trayRect;
     out.tray = tray;
 
-    const int n = std::max(1, layout.trayButtonCount);
+    // One button per priced player building of the data (or the layout's count, when given);
+    // the tray makes more if the tables later hold more.
+    int n = layout.trayButtonCount;
+    if (n <= 0) {
+        n = 0;
+        if (const BuildingsDataAll* catalogue = tables ? tables->catalogue : nullptr)
+            for (const BuildingTeamData& row : catalogue->buildings)
+                n += row.playerBuilding && row.playerBuilding->buildingCost > 0 ? 1 : 0;
+        n = std::max(1, n);
+    }
+    engine::Ref<engine::RectTransform> parentRef(trayRect);
+    engine::Ref<engine::RectTransform> groundRef(ground);
+    engine::Ref<DragManager> dragRef(dragManager);
+    auto make = [parentRef, groundRef, dragRef, layout](int i, float x) -> BuildingInteractable* {
+        engine::RectTransform* parent = parentRef.Get();
+        if (!parent) return nullptr;
+        BuildingInteractable* b = BuildTrayButton(i, parent->transform(), x, layout);
+        b->groundArea = groundRef.Get();
+        b->dragManager = dragRef.Get();
+        return b;
+    };
     for (int i = 0; i < n; ++i) {
         const float x = layout.traySpacing * (static_cast<float>(i) - (n - 1) / 2.0f);
-        BuildingInteractable* b = BuildTrayButton(i, trayRect->transform(), x, layout);
-        b->groundArea = ground;
-        b->dragManager = dragManager;
+        BuildingInteractable* b = make(i, x);
         out.buttons.push_back(b);
         tray->pooledCardObjects.emplace_back(&b->gameObject());
     }
+    // Placed by the tray's row layout once bound; the camera is the first button's.
+    tray->makeButton = [make,
+                        first = engine::Ref<BuildingInteractable>(out.buttons.front())](int i) {
+        BuildingInteractable* b = make(i, 0.0f);
+        if (b && first) b->camera = first->camera;
+        return b;
+    };
 
     engine::RectTransform* counter = UiObject("BuildPoints", hud, {1.0f, 1.0f}, {1.0f, 1.0f},
                                               layout.buildPointsPosition, layout.buildPointsSize);

@@ -50,9 +50,10 @@ struct EconomyLayout {
     float slotLabelFontSize = 24.0f;
     float slotPriceFontSize = 24.0f;
     float slotLabelGap = 3.0f;
-    // Tray: pooled buttons in a centred row along the bottom edge, `traySpacing` apart; one
-    // per player building of the data set fits.
-    int trayButtonCount = 6;
+    // Tray: pooled buttons in a centred row along the bottom edge, `traySpacing` apart (a row
+    // wider than the screen is squeezed to fit). 0: one per priced player building of the
+    // data; the tray makes more when the tables hold more.
+    int trayButtonCount = 0;
     glm::vec2 trayButtonSize{160.0f, 168.0f};
     float traySpacing = 172.0f;
     float trayBottom = 12.0f;
@@ -106,7 +107,8 @@ ShopObjects BuildShop(engine::Scene& scene, engine::Transform& hud,
                       const std::vector<GridHolder*>& optionSlots, glm::vec2 cellSize,
                       const EconomyLayout& layout = {});
 
-// The tray with `layout.trayButtonCount` pooled buttons and the build-point counter.
+// The tray with one pooled button per priced player building (or `layout.trayButtonCount`) and
+// the build-point counter.
 TrayObjects BuildTray(engine::Scene& scene, engine::Transform& hud, BuildingDataHandler* tables,
                       DragManager* dragManager, const EconomyLayout& layout = {});
 

@@ -294,7 +294,7 @@ bool EnemyAIGridController::TrySpawnSpecificEnemyBuilding(const BuildingInfo* in
     }
     SetCardProbes(*card, cell);
     engine::Log::Info(
-        kTag, fmt::format("Placed '{0}' for {1} points on '{2}' ", ToString(info->buildingType),
+        kTag, fmt::format("Placed '{0}' for {1} points on '{2}' ", info->buildingUnit->TypeName(),
                           buildingCost, cell->gameObject().name) +
                   fmt::format("(remaining={0}).", enemyBuildPoints - buildingCost));
     return true;

@@ -8,9 +8,11 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/selectable.h"
+#include "game/core/combat_entity.h"
 #include "game/economy/ui_gear_purchase.h"
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
+#include "game/match/wave_manager.h"
 #include "game/runner/match_reader.h"
 #include "game/runner/session.h"
 
@@ -190,6 +192,25 @@ bool GreedyBot::PlayTurn(std::string& error) {
     return true;
 }
 
+namespace {
+
+// The wave the match ended in and the hero's health left.
+void ReadEnd(BotMatchResult& r) {
+    if (engine::Scene* scene = engine::Runtime::Get().scenes.activeScene())
+        if (const WaveManager* w = scene->FindObjectOfType<WaveManager>();
+            w && w->GetTotalWaves() > 0) {
+            r.waves = w->GetTotalWaves();
+            r.wave = std::min(w->GetCurrentWaveIndex(), r.waves);
+        }
+    const GameManager* gm = GameManager::Instance();
+    if (auto* hero = gm ? dynamic_cast<IDamagable*>(gm->playerCH.Get()) : nullptr) {
+        r.heroHealth = std::max(0.0f, hero->CurrentHealth());
+        r.heroTotalHealth = hero->TotalHealth();
+    }
+}
+
+}  // namespace
+
 Json ToJson(const BotMatchResult& r) {
     Json j;
     j["level"] = r.level;
@@ -198,6 +219,10 @@ Json ToJson(const BotMatchResult& r) {
     j["seconds"] = Number(std::round(r.seconds * 1000.0) / 1000.0);
     j["frames"] = r.frames;
     j["wallMs"] = Number(std::round(r.wallMs * 100.0) / 100.0);
+    j["wave"] = r.wave >= 0 ? Json(r.wave) : Json(nullptr);
+    j["waves"] = r.waves;
+    j["heroHealth"] = Number(std::round(r.heroHealth * 10.0) / 10.0);
+    j["heroTotalHealth"] = Number(std::round(r.heroTotalHealth * 10.0) / 10.0);
     if (!r.error.empty()) j["error"] = r.error;
     return j;
 }
@@ -267,6 +292,7 @@ BotMatchResult PlayGreedyMatch(const BotMatchConfig& config) {
     r.actions = bot.actions();
     r.frames = rt.time.frameCount() - startFrame;
     r.seconds = elapsed();
+    ReadEnd(r);
     if (std::string lost = session.SaveWriteError(); !lost.empty())
         return finish("error", "the save was not kept: " + lost);
     if (!Over()) return finish("timeout");

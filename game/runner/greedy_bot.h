@@ -38,11 +38,18 @@ struct BotMatchResult {
     double wallMs = 0;
     int actions = 0;    // drags and taps made
     std::string error;  // why, for "error"
+    // Where the match ended, for balance reports: the 0-based wave it was in (-1 for a level
+    // without waves; the wave count once every wave was cleared) and the hero's health left.
+    int wave = -1;
+    int waves = 0;
+    double heroHealth = 0;
+    double heroTotalHealth = 0;
 };
 
 BotMatchResult PlayGreedyMatch(const BotMatchConfig& config);
 
-// {"level","seed","result","seconds","frames","wallMs"} (and "error" when there is one).
+// {"level","seed","result","seconds","frames","wallMs","wave","waves","heroHealth",
+// "heroTotalHealth"} (and "error" when there is one; "wave" is null for a level without waves).
 Json ToJson(const BotMatchResult& result);
 
 // The bot's play on a session that is already in a match (tests drive it step by step).

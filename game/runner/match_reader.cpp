@@ -72,7 +72,7 @@ struct ShopReader {
                 s.hasCard = holder && holder->AttachedCard.Get() != nullptr;
                 if (const BuildingData* data = option->data()) {
                     const FortInstance* offered = option->subscribedCard();
-                    s.building = std::string(ToString(data->type));
+                    s.building = data->TypeName();
                     s.level = offered ? offered->cardLevel : data->startingLevel;
                     s.price = option->price();
                 } else if (sameShop && static_cast<size_t>(s.slot) < memory->slots_.size()) {
@@ -103,7 +103,7 @@ void ShopMemory::Observe() {
         const BuildingData* data = option ? option->data() : nullptr;
         FortInstance* card = option ? option->subscribedCard() : nullptr;
         if (data && card) {
-            slots_[i] = {card, std::string(ToString(data->type)), card->cardLevel, option->price()};
+            slots_[i] = {card, data->TypeName(), card->cardLevel, option->price()};
         } else if (const FortInstance* kept = slots_[i].card.Get(); !kept || !kept->IsPlaced()) {
             // Not bought after all (it went back to the pool), or no longer on the grid.
             slots_[i] = {};
@@ -127,7 +127,7 @@ void ReadShop(engine::Scene& scene, const ShopMemory* memory, MatchInfo& m) {
         s.world = holder->transform().position();
         if (const FortInstance* card = holder->AttachedCard.Get()) {
             s.hasCard = true;
-            if (card->buildingData) s.building = std::string(ToString(card->buildingData->type));
+            if (card->buildingData) s.building = card->buildingData->TypeName();
             s.level = card->cardLevel;
             s.price = card->cardPrice;
         }
@@ -144,8 +144,7 @@ void ReadTray(engine::Scene& scene, MatchInfo& m) {
         TrayInfo t;
         t.index = i++;
         if (const BuildingInteractable* b = ref.Get()) {
-            if (const BuildingData* data = b->BuildingData())
-                t.building = std::string(ToString(data->type));
+            if (const BuildingData* data = b->BuildingData()) t.building = data->TypeName();
             t.cost = b->Cost;
             t.interactable = b->isIntractable;
             t.visible = Shown(b);
@@ -170,7 +169,7 @@ std::optional<std::string> Result(const GameManager& gm, const MatchInfo& m) {
 
 CardInfo ReadCard(const FortInstance& card) {
     CardInfo c;
-    if (card.buildingData) c.building = std::string(ToString(card.buildingData->type));
+    if (card.buildingData) c.building = card.buildingData->TypeName();
     c.level = card.cardLevel;
     c.team = card.characterTeam;
     c.health = card.currentHealth;

@@ -232,7 +232,9 @@ Json BuildSnapshot(engine::Runtime& rt, SnapshotExtras extras) {
     s["phase"] = m.hasController ? Json(std::string(ToString(m.phase))) : Json(nullptr);
     s["gameOver"] = m.gameOver;
     s["result"] = m.result ? Json(*m.result) : Json(nullptr);
+    // The 0-based level index (what --level takes) and its files' number NNN (index + 1).
     s["level"] = Opt(extras.level);
+    s["levelNumber"] = extras.level ? Json(*extras.level + 1) : Json(nullptr);
     s["coins"] = OptNumber(m.coins);
     s["buildPoints"] = Opt(m.buildPoints);
     s["rerollPrice"] = Opt(m.rerollPrice);

@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include "engine/data/sprite_ids.h"
+#include "game/content/content_reader.h"
+#include "game/content/content_rules.h"
 #include "game/content/item_data.h"
 
 namespace game {
@@ -38,80 +40,173 @@ std::string DataVersion(const engine::DataDir& dir) {
 }
 
 BootConfig BootConfig::Parse(const engine::JsonReader& r) {
-    if (!r.IsObject()) r.Fail("must be an object");
+    r.RejectUnknown({"fadeColor", "sceneMargin", "mapSkins", "useDeterministicSkins",
+                     "deterministicSkinSeed", "overwriteWithinRange"});
     BootConfig b;
-    b.fadeColor = r.Optional("fadeColor", b.fadeColor);
+    b.fadeColor = ReadColor(r, "fadeColor", b.fadeColor);
     // 0 and 1 are the boot and home scenes.
     b.sceneMargin = r.OptionalRange("sceneMargin", b.sceneMargin, 2, 1000);
-    b.mapSkins = r.Optional("mapSkins", b.mapSkins);
+    if (r.Has("mapSkins")) {
+        const engine::JsonReader list = r.Array("mapSkins");
+        if (list.Size() > static_cast<size_t>(kMaxLevels))
+            list.Fail("has " + std::to_string(list.Size()) + " entries, at most " +
+                      std::to_string(kMaxLevels));
+        // A map array index, or -1 to pick one.
+        for (size_t i = 0; i < list.Size(); ++i) {
+            const int v = list.At(i).As<int>();
+            if (v < -1 || v >= kMaxLevels)
+                list.At(i).Fail(std::to_string(v) + " is out of range [-1, " +
+                                std::to_string(kMaxLevels - 1) + "]");
+            b.mapSkins.push_back(v);
+        }
+    }
     b.useDeterministicSkins = r.Optional("useDeterministicSkins", b.useDeterministicSkins);
     b.deterministicSkinSeed = r.Optional("deterministicSkinSeed", b.deterministicSkinSeed);
     b.overwriteWithinRange = r.Optional("overwriteWithinRange", b.overwriteWithinRange);
     return b;
 }
 
-engine::DataResult<std::shared_ptr<const GameContent>> LoadGameContent(const engine::DataDir& dir) {
-    using Result = engine::DataResult<std::shared_ptr<const GameContent>>;
+namespace {
+
+// One file of the start-up: parsed into `out`, or its problem reported. False when loading is
+// to stop (a first-error report with its error).
+template <class T, class Parse>
+bool LoadInto(const engine::DataDir& dir, const char* path, Parse parse, T& out,
+              engine::DataReport& report) {
+    auto r = dir.Load(path, parse);
+    if (r) {
+        out = std::move(*r);
+        return true;
+    }
+    return report.Add(r.Error());
+}
+
+// The files a data set cannot do without; the loaders would otherwise fall back quietly.
+bool RequireFiles(const engine::DataDir& dir, engine::DataReport& report) {
+    const std::string hero = std::string("troops/") + kHeroId + ".json";
+    for (const std::string& file : {std::string(kBoardLayoutPath), hero})
+        if (!dir.Exists(file))
+            if (!report.Add(file, {}, "file not found: the game cannot start without it"))
+                return false;
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const GameContent> LoadGameContent(const engine::DataDir& dir,
+                                                   engine::DataReport& report) {
     auto content = std::make_shared<GameContent>();
+    auto stop = [&] { return report.Stopped(); };
 
-    auto boot = dir.Load(kBootConfigPath, &BootConfig::Parse);
-    if (!boot) return Result::Fail(boot.Error());
-    content->boot = std::move(*boot);
-
-    auto gameData = dir.Load(kGameDataPath, &GameData::Parse);
-    if (!gameData) return Result::Fail(gameData.Error());
-    content->gameData = std::move(*gameData);
+    if (!LoadInto(dir, kBootConfigPath, &BootConfig::Parse, content->boot, report)) return nullptr;
+    const size_t before = report.Lines().size();
+    if (!LoadInto(dir, kGameDataPath, &GameData::Parse, content->gameData, report)) return nullptr;
+    // A file left out is reported itself; the rules do not judge its stand-in.
+    const bool gameDataOk = report.Lines().size() == before;
+    if (!RequireFiles(dir, report)) return nullptr;
 
     // Records name sprites by id and are checked against this folder; without it nothing
     // could be drawn.
-    if (auto sprites = dir.ListFiles(engine::kSpritesDir, ".svg"); !sprites)
-        return Result::Fail(sprites.Error());
-    auto troops = TroopCatalogue::Load(dir);
-    if (!troops) return Result::Fail(troops.Error());
+    if (auto sprites = dir.ListFiles(engine::kSpritesDir, ".svg"); !sprites) {
+        if (!report.Add(sprites.Error())) return nullptr;
+    } else {
+        const engine::SpriteIds ids = engine::SpriteIds::Of(dir);
+        for (const std::string& refused : ids.Problems())
+            if (!report.Add(refused)) return nullptr;
+    }
+    auto troops = TroopCatalogue::Load(dir, "troops", &report);
+    if (!troops) {
+        report.Add(troops.Error());
+        return nullptr;  // every later file names troops
+    }
+    if (stop()) return nullptr;
     content->troops = *troops;
+    // Its file is required above; a bad one is reported with the troops.
     content->hero = (*troops)->Find(kHeroId);
-    if (!content->hero)
-        return Result::Fail(engine::DataError::Format(std::string("troops/") + kHeroId + ".json",
-                                                      {}, "missing: the match needs its hero"));
-    auto levels = LevelRecords::Load(dir, {.troops = troops->get(), .consecutive = true});
-    if (!levels) return Result::Fail(levels.Error());
-    content->levels = std::make_shared<const LevelRecords>(std::move(*levels));
 
-    auto board = BoardContent::Load(dir, content->troops);
-    if (!board) return Result::Fail(board.Error());
-    content->board = *board;
-    auto combat = CombatContent::Load(dir);
-    if (!combat) return Result::Fail(combat.Error());
-    content->combat = *combat;
-    auto waves = WaveSchedule::LoadLevelSchedules(dir, *content->troops);
-    if (!waves) return Result::Fail(waves.Error());
-    content->waves = std::make_shared<const std::map<int, WaveSchedule>>(std::move(*waves));
+    auto levels = LevelRecords::Load(
+        dir, {.troops = troops->get(), .consecutive = true, .required = true, .report = &report});
+    if (!levels && !report.Add(levels.Error())) return nullptr;
+    if (stop()) return nullptr;
+    content->levels =
+        std::make_shared<const LevelRecords>(levels ? std::move(*levels) : LevelRecords{});
+
+    auto board = BoardContent::Load(dir, content->troops, &report);
+    if (!board && !report.Add(board.Error())) return nullptr;
+    if (stop()) return nullptr;
+    if (board) content->board = *board;
+    auto combat = CombatContent::Load(dir, &report);
+    if (!combat && !report.Add(combat.Error())) return nullptr;
+    if (stop()) return nullptr;
+    if (combat) content->combat = *combat;
+    auto waves = WaveSchedule::LoadLevelSchedules(dir, *content->troops, &report);
+    if (!waves && !report.Add(waves.Error())) return nullptr;
+    if (stop()) return nullptr;
+    content->waves = std::make_shared<const std::map<int, WaveSchedule>>(
+        waves ? std::move(*waves) : std::map<int, WaveSchedule>{});
 
     const engine::SpriteIds sprites = engine::SpriteIds::Of(dir);
-    auto meta = dir.Load(kMetaConfigPath, [&](const engine::JsonReader& r) {
-        return MetaConfig::Parse(r, content->troops.get(), sprites);
-    });
-    if (!meta) return Result::Fail(meta.Error());
-    content->meta = std::move(*meta);
+    if (!LoadInto(
+            dir, kMetaConfigPath,
+            [&](const engine::JsonReader& r) {
+                return MetaConfig::Parse(r, content->troops.get(), sprites);
+            },
+            content->meta, report))
+        return nullptr;
     content->dataVersion = DataVersion(dir);
 
-    auto sounds = dir.Load(kSoundsPath, &SoundTable::Parse);
-    if (!sounds) return Result::Fail(sounds.Error());
-    content->sounds = std::move(*sounds);
+    if (!LoadInto(dir, kSoundsPath, &SoundTable::Parse, content->sounds, report)) return nullptr;
+    if (!LoadInto(dir, kBootLayoutPath, &ParseBootLayout, content->bootLayout, report))
+        return nullptr;
+    if (!LoadInto(dir, kHomeLayoutPath, &ParseHomeLayout, content->homeLayout, report))
+        return nullptr;
+    if (!LoadInto(dir, kMatchLayoutPath, &ParseMatchLayout, content->matchLayout, report))
+        return nullptr;
 
-    auto bootLayout = dir.Load(kBootLayoutPath, &ParseBootLayout);
-    if (!bootLayout) return Result::Fail(bootLayout.Error());
-    content->bootLayout = std::move(*bootLayout);
+    ContentSet rules = RulesInput(*content);
+    if (!gameDataOk) rules.gameData = nullptr;
+    if (report.Collecting() && !dir.Load(kBoardLayoutPath, BoardLayout::Parse)) {
+        rules.grids.clear();
+        rules.optionSlots.reset();
+    }
+    CheckContentRules(rules, report);
+    if (!report.Ok() && !report.Collecting()) return nullptr;
+    return content;
+}
 
-    auto homeLayout = dir.Load(kHomeLayoutPath, &ParseHomeLayout);
-    if (!homeLayout) return Result::Fail(homeLayout.Error());
-    content->homeLayout = std::move(*homeLayout);
+ContentSet RulesInput(const GameContent& content) {
+    ContentSet set;
+    set.gameData = &content.gameData;
+    set.troops = content.troops.get();
+    set.hero = content.hero;
+    set.levels = content.levels.get();
+    set.waves = content.waves.get();
+    set.combat = content.combat.get();
+    if (content.board) {
+        set.buildings = content.board->buildings.get();
+        const BoardLayout& l = content.board->layout;
+        set.grids = {
+            {CharacterTeam::Player, "player", l.player.columns, l.player.rows,
+             l.player.lockAmounts},
+            {CharacterTeam::Enemy, "enemy", l.enemy.columns, l.enemy.rows, l.enemy.lockAmounts}};
+        set.optionSlots = static_cast<int>(l.optionSlots.size());
+    }
+    return set;
+}
 
-    auto matchLayout = dir.Load(kMatchLayoutPath, &ParseMatchLayout);
-    if (!matchLayout) return Result::Fail(matchLayout.Error());
-    content->matchLayout = std::move(*matchLayout);
+engine::DataResult<std::shared_ptr<const GameContent>> LoadGameContent(const engine::DataDir& dir) {
+    using Result = engine::DataResult<std::shared_ptr<const GameContent>>;
+    engine::DataReport report;
+    auto content = LoadGameContent(dir, report);
+    if (!report.Ok() || !content)
+        return Result::Fail(report.Ok() ? "data: cannot be loaded" : report.First());
+    return content;
+}
 
-    return std::shared_ptr<const GameContent>(std::move(content));
+std::vector<std::string> CheckDataDirectory(const engine::DataDir& dir) {
+    engine::DataReport report(engine::DataReport::Mode::Collect);
+    LoadGameContent(dir, report);
+    return report.Lines();
 }
 
 }  // namespace game

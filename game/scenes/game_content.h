@@ -12,6 +12,7 @@
 #include <map>
 
 #include "engine/data/data_loader.h"
+#include "engine/data/data_report.h"
 #include "game/board/board_layout.h"
 #include "game/content/combat_content.h"
 #include "game/content/game_data.h"
@@ -72,7 +73,21 @@ inline constexpr const char* kHeroId = "hero";
 // A fingerprint of every JSON file of the data set (16 hex digits).
 std::string DataVersion(const engine::DataDir& dir);
 
-// The first problem found, as "FILE: FIELD: problem".
+// The first problem found, as "FILE: FIELD: problem": every file's own fields, then the rules
+// that tie the files together (game/content/content_rules.h).
 engine::DataResult<std::shared_ptr<const GameContent>> LoadGameContent(const engine::DataDir& dir);
+
+// The same load into `report`: a first-error report stops at its problem (and gives null); a
+// collecting one goes on past every problem it can and gives what loaded.
+std::shared_ptr<const GameContent> LoadGameContent(const engine::DataDir& dir,
+                                                   engine::DataReport& report);
+
+// Every problem of a data directory, in load order ("FILE: FIELD: problem" each); empty when
+// the game would start on it. What fortmerge --check-data prints.
+std::vector<std::string> CheckDataDirectory(const engine::DataDir& dir);
+
+struct ContentSet;
+// What the content rules read of loaded content.
+ContentSet RulesInput(const GameContent& content);
 
 }  // namespace game

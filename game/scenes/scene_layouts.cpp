@@ -2,21 +2,40 @@
 
 #include <fmt/format.h>
 
+#include "game/content/content_reader.h"
 #include "game/core/game_state.h"
 
 namespace game {
 
 namespace {
 
+// Canvas units of the 1080 x 1920 reference: positions within a few screens of it.
+constexpr float kCanvas = 10000.0f;
+
+// Each part within [lo, hi].
+glm::vec2 Vec2In(const engine::JsonReader& r, std::string_view field, glm::vec2 fallback, float lo,
+                 float hi) {
+    if (!r.Has(field)) return fallback;
+    const glm::vec2 v = r.Require<glm::vec2>(field);
+    for (int i = 0; i < 2; ++i)
+        if (v[i] < lo || v[i] > hi)
+            r.Fail(field,
+                   fmt::format("each part must be within {}..{}, got {}", engine::FormatNumber(lo),
+                               engine::FormatNumber(hi), engine::FormatNumber(v[i])));
+    return v;
+}
+
 UiRectLayout ParseRect(const engine::JsonReader& r) {
     UiRectLayout l;
-    l.anchorMin = r.Optional("anchorMin", l.anchorMin);
-    l.anchorMax = r.Optional("anchorMax", l.anchorMax);
-    if (r.Has("anchor")) l.anchorMin = l.anchorMax = r.Require<glm::vec2>("anchor");
-    l.pivot = r.Optional("pivot", l.pivot);
-    l.position = r.Optional("position", l.position);
+    // Anchors and pivots are shares of the parent's and the rectangle's own size.
+    l.anchorMin = Vec2In(r, "anchorMin", l.anchorMin, 0.0f, 1.0f);
+    l.anchorMax = Vec2In(r, "anchorMax", l.anchorMax, 0.0f, 1.0f);
+    if (r.Has("anchor")) l.anchorMin = l.anchorMax = Vec2In(r, "anchor", l.anchorMin, 0.0f, 1.0f);
+    l.pivot = Vec2In(r, "pivot", l.pivot, 0.0f, 1.0f);
+    l.position = Vec2In(r, "position", l.position, -kCanvas, kCanvas);
     l.size = r.Require<glm::vec2>("size");
     if (l.size.x < 0 || l.size.y < 0) r.Fail("size", "must not be negative");
+    l.size = Vec2In(r, "size", l.size, 0.0f, kCanvas);
     return l;
 }
 
@@ -24,7 +43,7 @@ TextLayout ParseText(const engine::JsonReader& r) {
     TextLayout t;
     t.rect = ParseRect(r);
     t.fontSize = r.OptionalRange("fontSize", t.fontSize, 1.0f, 1000.0f);
-    t.color = r.Optional("color", t.color);
+    t.color = ReadColor(r, "color", t.color);
     t.bold = r.Optional("bold", t.bold);
     t.text = r.Optional<std::string>("text", {});
     return t;
@@ -33,7 +52,7 @@ TextLayout ParseText(const engine::JsonReader& r) {
 ButtonLayout ParseButton(const engine::JsonReader& r) {
     ButtonLayout b;
     b.rect = ParseRect(r);
-    b.color = r.Optional("color", b.color);
+    b.color = ReadColor(r, "color", b.color);
     b.sprite = r.Optional<std::string>("sprite", {});
     b.label = ParseText(r.Object("label"));
     return b;
@@ -42,7 +61,7 @@ ButtonLayout ParseButton(const engine::JsonReader& r) {
 PanelLayout ParsePanel(const engine::JsonReader& r) {
     PanelLayout p;
     p.rect = ParseRect(r);
-    p.color = r.Optional("color", p.color);
+    p.color = ReadColor(r, "color", p.color);
     p.title = ParseText(r.Object("title"));
     p.ribbon = r.Optional("ribbon", p.ribbon);
     p.amount = ParseText(r.Object("amount"));
@@ -56,10 +75,11 @@ PanelLayout ParsePanel(const engine::JsonReader& r) {
 SpriteLayout ParseSprite(const engine::JsonReader& r) {
     SpriteLayout s;
     s.position = r.Require<glm::vec3>("position");
-    s.size = r.Optional("size", s.size);
+    s.position = ReadPosition(r, "position", s.position);
+    s.size = Vec2In(r, "size", s.size, 0.0f, bounds::kDistance);
     s.sprite = r.Optional<std::string>("sprite", {});
-    s.color = r.Optional("color", s.color);
-    s.sortingOrder = r.Optional("sortingOrder", s.sortingOrder);
+    s.color = ReadColor(r, "color", s.color);
+    s.sortingOrder = r.OptionalRange("sortingOrder", s.sortingOrder, -32768, 32767);
     return s;
 }
 
@@ -75,22 +95,22 @@ std::vector<SpriteLayout> ParseSprites(const engine::JsonReader& r, std::string_
 
 BootLayout ParseBootLayout(const engine::JsonReader& r) {
     BootLayout b;
-    b.backgroundColor = r.Optional("backgroundColor", b.backgroundColor);
+    b.backgroundColor = ReadColor(r, "backgroundColor", b.backgroundColor);
     b.title = ParseText(r.Object("title"));
     return b;
 }
 
 HomeLayout ParseHomeLayout(const engine::JsonReader& r) {
     HomeLayout h;
-    h.backgroundColor = r.Optional("backgroundColor", h.backgroundColor);
-    h.backdropTint = r.Optional("backdropTint", h.backdropTint);
+    h.backgroundColor = ReadColor(r, "backgroundColor", h.backgroundColor);
+    h.backdropTint = ReadColor(r, "backdropTint", h.backdropTint);
     h.topBarHeight = r.OptionalRange("topBarHeight", h.topBarHeight, 80.0f, 400.0f);
-    h.topBarColor = r.Optional("topBarColor", h.topBarColor);
+    h.topBarColor = ReadColor(r, "topBarColor", h.topBarColor);
     h.tabBarHeight = r.OptionalRange("tabBarHeight", h.tabBarHeight, 120.0f, 400.0f);
-    h.tabBarColor = r.Optional("tabBarColor", h.tabBarColor);
-    h.textDark = r.Optional("textDark", h.textDark);
-    h.gold = r.Optional("gold", h.gold);
-    h.diamondColor = r.Optional("diamondColor", h.diamondColor);
+    h.tabBarColor = ReadColor(r, "tabBarColor", h.tabBarColor);
+    h.textDark = ReadColor(r, "textDark", h.textDark);
+    h.gold = ReadColor(r, "gold", h.gold);
+    h.diamondColor = ReadColor(r, "diamondColor", h.diamondColor);
     if (r.Has("tabs")) {
         auto tabs = r.Object("tabs");
         h.tabLabels = tabs.Optional("labels", h.tabLabels);
@@ -126,8 +146,8 @@ MatchLayout ParseMatchLayout(const engine::JsonReader& r) {
     m.referenceAspect = cam.OptionalRange("referenceAspect", m.referenceAspect, 0.01f, 100.0f);
     m.cameraTransitionTime =
         cam.OptionalRange("transitionTime", m.cameraTransitionTime, 0.0f, 60.0f);
-    m.cameraZ = cam.Optional("z", m.cameraZ);
-    m.cameraBackground = cam.Optional("background", m.cameraBackground);
+    m.cameraZ = cam.OptionalRange("z", m.cameraZ, -bounds::kDistance, bounds::kDistance);
+    m.cameraBackground = ReadColor(cam, "background", m.cameraBackground);
     auto presets = cam.Array("presets");
     if (presets.Size() != static_cast<size_t>(kGameStateCount))
         presets.Fail(
@@ -138,12 +158,15 @@ MatchLayout ParseMatchLayout(const engine::JsonReader& r) {
         CameraController::CameraData d;
         d._label = CameraController::LabelFor(static_cast<int>(i));
         d.position = p.Require<glm::vec2>("position");
+        d.position = Vec2In(p, "position", d.position, -bounds::kDistance, bounds::kDistance);
         d.baseOrthoSizeAtReferenceAspect = p.RequirePositive<float>("size");
+        if (d.baseOrthoSizeAtReferenceAspect > bounds::kDistance)
+            p.Fail("size", fmt::format("must be at most {}", bounds::kDistance));
         m.cameraPresets.push_back(d);
     }
     auto bar = r.Object("topBar");
     m.topBarHeight = bar.OptionalRange("height", m.topBarHeight, 0.0f, 1920.0f);
-    m.topBarColor = bar.Optional("color", m.topBarColor);
+    m.topBarColor = ReadColor(bar, "color", m.topBarColor);
     m.waveLabel = ParseText(bar.Object("waveLabel"));
     auto banner = r.Object("turnBanner");
     m.turnTitle = ParseText(banner.Object("title"));
@@ -151,14 +174,15 @@ MatchLayout ParseMatchLayout(const engine::JsonReader& r) {
     m.turnFadeDuration = banner.OptionalRange("fadeDuration", m.turnFadeDuration, 0.0f, 60.0f);
     m.turnTextPlayer = banner.Optional("textPlayer", m.turnTextPlayer);
     m.turnTextEnemy = banner.Optional("textEnemy", m.turnTextEnemy);
-    m.turnColorPlayer = banner.Optional("colorPlayer", m.turnColorPlayer);
-    m.turnColorEnemy = banner.Optional("colorEnemy", m.turnColorEnemy);
+    m.turnColorPlayer = ReadColor(banner, "colorPlayer", m.turnColorPlayer);
+    m.turnColorEnemy = ReadColor(banner, "colorEnemy", m.turnColorEnemy);
     m.fightButton = ParseButton(r.Object("fightButton"));
     m.winPanel = ParsePanel(r.Object("winPanel"));
     m.failPanel = ParsePanel(r.Object("failPanel"));
     auto dresser = r.Object("mapDresser");
     m.mapDresser.initialize = dresser.Optional("initialize", m.mapDresser.initialize);
-    m.mapDresser.sortingLayer = dresser.Optional("sortingLayer", m.mapDresser.sortingLayer);
+    m.mapDresser.sortingLayer =
+        dresser.OptionalRange("sortingLayer", m.mapDresser.sortingLayer, -32768, 32767);
     m.mapDresser.ground = ParseSprites(dresser, "ground");
     m.mapDresser.trees = ParseSprites(dresser, "trees");
     m.mapDresser.smallTrees = ParseSprites(dresser, "smallTrees");
@@ -170,11 +194,11 @@ MatchLayout ParseMatchLayout(const engine::JsonReader& r) {
     m.displayPopups = r.Optional("displayPopups", m.displayPopups);
     if (r.Has("gridColors")) {
         auto g = r.Object("gridColors");
-        m.gridColors.locked = g.Optional("locked", m.gridColors.locked);
-        m.gridColors.occupied = g.Optional("occupied", m.gridColors.occupied);
-        m.gridColors.def = g.Optional("default", m.gridColors.def);
-        m.gridColors.mergeable = g.Optional("mergeable", m.gridColors.mergeable);
-        m.gridColors.assume = g.Optional("assume", m.gridColors.assume);
+        m.gridColors.locked = ReadColor(g, "locked", m.gridColors.locked);
+        m.gridColors.occupied = ReadColor(g, "occupied", m.gridColors.occupied);
+        m.gridColors.def = ReadColor(g, "default", m.gridColors.def);
+        m.gridColors.mergeable = ReadColor(g, "mergeable", m.gridColors.mergeable);
+        m.gridColors.assume = ReadColor(g, "assume", m.gridColors.assume);
     }
     return m;
 }

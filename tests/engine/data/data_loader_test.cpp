@@ -1,4 +1,5 @@
 #include "engine/data/data_loader.h"
+#include "engine/data/sprite_ids.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -222,6 +223,88 @@ TEST(JsonReader, ReadsValuesAndDefaults) {
     EXPECT_EQ(total, 12);
     EXPECT_EQ(doc.Array("levels").At(2).Path(), "levels[2]");
     EXPECT_EQ(doc.Keys().front(), "big");
+}
+
+// Typos get the nearest known name; names with nothing near list what is allowed.
+TEST(JsonReader, UnknownNamesSuggestTheNearestOrListTheAllowed) {
+    const nlohmann::json j = nlohmann::json::parse(
+        R"({"troopNmae": "A", "kind": "Shoter", "far": "Wizard", "Price": 1, "x": 2})");
+    const JsonReader r(j, "t.json");
+    auto problem = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const DataError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    const std::string_view kinds[] = {"Melee", "Shooter"};
+    EXPECT_EQ(problem([&] { r.RequireChoice("kind", kinds); }),
+              "t.json: kind: unknown value \"Shoter\" (did you mean \"Shooter\"?; allowed: Melee, "
+              "Shooter)");
+    EXPECT_EQ(problem([&] { r.RequireChoice("far", kinds); }),
+              "t.json: far: unknown value \"Wizard\" (allowed: Melee, Shooter)");
+    EXPECT_EQ(r.Get("kind").Json(), "Shoter");
+    const nlohmann::json ok = nlohmann::json::parse(R"({"kind": "Shooter"})");
+    EXPECT_EQ(JsonReader(ok, "t.json").RequireChoice("kind", kinds), 1u);
+
+    EXPECT_EQ(problem([&] {
+                  r.RejectUnknown({"troopName", "kind", "far", "price", "x"});
+              }),
+              "t.json: Price: unknown field (did you mean \"price\"?)");
+    EXPECT_EQ(problem([&] {
+                  r.RejectUnknown({"troopName", "kind", "far", "Price", "x"});
+              }),
+              "t.json: troopNmae: unknown field (did you mean \"troopName\"?)");
+    EXPECT_EQ(problem([&] {
+                  r.RejectUnknown({"kind", "far", "Price", "x"});
+              }),
+              "t.json: troopNmae: unknown field (known fields: kind, far, Price, x)");
+
+    const std::string_view fields[] = {"damageAmount", "cooldownTime", "Speeed"};
+    EXPECT_EQ(NearestName("speed", fields), "Speeed");
+    EXPECT_EQ(NearestName("damage", fields), std::nullopt);  // a prefix is not a typo
+    EXPECT_EQ(NearestName(std::string(100, 'a'), fields), std::nullopt);
+}
+
+TEST(JsonReader, RangesPrintWholeNumbersWhole) {
+    const nlohmann::json j = nlohmann::json::parse(R"({"f": 0, "g": 3e38, "h": 2.5})");
+    const JsonReader r(j, "r.json");
+    try {
+        r.RequireAbove("f", 0.0f, 1.0e7f);
+        ADD_FAILURE();
+    } catch (const DataError& e) {
+        EXPECT_STREQ(e.what(), "r.json: f: must be above 0 and at most 10000000, got 0");
+    }
+    try {
+        r.RequireRange("g", 0.0f, 100.0f);
+        ADD_FAILURE();
+    } catch (const DataError& e) {
+        EXPECT_STREQ(e.what(), "r.json: g: 3e+38 is out of range [0, 100]");
+    }
+    EXPECT_EQ(r.RequireAbove("h", 0.0f, 100.0f), 2.5f);
+    EXPECT_EQ(FormatNumber(2.5f), "2.5");
+    EXPECT_EQ(FormatNumber(-1e6f), "-1000000");
+}
+
+TEST_F(DataDirTest, ASpriteLinkedOutOfTheRootIsNoSprite) {
+    Write("sprites/ok.svg", "<svg/>");
+    Write("../outside/far.svg", "<svg/>");
+    fs::create_symlink(base_ / "outside" / "far.svg", root_ / "sprites" / "far.svg");
+    const SpriteIds ids = SpriteIds::Of(DataDir(root_));
+    EXPECT_TRUE(ids.Has("ok"));
+    EXPECT_FALSE(ids.Has("far"));
+    ASSERT_EQ(ids.Problems().size(), 1u);
+    EXPECT_EQ(ids.Problems()[0], "sprites/far.svg: path leads outside the data directory");
+    const nlohmann::json j = nlohmann::json::parse(R"({"icon": "far"})");
+    try {
+        ids.Optional(JsonReader(j, "t.json"), "icon");
+        ADD_FAILURE();
+    } catch (const DataError& e) {
+        EXPECT_STREQ(e.what(),
+                     "t.json: icon: sprite refused: sprites/far.svg: path leads outside the data "
+                     "directory");
+    }
 }
 
 TEST_F(DataDirTest, LoadReportsOneLineAtItsBoundary) {

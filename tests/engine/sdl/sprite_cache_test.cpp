@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <SDL2/SDL.h>
 
 #include "engine/core/log.h"
@@ -150,6 +152,24 @@ TEST_F(SpriteCacheTest, BrokenOrMissingFilesGivePlaceholderAndOneWarningEach) {
     EXPECT_TRUE(log.ContainsSubstring("broken.svg"));
     EXPECT_TRUE(log.ContainsSubstring("absent.svg: missing"));
     EXPECT_FALSE(cache.Exists("absent"));
+}
+
+// A sprite is read through the same confined path check as the JSON files: a link that leads
+// out of the data directory is refused even though the picture behind it is fine.
+TEST_F(SpriteCacheTest, ASpriteLinkedFromOutsideTheDataDirectoryIsRefused) {
+    const std::filesystem::path outside = data_.path() + "-outside";
+    std::filesystem::create_directories(outside / "sprites");
+    std::filesystem::copy_file(data_.path() + "/sprites/tall.svg",
+                               outside / "sprites/elsewhere.svg");
+    std::filesystem::create_symlink(outside / "sprites/elsewhere.svg",
+                                    data_.path() + "/sprites/linked.svg");
+    engine::LogCapture log;
+    SpriteCache cache(window_.renderer(), data_.path() + "/sprites");
+    EXPECT_TRUE(cache.Get("linked", 16, 16)->placeholder);
+    EXPECT_TRUE(log.ContainsSubstring("sprites/linked.svg: path leads outside the data directory"));
+    SpriteCache direct(window_.renderer(), (outside / "sprites").string());
+    EXPECT_FALSE(direct.Get("elsewhere", 16, 16)->placeholder) << "the picture itself is fine";
+    std::filesystem::remove_all(outside);
 }
 
 TEST_F(SpriteCacheTest, EveryShippedSpriteRasterises) {

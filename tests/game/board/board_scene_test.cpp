@@ -118,7 +118,8 @@ TEST(BoardLayoutFile, ParsesAndRejectsWithTheFieldNamed) {
          {0, -1},
          "layouts/board.json: player.lockAmounts: must not be negative, got -1"},
         {"/enemy/columns", 0, "layouts/board.json: enemy.columns: 0 is out of range [1, 64]"},
-        {"/player/colums", 2, "layouts/board.json: player.colums: unknown field"},
+        {"/player/colums", 2,
+         "layouts/board.json: player.colums: unknown field (did you mean \"columns\"?)"},
         {"/dealKey", "Hyper", "layouts/board.json: dealKey: unknown key \"Hyper\""},
         {"/cellSize", {0, 1}, "layouts/board.json: cellSize: must be positive"},
     };

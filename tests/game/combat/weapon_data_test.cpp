@@ -118,9 +118,17 @@ TEST(WeaponCatalogueData, LoaderNamesTheFileFieldAndProblem) {
                                                        json{{"weaponType", "Darts"}}})}}),
               "weapons.json: weapons[1].weaponType: must be Bullet (the record's index)");
     EXPECT_EQ(ParseError(json{{"weapons", json::array({json{{"effectType", "Fire"}}})}}),
-              "weapons.json: weapons[0].effectType: unknown value \"Fire\"");
-    EXPECT_EQ(ParseError(json{{"weapons", json::array({json{{"damage", 3}}})}}),
-              "weapons.json: weapons[0].damage: unknown field");
+              "weapons.json: weapons[0].effectType: unknown value \"Fire\" (allowed: None, Freeze, "
+              "Burst, Pierce, Boomerang, Ricochet, Molotov)");
+    EXPECT_EQ(ParseError(json{{"weapons", json::array({json{{"damageAmont", 3}}})}}),
+              "weapons.json: weapons[0].damageAmont: unknown field (did you mean "
+              "\"damageAmount\"?)");
+    const std::string far = ParseError(json{{"weapons", json::array({json{{"power", 3}}})}});
+    EXPECT_EQ(far.rfind("weapons.json: weapons[0].power: unknown field (known fields: GearSprites, "
+                        "BulletSprites, damageAmount,",
+                        0),
+              0u)
+        << far;
     json tooMany = json::array();
     for (int i = 0; i < 39; ++i)
         tooMany.push_back(nullptr);

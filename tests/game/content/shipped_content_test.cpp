@@ -1,6 +1,7 @@
-// The shipped data set as a whole: it loads, every id it names exists, and its numbers keep the
-// promises the game's rules rely on (a shop and an enemy builder that can act at once, a look
-// for every fort level, critical shots that beat any reachable attack, levels that differ).
+// The shipped data set as a whole. Every rule a data set must keep is a load check of the game
+// (game/content/content_rules.cpp and the loaders; broken_data_test.cpp breaks each one): here
+// the shipped set passes all of them, and keeps the promises of its own design on top (twenty
+// levels, a boss every fifth one, rising buffs, a look that changes with the fort's level...).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +34,6 @@ struct Shipped {
     std::shared_ptr<const BoardContent> board;
     std::shared_ptr<const CombatContent> combat;
     std::map<int, WaveManager::Schedule> waves;
-    std::set<std::string> sprites;
     std::string error;
 
     static const Shipped& Get() {
@@ -63,8 +63,6 @@ struct Shipped {
         auto waves = WaveManager::Schedule::LoadLevelSchedules(dir, *s.board->buildings->troops());
         if (!waves) return Failed(waves.Error());
         s.waves = std::move(*waves);
-        for (const auto& e : fs::directory_iterator(fs::path(FORTMERGE_DATA_DIR) / "sprites"))
-            if (e.path().extension() == ".svg") s.sprites.insert(e.path().stem().string());
         return s;
     }
     static Shipped Failed(std::string error) {
@@ -89,106 +87,26 @@ class ShippedContent : public ::testing::Test {
     }
 };
 
-std::vector<std::pair<std::string, std::string>> SkinSprites(const SkinData& s) {
-    return {{"head", s.head},
-            {"hand", s.hand},
-            {"body", s.body},
-            {"behindHand", s.behindHand},
-            {"headArmor", s.headArmor},
-            {"bodyArmor", s.bodyArmor},
-            {"weaponBehind", s.weaponBehind},
-            {"weaponFront", s.weaponFront}};
+TEST_F(ShippedContent, PassesEveryCheckOfTheDataCheck) {
+    const std::vector<std::string> problems =
+        CheckDataDirectory(engine::DataDir(FORTMERGE_DATA_DIR));
+    for (const std::string& p : problems)
+        ADD_FAILURE() << p;
 }
 
-void SkinsOf(const LevelSkinData& set, const std::string& where,
-             std::vector<std::pair<std::string, std::string>>& out) {
-    for (int k = 0; k < kCharacterTypeCount; ++k) {
-        const auto type = static_cast<CharacterType>(k);
-        if (const SkinData* skin = set.Get(type))
-            for (auto& [field, id] : SkinSprites(*skin))
-                out.emplace_back(where + "." + std::string(ToString(type)) + "." + field, id);
-    }
-}
-
-TEST_F(ShippedContent, EverySpriteItNamesIsAnSvgOfTheSpriteFolder) {
-    // (where, sprite id); empty ids mean "no sprite" and are allowed.
-    std::vector<std::pair<std::string, std::string>> named;
-    for (size_t i = 0; i < data().levels().size(); ++i) {
-        const MapArrayData& l = *data().levels()[i];
-        const std::string at = MapArrayLoader::PathFor(static_cast<int>(i));
-        if (l.levelUI)
-            for (const std::string& id :
-                 {l.levelUI->baseSprite, l.levelUI->gridSprite, l.levelUI->overlaySprite,
-                  l.levelUI->wallSprite, l.levelUI->pathSprite})
-                named.emplace_back(at + " levelUI", id);
-        if (l.mapData) {
-            const MapData& m = *l.mapData;
-            for (const std::string& id : {m.baseImage, m.gridholderSprite, m.gridholderLockedSprite,
-                                          m.wallSprite, m.pathSprite, m.propTree, m.propSmallTree,
-                                          m.propTreeVar2, m.propBush, m.propStone})
-                named.emplace_back(at + " mapData", id);
-        }
-        if (l.LevelPlayerSkinData) SkinsOf(*l.LevelPlayerSkinData, at + " player", named);
-        if (l.LevelEnemySkinData) SkinsOf(*l.LevelEnemySkinData, at + " enemy", named);
-    }
-    for (const auto& [id, troop] : data().troops().all()) {
-        named.emplace_back("troops/" + id + " troopIcon", troop->troopIcon);
-        for (size_t k = 0; k < troop->SkinDatas.size(); ++k)
-            for (auto& [field, sprite] : SkinSprites(troop->SkinDatas[k]))
-                named.emplace_back(
-                    "troops/" + id + " SkinDatas[" + std::to_string(k) + "]." + field, sprite);
-    }
-    for (const BuildingData* b : Buildings())
-        for (const std::string& id : b->buildingSprites)
-            named.emplace_back("buildings/" + b->id, id);
-    for (const auto& w : data().combat->weapons->weapons) {
-        if (!w) continue;
-        for (const std::string& id : w->GearSprites)
-            named.emplace_back("weapon " + std::string(ToString(w->weaponType)), id);
-        for (const std::string& id : w->BulletSprites)
-            named.emplace_back("weapon " + std::string(ToString(w->weaponType)), id);
-    }
-    for (const PowerupParameter& p : data().combat->parameters)
-        named.emplace_back("parameter " + p.name, p.icon);
-
-    ASSERT_GT(named.size(), 500u);
-    for (const auto& [where, id] : named) {
-        if (!id.empty()) {
-            EXPECT_TRUE(data().sprites.count(id)) << where << ": " << id;
-        }
-    }
-}
-
-TEST_F(ShippedContent, TwentyLevelsEachLookDifferentFromTheOthers) {
+TEST_F(ShippedContent, TwentyLevelsWithEveryPieceOfTheirLook) {
     const auto& levels = data().levels();
     ASSERT_GE(levels.size(), 20u);
-    std::set<std::string> names, looks;
     for (size_t i = 0; i < levels.size(); ++i) {
         const MapArrayData& l = *levels[i];
         SCOPED_TRACE(MapArrayLoader::PathFor(static_cast<int>(i)));
-        EXPECT_FALSE(l.mapName.empty());
-        EXPECT_TRUE(names.insert(l.mapName).second) << "name used twice: " << l.mapName;
-        EXPECT_EQ(l.mapIndex, static_cast<int>(i));
         ASSERT_TRUE(l.mapData && l.levelUI && l.LevelEnemySkinData && l.LevelPlayerSkinData);
-        const MapData& m = *l.mapData;
-        const LevelSkinData& enemy = *l.LevelEnemySkinData;
-        ASSERT_NE(enemy.Get(CharacterType::Melee), nullptr);
-        ASSERT_NE(enemy.Get(CharacterType::Shooter), nullptr);
-        // Battlefield, props and the skins of the two kinds every level fields.
-        const std::string look = m.baseImage + "|" + m.propTree + m.propSmallTree + m.propTreeVar2 +
-                                 m.propBush + m.propStone + "|" +
-                                 enemy.Get(CharacterType::Melee)->head + "|" +
-                                 enemy.Get(CharacterType::Shooter)->head;
-        EXPECT_TRUE(looks.insert(look).second) << "same look as an earlier level: " << look;
-        if (i > 0) {
-            EXPECT_NE(m.baseImage, levels[i - 1]->mapData->baseImage);
-        }
+        EXPECT_NE(l.LevelEnemySkinData->Get(CharacterType::Melee), nullptr);
+        EXPECT_NE(l.LevelEnemySkinData->Get(CharacterType::Shooter), nullptr);
     }
 }
 
-TEST_F(ShippedContent, EveryEnemyKindALevelCanFieldHasADefinitionAndASkin) {
-    // The kinds: the map's enemy set by kind, the enemy forts' troops, the waves' entries.
-    std::set<CharacterType> kinds;
+TEST_F(ShippedContent, TheMapNamesAnEnemyForEveryKind) {
     for (int k = 0; k < kCharacterTypeCount; ++k) {
         const auto type = static_cast<CharacterType>(k);
         const std::string* id = data().map().enemyItems.Get(type);
@@ -196,37 +114,13 @@ TEST_F(ShippedContent, EveryEnemyKindALevelCanFieldHasADefinitionAndASkin) {
             EXPECT_EQ(id, nullptr);
             continue;
         }
-        ASSERT_NE(id, nullptr) << ToString(type);
-        const ItemData* def = data().troops().Find(*id);
-        ASSERT_NE(def, nullptr) << ToString(type) << " names " << *id;
-        EXPECT_TRUE(def->IsEnemy()) << *id;
-        EXPECT_EQ(def->characterType, type) << *id;
-        kinds.insert(type);
-    }
-    std::vector<const ItemData*> fielded;
-    for (const BuildingData* b : Buildings())
-        if (b->team == CharacterTeam::Enemy) fielded.push_back(b->spawnedItem);
-    for (const auto& [level, s] : data().waves)
-        for (const auto& w : s.waves)
-            for (const auto& sw : w.subwaves)
-                for (const auto& e : sw.enemies)
-                    fielded.push_back(e.itemData);
-    for (const ItemData* def : fielded) {
-        ASSERT_NE(def, nullptr);
-        EXPECT_TRUE(def->IsEnemy()) << def->id;
-        EXPECT_TRUE(kinds.count(def->characterType)) << def->id;
-        // Enemies wear the level's skin for their kind.
-        if (!def->SkinDatas.empty()) continue;
-        for (size_t i = 0; i < data().levels().size(); ++i)
-            EXPECT_NE(data().levels()[i]->LevelEnemySkinData->Get(def->characterType), nullptr)
-                << MapArrayLoader::PathFor(static_cast<int>(i)) << " has no skin for " << def->id;
+        EXPECT_NE(id, nullptr) << ToString(type);
     }
 }
 
-TEST_F(ShippedContent, MapBuffsCoverEveryLevelNearOneAndRising) {
+TEST_F(ShippedContent, MapBuffsStayNearOneAndRise) {
     ASSERT_TRUE(data().map().mapBuffData);
     const auto& buffs = data().map().mapBuffData->mapBuffs;
-    ASSERT_GE(buffs.size(), data().levels().size());
     for (size_t i = 0; i < buffs.size(); ++i) {
         SCOPED_TRACE("mapBuffs[" + std::to_string(i) + "]");
         for (float f : {buffs[i].AttackBuffNet, buffs[i].HPbuffNet}) {
@@ -240,12 +134,10 @@ TEST_F(ShippedContent, MapBuffsCoverEveryLevelNearOneAndRising) {
     EXPECT_GT(buffs.back().HPbuffNet, buffs.front().HPbuffNet);
 }
 
-TEST_F(ShippedContent, WavesBelongToLevelsAndEveryFifthLevelEndsOnABoss) {
+TEST_F(ShippedContent, EveryFifthLevelEndsOnABoss) {
     const auto& waves = data().waves;
     const int count = static_cast<int>(data().levels().size());
     ASSERT_GE(waves.size(), 5u);
-    for (const auto& [level, s] : waves)
-        EXPECT_LT(level, count) << "no level " << level;
     auto boss = [](const ItemData* d) {
         return d->characterType == CharacterType::BossMelee ||
                d->characterType == CharacterType::BossArcher ||
@@ -261,20 +153,10 @@ TEST_F(ShippedContent, WavesBelongToLevelsAndEveryFifthLevelEndsOnABoss) {
     }
 }
 
-TEST_F(ShippedContent, TheFirstArrangePhaseCanBuyOnBothSides) {
+TEST_F(ShippedContent, TheFirstRerollIsAffordable) {
     const GameData& g = data().content->gameData;
-    int cheapestPlayer = INT32_MAX, cheapestEnemy = INT32_MAX;
-    for (const BuildingData* b : Buildings())
-        (b->team == CharacterTeam::Player ? cheapestPlayer : cheapestEnemy) = std::min(
-            b->team == CharacterTeam::Player ? cheapestPlayer : cheapestEnemy, b->buildingCost);
-    // The shop pays from the starting coins; the enemy builder's budget is the same amount.
-    EXPECT_GE(g.defaultCoins, 2 * cheapestPlayer);
-    EXPECT_GE(g.defaultCoins, 2 * cheapestEnemy);
     EXPECT_GT(g.rerollCost, 0);
     EXPECT_LT(g.rerollCost, g.defaultCoins);
-    EXPECT_GT(g.BuildingRate, 0.0f);
-    // Every offered card stands on a slot of its own.
-    EXPECT_GE(data().board->layout.optionSlots.size(), 3u);
 }
 
 TEST_F(ShippedContent, BuildingsOfBothTypesAndSidesRiseForEightLevels) {
@@ -285,61 +167,26 @@ TEST_F(ShippedContent, BuildingsOfBothTypesAndSidesRiseForEightLevels) {
     for (const BuildingData* b : Buildings()) {
         SCOPED_TRACE(b->id);
         EXPECT_GE(b->upgrades.size(), 7u);
-        EXPECT_GE(b->buildingSprites.size(), b->upgrades.size() + 1);
         EXPECT_GT(b->buildingCost, 0);
         EXPECT_GT(b->rarity, 0);
-        EXPECT_NE(b->allowedDirections, GridDirection::None);
-        ASSERT_NE(b->spawnedItem, nullptr);
-        EXPECT_EQ(b->spawnedItem->CharacterTeam, b->team);
-        for (int level = 2; level <= static_cast<int>(b->upgrades.size()) + 1; ++level) {
-            // A merge never makes the card or its troops weaker.
+        for (int level = 2; level <= b->TopLevel(); ++level) {
+            // Every merge shows: the card and its production strictly improve.
             EXPECT_GT(b->GetHealthAtLevel(level), b->GetHealthAtLevel(level - 1)) << level;
             EXPECT_LT(b->GetSpawnRateAtLevel(level), b->GetSpawnRateAtLevel(level - 1)) << level;
-            EXPECT_GE(b->GetTroopDamageMulAtLevel(level), b->GetTroopDamageMulAtLevel(level - 1));
-            EXPECT_GE(b->GetTroopHealthMulAtLevel(level), b->GetTroopHealthMulAtLevel(level - 1));
         }
     }
 }
 
-TEST_F(ShippedContent, PlayerTroopsHaveALookForEveryFortLevel) {
+TEST_F(ShippedContent, PlayerTroopsLookDifferentAtTheTopOfTheirFort) {
     for (const BuildingData* b : Buildings()) {
         if (b->team != CharacterTeam::Player) continue;
         const ItemData& troop = *b->spawnedItem;
         SCOPED_TRACE(troop.id);
-        // A card's troops are initialised at the card's level; the top level is one past the
-        // last step.
-        const int top = static_cast<int>(b->upgrades.size()) + 1;
-        ASSERT_GT(static_cast<int>(troop.SkinDatas.size()), top);
-        for (int level = 1; level <= top; ++level) {
-            const SkinData* s = troop.GetSkinData(level);
-            ASSERT_NE(s, nullptr) << level;
-            EXPECT_FALSE(s->body.empty() || s->head.empty() || s->weaponFront.empty()) << level;
-        }
-        // The look changes as the card rises.
+        const int top = b->TopLevel();
+        ASSERT_NE(troop.GetSkinData(top), nullptr);
         EXPECT_NE(troop.GetSkinData(1)->head + troop.GetSkinData(1)->bodyArmor,
                   troop.GetSkinData(top)->head + troop.GetSkinData(top)->bodyArmor);
     }
-}
-
-TEST_F(ShippedContent, CriticalDamageIsAboveAnyAttackATroopReaches) {
-    float topMapAttack = 1.0f;
-    for (const auto& b : data().map().mapBuffData->mapBuffs)
-        topMapAttack = std::max(topMapAttack, b.AttackBuffNet);
-    // The strongest fort level that produces each troop (waves bring enemies at level 0).
-    std::map<std::string, float> topFortMul;
-    for (const BuildingData* b : Buildings()) {
-        float& m = topFortMul[b->spawnedItem->id];
-        m = std::max({m, 1.0f, b->GetTroopDamageMulAtLevel(1000)});
-    }
-    int shooters = 0;
-    for (const auto& [id, troop] : data().troops().all()) {
-        if (troop->combatType != CombatType::Shooter) continue;
-        ++shooters;
-        const float mul = topFortMul.count(id) ? topFortMul[id] : 1.0f;
-        const float reach = troop->GetNetAttack() * topMapAttack * mul;
-        EXPECT_GT(troop->buffsAndParams.CriticalDamage, reach) << id;
-    }
-    EXPECT_GE(shooters, 6);
 }
 
 TEST_F(ShippedContent, ShooterWeaponsHaveDistinctVisibleEffects) {
@@ -388,45 +235,15 @@ TEST_F(ShippedContent, ParametersHaveOneEntryPerKindAndASmallBaseCriticalChance)
     EXPECT_FLOAT_EQ(crit.currentValue, crit.defaultValue);
 }
 
-// Cells are column-major (index y + x * rows); the eight neighbours of (x, y).
-std::vector<int> Neighbours(const BoardGridLayout& g, int cell) {
-    std::vector<int> out;
-    const int x = cell / g.rows, y = cell % g.rows;
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) {
-            const int nx = x + dx, ny = y + dy;
-            if ((dx || dy) && nx >= 0 && ny >= 0 && nx < g.columns && ny < g.rows)
-                out.push_back(ny + nx * g.rows);
-        }
-    return out;
-}
-
-TEST_F(ShippedContent, EveryLockedCellCanBeOpenedByMergesNextToIt) {
+TEST_F(ShippedContent, EachGridStartsWithRoomToMergeAndToGrow) {
     for (const BoardGridLayout* g : {&data().board->layout.player, &data().board->layout.enemy}) {
         SCOPED_TRACE(g->freeSprite);
         const int cells = g->columns * g->rows;
-        ASSERT_LE(static_cast<int>(g->lockAmounts.size()), cells);
         std::vector<int> lock(static_cast<size_t>(cells), 0);
         std::copy(g->lockAmounts.begin(), g->lockAmounts.end(), lock.begin());
         const auto free = std::count(lock.begin(), lock.end(), 0);
-        EXPECT_GE(free, 3);          // room to merge from the start
-        EXPECT_GE(cells - free, 3);  // and room to grow into
-        // Open cells spread to their neighbours: a merge beside a locked cell lowers its lock.
-        std::vector<bool> open(lock.size());
-        for (size_t i = 0; i < lock.size(); ++i)
-            open[i] = lock[i] == 0;
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (int c = 0; c < cells; ++c) {
-                if (open[static_cast<size_t>(c)]) continue;
-                for (int n : Neighbours(*g, c))
-                    if (open[static_cast<size_t>(n)]) {
-                        open[static_cast<size_t>(c)] = grew = true;
-                        break;
-                    }
-            }
-        }
-        EXPECT_TRUE(std::all_of(open.begin(), open.end(), [](bool o) { return o; }));
+        EXPECT_GE(free, 3);
+        EXPECT_GE(cells - free, 3);
     }
 }
 

@@ -164,17 +164,21 @@ TEST(BuildingCatalogueData, BadFilesNameTheFileAndTheField) {
     } cases[] = {
         {R"({"type": "Sworder", "spawnedItem": "nope"})", R"({"buildings": []})",
          "buildings/defs/d.json: spawnedItem: no troop definition \"nope\""},
-        {R"({"type": "Wizard"})", R"({"buildings": []})",
-         "buildings/defs/d.json: type: unknown building type \"Wizard\""},
+        {R"({"type": "Wiz ard"})", R"({"buildings": []})",
+         "buildings/defs/d.json: type: \"Wiz ard\" is not a type name (a letter, then letters, "
+         "digits or _, at most 40 characters)"},
         {R"({"type": "Sworder", "allowedDirections": ["Up", "Sideways"]})", R"({"buildings": []})",
-         "buildings/defs/d.json: allowedDirections[1]: unknown direction \"Sideways\""},
+         "buildings/defs/d.json: allowedDirections[1]: unknown direction \"Sideways\" (allowed: "
+         "None, Up, UpRight, Right, DownRight, Down, DownLeft, Left, UpLeft, All)"},
         {R"({"type": "Sworder"})",
          R"({"buildings": [{"type": "Sworder", "playerBuilding": "other"}]})",
          "buildings/catalogue.json: buildings[0].playerBuilding: no building definition \"other\""},
         {R"({"type": "Sworder"})", R"({"buildings": [{"type": "Archer", "playerBuilding": "d"}]})",
-         "buildings/catalogue.json: buildings[0].playerBuilding: \"d\" is of another type"},
+         "buildings/catalogue.json: buildings[0].playerBuilding: \"d\" is of type \"Sworder\", "
+         "the row is of type \"Archer\""},
         {R"({"type": "Sworder"})", R"({"buildings": [{"type": "Sworder", "enemyBuilding": "d"}]})",
-         "buildings/catalogue.json: buildings[0].enemyBuilding: \"d\" is of the other team"},
+         "buildings/catalogue.json: buildings[0].enemyBuilding: \"d\" is of the other team "
+         "(Player)"},
     };
     for (const auto& c : cases) {
         write("defs/d.json", c.def);

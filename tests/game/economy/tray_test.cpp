@@ -118,27 +118,59 @@ TEST_F(TrayTest, AReloadOfTheTablesKeepsThePointsAndBindsWithTheRealLook) {
     EXPECT_FALSE(LooksActive(sworder));
 }
 
-TEST_F(TrayTest, ExtraBuildingsBeyondThePoolAndUnpricedOnesGetNoButton) {
+TEST_F(TrayTest, ThePoolGrowsWithTheDataAndUnpricedBuildingsGetNoButton) {
     economyLayout.trayButtonCount = 4;
     BuildMatch();
-    BuildingsDataAll six;
+    BuildingsDataAll seven;
     std::vector<const BuildingData*> defs;
     for (int i = 0; i < 7; ++i) {
         BuildingData d;
         d.id = "b" + std::to_string(i);
         d.buildingCost = i == 0 ? 0 : 5 + i;
-        defs.push_back(&six.AddDefinition(d));
-        six.buildings.push_back({BuildingType::Sworder, defs.back(), nullptr});
+        defs.push_back(&seven.AddDefinition(d));
+        seven.buildings.push_back({BuildingType::Sworder, defs.back(), nullptr});
     }
     log.Clear();
-    board.buildingTables->LoadFrom(&six);
-    EXPECT_EQ(tray()->ActiveTroopCards().size(), 4u);
+    board.buildingTables->LoadFrom(&seven);
+    // Six priced buildings: six buttons, though the pool started with four.
+    ASSERT_EQ(tray()->ActiveTroopCards().size(), 6u);
     EXPECT_TRUE(log.ContainsSubstring("'Sworder' has no price above 0"));
-    int poolWarnings = 0;
-    for (const auto& line : log.Lines())
-        poolWarnings += line.text == "BuildingLoader: not enough pooled card objects.";
-    EXPECT_EQ(poolWarnings, 1);
+    EXPECT_FALSE(log.ContainsSubstring("not enough pooled card objects"));
     EXPECT_EQ(tray()->ActiveTroopCards()[0]->BuildingData(), defs[1]);
+    // A centred row that still fits the screen: left of the middle to right of it, in order.
+    float last = -1e9f;
+    for (const auto& ref : tray()->ActiveTroopCards()) {
+        const float x = ref->rectTransform->anchoredPosition().x;
+        EXPECT_GT(x, last);
+        last = x;
+    }
+    EXPECT_FLOAT_EQ(tray()->ActiveTroopCards().front()->rectTransform->anchoredPosition().x,
+                    -tray()->ActiveTroopCards().back()->rectTransform->anchoredPosition().x);
+}
+
+TEST_F(TrayTest, ARowWiderThanTheScreenIsSqueezedToFit) {
+    BuildMatch();
+    BuildingsDataAll many;
+    for (int i = 0; i < 9; ++i) {
+        BuildingData d;
+        d.id = "b" + std::to_string(i);
+        d.buildingCost = 10 + i;
+        many.buildings.push_back({BuildingType::Sworder, &many.AddDefinition(d), nullptr});
+    }
+    board.buildingTables->LoadFrom(&many);
+    const auto& cards = tray()->ActiveTroopCards();
+    ASSERT_EQ(cards.size(), 9u);
+    // Nine buttons at the authored spacing would be wider than the 1080-unit tray.
+    ASSERT_GT(9 * economyLayout.traySpacing, 1080.0f);
+    for (const auto& ref : cards) {
+        glm::vec2 corners[4];
+        ref->rectTransform->GetScreenCorners(corners);
+        for (const glm::vec2& c : corners) {
+            EXPECT_GE(c.x, 0.0f);
+            EXPECT_LE(c.x, static_cast<float>(input->screenWidth()));
+        }
+        EXPECT_LT(ref->rectTransform->transform().localScale.x, 1.0f);
+    }
 }
 
 TEST_F(TrayTest, DraggingAButtonOntoAFreeCellBuysAFortCardThere) {

@@ -64,7 +64,8 @@ TEST(MapArrayLoader, BadRecordNamesFileAndField) {
     auto r = LevelRecords::Load(dir);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.Error(),
-              "LevelData/MapArrays/Level_001_MapArray.json: mapData.baseImg: unknown field");
+              "LevelData/MapArrays/Level_001_MapArray.json: mapData.baseImg: unknown field (did "
+              "you mean \"baseImage\"?)");
 }
 
 TEST_F(LevelsTest, LoadMapDataCountsAndWarnsForAMissingCurrentLevel) {

@@ -149,9 +149,13 @@ TEST(ParameterTable, NeedsOneEntryPerKindInOrder) {
               "parameters.json: parameters[3].type: must be AttackIncrease (entry 3 describes that "
               "kind)");
     json unknown = entries;
-    unknown[0]["type"] = "Speed";
-    EXPECT_EQ(ParseError(json{{"parameters", unknown}}),
-              "parameters.json: parameters[0].type: unknown value \"Speed\"");
+    unknown[0]["type"] = "CritChanse";
+    // The nearest kind, then every allowed one.
+    EXPECT_EQ(ParseError(json{{"parameters", unknown}})
+                  .rfind("parameters.json: parameters[0].type: unknown value \"CritChanse\" (did "
+                         "you mean \"CritChance\"?; allowed: MaxHealth, Heal, Lifesteal,",
+                         0),
+              0u);
     auto shipped = LoadPowerupParameters(engine::DataDir(FORTMERGE_DATA_DIR));
     ASSERT_TRUE(shipped) << shipped.Error();
     EXPECT_EQ(shipped->size(), 24u);
