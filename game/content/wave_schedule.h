@@ -1,6 +1,6 @@
-// The wave schedule records of a level (data/waves/level_NNN.json, NNN = index + 1): authored waves of enemy
-// units, each a list of subwaves, the spawn settings, and the castle a level may stand on the
-// enemy side. Read once at start-up; the match's wave manager plays a copy.
+// The wave schedule records of a level (data/waves/level_NNN.json, NNN = index + 1): authored waves
+// of enemy units, each a list of subwaves, the spawn settings, and the castle a level may stand on
+// the enemy side. Read once at start-up; the match's wave manager plays a copy.
 #pragma once
 
 #include <map>
@@ -69,5 +69,10 @@ struct WaveSchedule {
 // The schedule file of a level (0-based index), when the level has one: numbered like the
 // level's map array, from level_001.json for index 0.
 std::string WaveScheduleFileForLevel(int levelIndex);
+
+// The schedule a level plays: its own file, else (a level past the authored ones) the last
+// authored schedule before it, whose enemies take that level's map buff like any others. Null
+// when no schedule at or below the level exists.
+const WaveSchedule* ScheduleForLevel(const std::map<int, WaveSchedule>& schedules, int levelIndex);
 
 }  // namespace game

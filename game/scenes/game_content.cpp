@@ -57,6 +57,13 @@ engine::DataResult<std::shared_ptr<const GameContent>> LoadGameContent(const eng
     if (!waves) return Result::Fail(waves.Error());
     content->waves = std::make_shared<const std::map<int, WaveSchedule>>(std::move(*waves));
 
+    auto powerups = LoadPowerupContent(dir, content->board->buildings.get());
+    if (!powerups) return Result::Fail(powerups.Error());
+    content->powerups = std::make_shared<const PowerupContent>(std::move(*powerups));
+    auto advance = LoadBattlefieldAdvance(dir);
+    if (!advance) return Result::Fail(advance.Error());
+    content->advance = std::move(*advance);
+
     auto sounds = dir.Load(kSoundsPath, &SoundTable::Parse);
     if (!sounds) return Result::Fail(sounds.Error());
     content->sounds = std::move(*sounds);

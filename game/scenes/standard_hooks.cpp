@@ -14,6 +14,7 @@
 #include "game/match/init.h"
 #include "game/match/wave_builder.h"
 #include "game/presentation/canvas_data.h"
+#include "game/scenes/match_rewards_builder.h"
 
 namespace game {
 
@@ -81,17 +82,19 @@ SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOpt
         }
 
         const int level = Init::CurrentLevelSelected();
-        const WaveSchedule* schedule = nullptr;
-        if (auto it = data.waves->find(level); it != data.waves->end()) schedule = &it->second;
+        const WaveSchedule* schedule = ScheduleForLevel(*data.waves, level);
+        WaveManager* waves = nullptr;
         if (schedule) {
-            WaveManager* waves =
-                BuildWaveSchedule(c.scene, c.canvas, c.world, *schedule, economy.shop.fightButton,
-                                  &c.unitPool, WaveLabel(economyLayout));
+            // The fight button is the shop's; the match loop starts each wave from it.
+            waves = BuildWaveSchedule(c.scene, c.canvas, c.world, *schedule, nullptr, &c.unitPool,
+                                      WaveLabel(economyLayout));
             if (CanvasData* hub = c.hud) hub->WaveText = &waves->waveProgressText->gameObject();
             if (schedule->castle)
                 BuildMatchCastle(c.world, *schedule->castle, data.board->layout, setup, level,
                                  data.gameData);
         }
+        if (c.popups)
+            BuildMatchRewards(c, *c.popups, data, objects, economy, waves, combatScene.parameters);
     });
     return hooks;
 }

@@ -117,7 +117,9 @@ def smooth_open(points):
     return d
 
 
-def ground(theme):
+def ground(theme, scrolling=False):
+    """The battlefield; `scrolling` leaves out the top and bottom darkening so that copies
+    stacked along the path (every other one mirrored) join without a seam."""
     p = PAL[theme]
     W, H = 1080, 1920
     rng = rng_for("ground_" + theme)
@@ -215,8 +217,11 @@ def ground(theme):
     defs.append(lingrad("vb", fade, 0, 1, 0, 0))
     b.append(rect(0, 0, 180, H, "url(#vl)"))
     b.append(rect(W - 180, 0, 180, H, "url(#vr)"))
-    b.append(rect(0, 0, W, 160, "url(#vt)"))
-    b.append(rect(0, H - 160, W, 160, "url(#vb)"))
+    if scrolling:
+        defs = [d for d in defs if 'id="vt"' not in d and 'id="vb"' not in d]
+    else:
+        b.append(rect(0, 0, W, 160, "url(#vt)"))
+        b.append(rect(0, H - 160, W, 160, "url(#vb)"))
     return doc(W, H, b, defs)
 
 
@@ -571,6 +576,10 @@ def build():
         p = PAL[t]
         add("ground_" + t, ground(t), G, "%s battlefield base with central path" % t,
             "portrait 9:16, full screen (1080 x 1920 reference); larger file, drawn once")
+        add("scroll_" + t, ground(t, scrolling=True), G,
+            "%s battlefield strip for the advance between waves: the ground without top and bottom "
+            "darkening, tiled along the path with every other copy mirrored" % t,
+            "portrait 9:16 like the ground; larger file")
         if t == "meadow":
             tree = round_tree(p, "tree_" + t, fruit="#e8473a")
             tree2 = pine(p, "tree2_" + t)

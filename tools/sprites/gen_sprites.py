@@ -20,7 +20,7 @@ sys.path.insert(0, HERE)
 
 import svgkit  # noqa: E402
 
-MODULES = ["art_board", "art_env", "art_units", "art_ui"]  # each has build()
+MODULES = ["art_board", "art_env", "art_units", "art_ui", "art_powerups"]  # each has build()
 
 ALLOWED_TAGS = {
     "svg", "g", "defs", "path", "rect", "circle", "ellipse", "line", "polyline", "polygon",
@@ -133,7 +133,7 @@ def weapon_rows():
 def expected_ids():
     ids = []
     for t in ["meadow", "desert", "snow", "autumn", "swamp", "volcano"]:
-        for k in ["ground", "tree", "tree2", "smalltree", "bush", "stone", "wall", "path"]:
+        for k in ["ground", "scroll", "tree", "tree2", "smalltree", "bush", "stone", "wall", "path"]:
             ids.append("%s_%s" % (k, t))
     ids += ["cell_free", "cell_locked", "cell_lock_badge", "cell_drop_target", "cell_merge_preview", "cell_enemy_free"]
     ids += ["hammer", "sparkle", "merge_flash"]
@@ -153,6 +153,10 @@ def expected_ids():
     ids += ["ui_panel", "ui_panel_dark"] + ["ui_button_" + c for c in ["green", "blue", "red", "yellow", "grey"]]
     ids += ["ui_banner", "ui_banner_defeat", "ui_circle", "bar_bg", "bar_health_player", "bar_health_enemy", "bar_armor"]
     ids += ["ui_star", "ui_lock", "ui_check", "ui_settings", "ui_home", "ui_close", "ui_arrow_right"]
+    ids += ["powerup_card_" + b for b in ["grey", "silver", "gold"]]
+    ids += ["powerup_" + k for k in ["max_health", "heal", "lifesteal", "attack", "attack_boost", "last_stand",
+                                     "crit_chance", "crit_damage", "multi_attack", "bonus_projectile",
+                                     "damage_reduction", "miss_chance", "armor", "generic"]]
     return ids
 
 
@@ -221,7 +225,7 @@ def main():
         with open(os.path.join(args.out, s["id"] + ".svg"), "w", encoding="utf-8") as f:
             f.write(s["svg"])
         written += 1
-        if len(s["svg"]) > SIZE_WARN and not s["id"].startswith("ground_"):
+        if len(s["svg"]) > SIZE_WARN and not s["id"].startswith(("ground_", "scroll_")):
             big.append("%s (%d KB)" % (s["id"], len(s["svg"]) // 1024))
     if not args.only:
         stale = [f for f in os.listdir(args.out) if f.endswith(".svg") and f[:-4] not in seen]
