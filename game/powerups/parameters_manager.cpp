@@ -171,6 +171,8 @@ void ParametersManager::HandleDoubleDamageOnLowHealth(float, float) {
 
 void ParametersManager::HandleHealthSteal(float, float) {
     if (IParameterTarget* ch = Target()) ch->EnableHealthSteal();
+    // The share stolen grows with the parameter.
+    RefreshArmy();
 }
 
 void ParametersManager::HandleBonusProjectile(float, float) {

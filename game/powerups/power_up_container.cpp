@@ -158,7 +158,28 @@ void PowerUpContainer::Start() {
     BindButtons();
 }
 
+void PowerUpContainer::OnDestroy() {
+    if (auto* coins = dynamic_cast<CoinsManager*>(coinSource_.Get()))
+        coins->OnmoneyValueChanged.Unsubscribe(coinToken_);
+    coinSource_.Reset();
+}
+
+void PowerUpContainer::OnCoinsChanged() {
+    if (!isOpen() || closing_) return;
+    RefreshShuffleButton();
+    for (const auto& ref : powerupCards)
+        if (PowerupCard* card = ref.Get(); card && card->gameObject().activeSelf()) card->UpdateUI();
+}
+
 void PowerUpContainer::BindButtons() {
+    if (!coinSource_)
+        if (CoinsManager* coins = CoinsManager::Instance()) {
+            coinSource_ = engine::Ref<engine::Component>(coins);
+            engine::Ref<PowerUpContainer> self(this);
+            coinToken_ = coins->OnmoneyValueChanged.Subscribe([self] {
+                if (self) self->OnCoinsChanged();
+            });
+        }
     if (bound_) return;
     bound_ = true;
     engine::Ref<PowerUpContainer> self(this);

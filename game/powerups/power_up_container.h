@@ -10,6 +10,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "game/powerups/powerups_manager.h"
@@ -103,6 +104,7 @@ class PowerUpContainer : public engine::Component {
     std::function<void(bool bought)> onClosed;
 
     void Start() override;
+    void OnDestroy() override;
 
     void Init();
     void ShufflePowerups();
@@ -129,8 +131,13 @@ class PowerUpContainer : public engine::Component {
     void SetInteractable(bool on);
     void Finish(bool bought);
     void BindButtons();
+    // The cards and the shuffle follow the balance while the panel is open (a kill can pay a
+    // coin just after it opened).
+    void OnCoinsChanged();
     bool bound_ = false;
     bool closing_ = false;
+    engine::Ref<engine::Component> coinSource_;
+    engine::EventToken coinToken_ = 0;
 };
 
 }  // namespace game
