@@ -168,7 +168,8 @@ void PowerUpContainer::OnCoinsChanged() {
     if (!isOpen() || closing_) return;
     RefreshShuffleButton();
     for (const auto& ref : powerupCards)
-        if (PowerupCard* card = ref.Get(); card && card->gameObject().activeSelf()) card->UpdateUI();
+        if (PowerupCard* card = ref.Get(); card && card->gameObject().activeSelf())
+            card->UpdateUI();
 }
 
 void PowerUpContainer::BindButtons() {

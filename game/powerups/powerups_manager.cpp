@@ -189,6 +189,10 @@ bool PowerupsManager::Claim(PowerupUpDefinations& d, ParametersManager* paramete
     return true;
 }
 
+bool PowerupsManager::Claim(PowerupUpDefinations& definition) {
+    return Claim(definition, parametersManager.Get());
+}
+
 void PowerupsManager::SavePowerups() {
     for (size_t i = 0; i < powerupDataArray.size(); ++i) {
         prefs::SetInt(LevelKey(static_cast<int>(i)), powerupDataArray[i].level);

@@ -51,9 +51,7 @@ class PowerupsManager : public engine::Singleton<PowerupsManager> {
     // Level and price rise and the parameter changes; false (a warning, nothing changed) for a
     // maxed definition.
     static bool Claim(PowerupUpDefinations& definition, ParametersManager* parameters);
-    bool Claim(PowerupUpDefinations& definition) {
-        return Claim(definition, parametersManager.Get());
-    }
+    bool Claim(PowerupUpDefinations& definition);
     // Index of a definition of this manager, or -1.
     int IndexOf(const PowerupUpDefinations* definition) const;
 

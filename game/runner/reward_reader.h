@@ -39,7 +39,7 @@ struct WaveInfo {
 };
 
 struct RewardsInfo {
-    std::optional<PowerupPanelInfo> panel;  // set while the panel is open
+    std::optional<PowerupPanelInfo> panel;              // set while the panel is open
     std::optional<std::vector<PopupChoiceInfo>> popup;  // set while the popup is open
     std::optional<WaveInfo> wave;
     std::vector<std::pair<std::string, float>> parameters;  // kind -> value, in kind order

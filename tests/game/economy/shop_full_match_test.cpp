@@ -49,7 +49,8 @@ class FullMatch : public EconomyMatch {
     // match comes back to arranging between waves; true when it ended.
     bool PlayOut(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0) && !gm->gameOver; ++i) {
-            if (gm->state == GameState::CardsArrange && eco.shop.fightButton->gameObject().activeInHierarchy())
+            if (gm->state == GameState::CardsArrange &&
+                eco.shop.fightButton->gameObject().activeInHierarchy())
                 PressFight();
             rt.Step();
         }
