@@ -130,7 +130,8 @@ double DifferingShare(const PixelImage& a, const PixelImage& b, const Region& r)
     return total ? static_cast<double>(differ) / total : 0.0;
 }
 
-const std::vector<std::string> kShipped = {"fresh_match", "merge", "battle", "win", "fail"};
+const std::vector<std::string> kShipped = {"fresh_match", "merge",         "battle",        "win",
+                                           "fail",        "powerup_panel", "building_popup"};
 
 TEST_F(ScreenshotTest, EveryShippedScriptGivesAFullyDrawnPicture) {
     auto shots = RunShipped(kShipped);
@@ -163,7 +164,10 @@ TEST_F(ScreenshotTest, EveryShippedScriptGivesAFullyDrawnPicture) {
                           Pair{"win", "fresh_match", kCentrePanel, 0.5},
                           Pair{"fail", "fresh_match", kCentrePanel, 0.5},
                           Pair{"battle", "fresh_match", kBattlefield, 0.1},
-                          Pair{"merge", "fresh_match", kPlayerFrontRow, 0.03}}) {
+                          Pair{"merge", "fresh_match", kPlayerFrontRow, 0.03},
+                          Pair{"powerup_panel", "fresh_match", kCentrePanel, 0.5},
+                          Pair{"building_popup", "fresh_match", kCentrePanel, 0.5},
+                          Pair{"powerup_panel", "building_popup", kCentrePanel, 0.1}}) {
         const double share = DifferingShare(*shots[p.a].image, *shots[p.b].image, p.region);
         EXPECT_GT(share, p.minShare) << p.a << " vs " << p.b << " in " << p.region.what;
     }
