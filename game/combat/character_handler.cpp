@@ -104,6 +104,13 @@ BuffsAndParams& CharacterHandler::StatBlock() {
     return *buffsAndParams;
 }
 
+float CharacterHandler::AttackDamage() const {
+    if (!buffsAndParams) return 0.0f;
+    const BuffsAndParams& b = *buffsAndParams;
+    const bool low = doubleDamageOnHealth50 && b.TotalHealth > 0 && b.Health < b.TotalHealth * 0.5f;
+    return low ? b.AttacksDamage * 2.0f : b.AttacksDamage;
+}
+
 CombatEntity* CharacterHandler::AsAttacker() {
     if (!entity_) {
         auto* e = gameObject().GetComponent<CharacterHandlerEntity>();
@@ -260,7 +267,7 @@ void CharacterHandler::Update() {
     MatchPhase* phase = MatchPhase::Current();
     if (phase && !phase->fight) {
         if (a->isOnNavMesh() && !a->isStopped()) a->SetStopped(true);
-        SetWalk(false);
+        SetWalk(marching);
         if (std::fabs(a->radius - defaultAgentRadius) > 0.01f) a->radius = defaultAgentRadius;
         return;
     }

@@ -65,7 +65,9 @@ class CharacterHandler : public PooledUnit,
     const ItemData* characterData = nullptr;
     game::CharacterType CharacterType = game::CharacterType::Melee;
     bool doubleDamageOnHealth50 = false;  // set by a powerup
-    bool healthSteal = false;             // heals from the damage it deals
+    // Plays the walk while the troops are held (the battlefield advancing under them).
+    bool marching = false;
+    bool healthSteal = false;  // heals from the damage it deals
     int OpponentLayerMask = 0;
     engine::Ref<UXmanager> Uxeffects;
     engine::Ref<UnitAnimator> animator;
@@ -120,7 +122,9 @@ class CharacterHandler : public PooledUnit,
     // ---- IStatBlockOwner
     BuffsAndParams& StatBlock() override;
 
-    float AttackDamage() const { return buffsAndParams ? buffsAndParams->AttacksDamage : 0; }
+    // The attack of one blow or shot; doubled below half health once the low-health powerup
+    // has switched doubleDamageOnHealth50 on.
+    float AttackDamage() const;
     // What this unit passes as the attacker of its hits.
     CombatEntity* AsAttacker();
     // The unit behind an attacker (null for other entities or none).

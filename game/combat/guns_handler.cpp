@@ -150,9 +150,14 @@ void GunsHandler::FirePlayer() {
         damage = owner->buffsAndParams ? owner->buffsAndParams->CriticalDamage : 0.0f;
     engine::Transform* spawn = bulletSpawnPos.Get();
     const glm::vec3 from = spawn ? spawn->position() : transform().position();
-    FireBulletAtSingleTarget(target, from, damage, isCritical, {}, owner->shootableType,
-                             record->ExtraStat, record->Knockback, record->effectType,
-                             record->Rotate);
+    // A volley: the bonus projectiles of the player's parameters follow the first shot, each
+    // launch spaced like any other.
+    const int shots =
+        std::max(1, owner->buffsAndParams ? owner->buffsAndParams->ProjectileCount : 1);
+    for (int i = 0; i < shots; ++i)
+        FireBulletAtSingleTarget(target, from, damage, isCritical, {}, owner->shootableType,
+                                 record->ExtraStat, record->Knockback, record->effectType,
+                                 record->Rotate);
 }
 
 void GunsHandler::FireBulletAtSingleTarget(Combatant* target, const glm::vec3& spawnPos,

@@ -25,7 +25,26 @@ namespace game {
 
 void UnifiedCharacterHandler::Awake() {
     CharacterHandler::Awake();
+    // A block built afresh from the definition carries none of the bonuses yet.
+    OnBuffsInitialized.Subscribe([this](CharacterHandler*) { appliedBonuses_ = {}; });
     if (!SkinsManager) SkinsManager = gameObject().GetComponent<game::SkinManager>();
+}
+
+void UnifiedCharacterHandler::RefreshStats() {
+    if (!buffsAndParams) return;
+    ParameterBonuses target;
+    const ParametersManager* params = ParametersManager::Instance();
+    if (params && characterTeam == CharacterTeam::Player) {
+        const bool main = params->playerch.Get() == this;
+        target = ParameterBonuses::For(*params, buffsAndParams->Base(), main);
+    }
+    if (target == appliedBonuses_) return;
+    ParameterBonuses::Apply(*buffsAndParams, appliedBonuses_, target);
+    appliedBonuses_ = target;
+    if (CharacterCanvas* canvas = characterCanvas.Get()) {
+        canvas->RefreshHealthUI();
+        canvas->RefreshArmourUI();
+    }
 }
 
 bool UnifiedCharacterHandler::HasGunHandler() const {

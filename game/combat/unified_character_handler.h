@@ -9,6 +9,7 @@
 
 #include "engine/core/object.h"
 #include "game/combat/character_handler.h"
+#include "game/combat/parameter_bonuses.h"
 #include "game/content/level_records.h"
 
 namespace game {
@@ -25,7 +26,10 @@ class UnifiedCharacterHandler : public CharacterHandler {
     const TroopCatalogue* troops = nullptr;
 
     void Awake() override;
-    void RefreshStats() override {}
+    // Brings the stat block in line with the player parameters: the main character takes the
+    // hero's kinds, every player unit the army's (game/combat/parameter_bonuses.h).
+    void RefreshStats() override;
+    const ParameterBonuses& appliedBonuses() const { return appliedBonuses_; }
     void InitializeState(game::CharacterType type) override;
     void InitializeState(const ItemData* data, int level) override;
     void InitCharacter(int a_characterLevel) override;
@@ -42,6 +46,8 @@ class UnifiedCharacterHandler : public CharacterHandler {
     // Applies the skin of the block's level: sprites, look, combat type, scale.
     void ApplyLevelSkin(bool copyWeapon);
     void InstallLook(const game::SkinData& skin);
+
+    ParameterBonuses appliedBonuses_;
 };
 
 class MeleeHandler : public UnifiedCharacterHandler {};

@@ -53,6 +53,13 @@ std::string WaveScheduleFileForLevel(int levelIndex) {
     return fmt::format("waves/level_{:03}.json", levelIndex + 1);
 }
 
+const WaveSchedule* ScheduleForLevel(const std::map<int, WaveSchedule>& schedules, int levelIndex) {
+    if (schedules.empty() || levelIndex < 0) return nullptr;
+    auto it = schedules.upper_bound(levelIndex);
+    if (it == schedules.begin()) return nullptr;
+    return &std::prev(it)->second;
+}
+
 int WaveDef::SubwaveDef::TotalEnemyCount() const {
     int total = 0;
     for (const WaveEnemyEntry& e : enemies)

@@ -73,4 +73,9 @@ struct WaveSchedule {
 // level's map array, from level_001.json for index 0.
 std::string WaveScheduleFileForLevel(int levelIndex);
 
+// The schedule a level plays: its own file, else (a level past the authored ones) the last
+// authored schedule before it, whose enemies take that level's map buff like any others. Null
+// when no schedule at or below the level exists.
+const WaveSchedule* ScheduleForLevel(const std::map<int, WaveSchedule>& schedules, int levelIndex);
+
 }  // namespace game

@@ -12,4 +12,9 @@ void Combatant::UnregisterWithTroopManager(std::optional<CharacterTeam> override
     if (auto* tm = TroopManager::Instance()) tm->UnregisterTroop(this, overrideTeam);
 }
 
+void Combatant::RaiseDied() {
+    OnDied.Invoke(this);
+    if (auto* tm = TroopManager::Instance()) tm->OnCombatantDied.Invoke(this);
+}
+
 }  // namespace game

@@ -35,7 +35,8 @@ class Combatant : public engine::Component {
     // Leaving runs the wipe-out test.
     void RegisterWithTroopManager(std::optional<CharacterTeam> overrideTeam = std::nullopt);
     void UnregisterWithTroopManager(std::optional<CharacterTeam> overrideTeam = std::nullopt);
-    void RaiseDied() { OnDied.Invoke(this); }
+    // Raises OnDied, then the registry's death notice.
+    void RaiseDied();
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/event.h"
 #include "engine/core/singleton.h"
 #include "game/core/combatant.h"
 
@@ -18,6 +19,8 @@ class TroopManager : public engine::Singleton<TroopManager> {
 
     List allPlayerTroops;
     List allEnemyTroops;
+    // Every death of a combatant of the match (units, forts, castles), after its own OnDied.
+    engine::Event<Combatant*> OnCombatantDied;
 
     int playerTroopCount() const { return static_cast<int>(allPlayerTroops.size()); }
     int enemyTroopCount() const { return static_cast<int>(allEnemyTroops.size()); }

@@ -139,6 +139,10 @@ void UIGearPurchase::ReRoll() {
 }
 
 void UIGearPurchase::StartWaveButton() {
+    if (fightHandler) {
+        fightHandler();
+        return;
+    }
     if (MatchPhase* phase = MatchPhase::Current()) phase->OnWaveStart();
 }
 

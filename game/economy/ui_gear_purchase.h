@@ -4,6 +4,7 @@
 // every unsold card.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -44,6 +45,9 @@ class UIGearPurchase : public engine::Singleton<UIGearPurchase> {
     const GameData* gamedata = nullptr;
     engine::Ref<DragManager> dragManager;
     int RerollLevel = 0;
+    // What the fight button does when set (the match's loop starts its next wave); the match
+    // phase's OnWaveStart otherwise. The button has this one handler.
+    std::function<void()> fightHandler;
 
     // Raised every time the shop is shown.
     static engine::Event<>& OShopActive();

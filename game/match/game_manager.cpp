@@ -171,6 +171,7 @@ void GameManager::OnItemPurchased() {
 }
 
 void GameManager::UpdateTurnUI() {
+    if (movesCounter) Moves = movesCounter();
     if (auto* t = turnTypeText.Get()) {
         t->SetText(IsPlayerTurn ? turnTextPlayer : turnTextEnemy);
         t->color = IsPlayerTurn ? turnColorPlayer : turnColorEnemy;

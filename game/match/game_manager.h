@@ -58,6 +58,9 @@ class GameManager : public engine::Singleton<GameManager, MatchPhase> {
     bool isteamActivated = false;
     // Seconds of the moves counter fade.
     float turnFadeDuration = 0.5f;
+    // What the moves counter counts when set (the waves fought); Moves follows it at every
+    // banner refresh.
+    std::function<int()> movesCounter;
 
     // The persistent diamond balance ("Diamonds").
     static int Diamond();

@@ -123,14 +123,34 @@ void WaveManager::ClampSpawnPadding() {
 void WaveManager::BindStartButton() {
     engine::Button* b = startWaveButton.Get();
     if (!b) return;
-    b->onClick.RemoveAllListeners();
+    // A button of the schedule's own. It adds its handler and leaves any other in place: a
+    // button that also ends an arranging phase elsewhere must keep doing so.
     b->onClick.AddListener([this] {
         try {
-            StartNextWave(false);
+            OnFightPressed();
         } catch (const std::exception& e) {
             engine::Log::Error(kTag, std::string("StartNextWave failed: ") + e.what() + "\n");
         }
     });
+}
+
+bool WaveManager::OnFightPressed() {
+    if (MatchOver() || waves.empty()) {
+        if (waves.empty()) engine::Log::Error(kTag, "No waves configured.");
+        return false;
+    }
+    if (!started_) {
+        StartNextWave(false);
+        return started_;
+    }
+    if (!waveCleared_) return false;  // a wave runs
+    StartNextWave(true);
+    return true;
+}
+
+int WaveManager::DisplayedWaveNumber() const {
+    const int next = currentWaveIndex + (waveCleared_ ? 2 : 1);
+    return std::min(next, std::max(1, GetTotalWaves()));
 }
 
 void WaveManager::Start() {
@@ -191,8 +211,17 @@ void WaveManager::Update() {
         PooledUnit* u = watched_[i - 1].unit.Get();
         const bool pooled = !u || !u->gameObject().activeInHierarchy() ||
                             (pool && pool->enemyPool && pool->enemyPool->IsIdle(u));
-        if (pooled) Forget(i - 1);
+        if (pooled) ForgetUntimely(i - 1);
     }
+}
+
+void WaveManager::ForgetUntimely(size_t index) {
+    const int serial = watched_[index].subwave;
+    Forget(index);
+    // It will never die now: like a unit the pool could not give, it leaves the count.
+    if (serial != subwaveSerial_ || !awaitingKills_ || MatchOver()) return;
+    spawnedEnemy -= 1;
+    if (zombiesLeft >= spawnedEnemy && enemiesSpawned >= spawnedEnemy) ContinueWave();
 }
 
 CharacterHandlerPool* WaveManager::UnitPool() const {
@@ -208,7 +237,8 @@ bool WaveManager::MatchOver() const {
 
 void WaveManager::RefreshProgressText() {
     if (engine::Text* t = waveProgressText.Get())
-        if (!AreAllWavesCompleted()) t->SetText(GetWaveProgress());
+        if (!AreAllWavesCompleted())
+            t->SetText(fmt::format("WAVE {0}/{1}", DisplayedWaveNumber(), GetTotalWaves()));
 }
 
 // ---- Waves
@@ -234,6 +264,7 @@ void WaveManager::StartNextWave(bool isRestart) {
     // runs at a time.
     if (!isRestart && started_) return;
     started_ = true;
+    waveCleared_ = false;
     HoldWipeOutWhileWavesRemain();
     GameManager* gm = GameManager::Instance();
     if (gm) gm->gameStarted = true;
@@ -391,10 +422,16 @@ void WaveManager::ContinueWave() {
     if (GameManager* gm = GameManager::Instance()) gm->OnWaveOver(false);
     currentSubwaveIndex += 1;
     const Wave* wave = currentWave();
-    if (wave && currentSubwaveIndex < static_cast<int>(wave->subwaves.size()))
+    if (wave && currentSubwaveIndex < static_cast<int>(wave->subwaves.size())) {
         ExecuteWithDelay([this] { LoadSubwaveWithDelay(); }, kSubwaveLeadIn);
-    else
+    } else if (currentWaveIndex + 1 < GetTotalWaves()) {
+        // The next wave waits for the fight button; the last one wins at once.
+        waveCleared_ = true;
+        RefreshProgressText();
+        OnWaveCleared.Invoke(currentWaveIndex);
+    } else {
         StartNextWave(true);
+    }
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(SoundType::CardPick, 1.0f);
 }
 

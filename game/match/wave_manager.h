@@ -2,10 +2,11 @@
 // A subwave's enemies come in random order, in small groups from points on an ellipse around a
 // spawn point (never straight from the left or right), walk in from off screen and are paced
 // by the wave's interval, faster while they are being killed quickly. The schedule counts the
-// deaths of the units it spawned; a cleared subwave is followed by the next after a pause, and
-// clearing the last subwave of the last wave wins the match. While waves remain, an empty enemy
-// side does not win. A schedule may also place a castle on the enemy side whose fall decides
-// the match.
+// deaths of the units it spawned; a cleared subwave is followed by the next after a pause. A
+// cleared wave waits for the fight button (the match hands out its reward meanwhile), and
+// clearing the last subwave of the last wave wins the match at once. While waves remain, an
+// empty enemy side does not win. A schedule may also place a castle on the enemy side whose
+// fall decides the match.
 #pragma once
 
 #include <functional>
@@ -84,9 +85,11 @@ class WaveManager : public engine::Component {
     bool spawnImmediately = false;
     float lastKillTime = 0;
     engine::Ref<CharacterHandlerPool> characterHandlerPool;  // the match controller's when unset
-    // Shows GetWaveProgress() while a wave runs; may be absent.
+    // Shows the wave running or coming next ("WAVE 2/3"); may be absent.
     engine::Ref<engine::Text> waveProgressText;
     UnitControls unitControls;
+    // Raised when every subwave of a wave that is not the last one is cleared (its index).
+    engine::Event<int> OnWaveCleared;
 
     // Copies the schedule and its settings (the padding is validated).
     void Configure(const Schedule& schedule);
@@ -99,6 +102,9 @@ class WaveManager : public engine::Component {
     const Wave::SubwaveDef* currentSubwave() const;
 
     void StartNextWave(bool isRestart);
+    // The fight button: the first wave, or the next one after a cleared wave; true when it
+    // started one. Ignored (false) while a wave runs and after the match.
+    bool OnFightPressed();
     // The death of a unit this schedule spawned for the running subwave.
     void CheckWaveStatus(PooledUnit* unit);
     void ContinueWave();
@@ -122,6 +128,12 @@ class WaveManager : public engine::Component {
     const Wave* GetCurrentWave() const { return currentWave(); }
     bool IsZombieLeft() const { return zombiesLeft < spawnedEnemy; }
     std::string GetWaveProgress() const;
+    // The wave that runs, or the one the next fight starts (1-based).
+    int DisplayedWaveNumber() const;
+    // The running wave is cleared and the next one waits for the fight button.
+    bool waveCleared() const { return waveCleared_; }
+    // A wave is spawning or being fought.
+    bool waveRunning() const { return started_ && !waveCleared_ && !AreAllWavesCompleted(); }
 
     // Whether a subwave's kills are being counted now.
     bool awaitingKills() const { return awaitingKills_; }
@@ -147,6 +159,8 @@ class WaveManager : public engine::Component {
     void ClampSpawnPadding();
     void RefreshProgressText();
     void BindStartButton();
+    // A watched unit taken back without dying: the running subwave waits for one unit less.
+    void ForgetUntimely(size_t index);
     CharacterHandlerPool* UnitPool() const;
     bool MatchOver() const;
 
@@ -159,6 +173,7 @@ class WaveManager : public engine::Component {
     bool holdInstalled_ = false;
 
     bool started_ = false;
+    bool waveCleared_ = false;
     bool awaitingKills_ = false;
     int subwaveSerial_ = 0;
     engine::RoutineHandle spawnRoutine_;

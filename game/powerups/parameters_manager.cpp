@@ -8,6 +8,7 @@
 #include "game/content/item_data.h"
 #include "game/core/data_handler.h"
 #include "game/core/save_store.h"
+#include "game/core/troop_manager.h"
 
 namespace game {
 
@@ -55,6 +56,11 @@ void ParametersManager::InitializeParameters() {
     init(UpgradeType::Armor, &ParametersManager::RefreshPlayerStats,
          base ? std::optional<float>(static_cast<float>(base->Armour)) : std::nullopt, true);
     init(UpgradeType::BonusProjectile, &ParametersManager::HandleBonusProjectile, 1.0f, true);
+    // Combat reads these from the stat blocks, so a change has to reach them; the authored
+    // values stay.
+    for (UpgradeType t : {UpgradeType::DamageReduction, UpgradeType::EnemyMissChance})
+        if (PowerupParameter* p = GetParameterByType(t))
+            p->onClaimAction = [this](float a, float b) { RefreshPlayerStats(a, b); };
 }
 
 PowerupParameter* ParametersManager::GetParameterByType(UpgradeType type) {
@@ -106,6 +112,13 @@ void ParametersManager::UsePowerup(UpgradeType type, int count) {
     if (PowerupParameter* p = GetParameterByType(type)) p->Use(count);
 }
 
+void ParametersManager::ConsumeAll(UpgradeType type) {
+    PowerupParameter* p = GetParameterByType(type);
+    if (!p || !p->isConsumable || p->currentValue <= 0) return;
+    p->currentValue = 0;
+    RefreshArmy();
+}
+
 void ParametersManager::SaveParameters() {
     for (size_t i = 0; i < powerupParameters.size(); ++i)
         prefs::SetFloat(ValueKey(static_cast<int>(i)), powerupParameters[i].currentValue);
@@ -126,14 +139,24 @@ IParameterTarget* ParametersManager::Target() const {
 }
 
 void ParametersManager::RefreshPlayerStats(float, float) {
-    if (IParameterTarget* ch = Target()) ch->RefreshStats();
+    RefreshArmy();
+}
+
+void ParametersManager::RefreshArmy() {
+    IParameterTarget* hero = Target();
+    if (hero) hero->RefreshStats();
+    TroopManager* troops = TroopManager::Instance();
+    if (!troops) return;
+    // Copy: a refresh never changes the registry, but the list is not ours to hold.
+    const TroopManager::List list = troops->allPlayerTroops;
+    for (const auto& ref : list)
+        if (auto* unit = dynamic_cast<IParameterTarget*>(ref.Get()); unit && unit != hero)
+            unit->RefreshStats();
 }
 
 void ParametersManager::HandleMaxHealth(float value, float lastValue) {
-    IParameterTarget* ch = Target();
-    if (!ch) return;
-    ch->RefreshStats();
-    ch->Heal(engine::TruncToInt(value - lastValue));
+    RefreshArmy();
+    if (IParameterTarget* ch = Target()) ch->Heal(engine::TruncToInt(value - lastValue));
 }
 
 void ParametersManager::HandleHeal(float, float) {
@@ -148,10 +171,12 @@ void ParametersManager::HandleDoubleDamageOnLowHealth(float, float) {
 
 void ParametersManager::HandleHealthSteal(float, float) {
     if (IParameterTarget* ch = Target()) ch->EnableHealthSteal();
+    // The share stolen grows with the parameter.
+    RefreshArmy();
 }
 
 void ParametersManager::HandleBonusProjectile(float, float) {
-    if (IParameterTarget* ch = Target()) ch->RefreshStats();
+    RefreshArmy();
 }
 
 }  // namespace game

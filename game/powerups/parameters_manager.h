@@ -17,6 +17,8 @@ namespace game {
 struct ItemData;
 
 // What the reactions change on the player's main character; the combat unit implements it.
+// RefreshStats brings the unit's stat block in line with the parameters (any number of calls
+// give the same block).
 class IParameterTarget {
   public:
     virtual ~IParameterTarget() = default;
@@ -52,6 +54,9 @@ class ParametersManager : public engine::Singleton<ParametersManager> {
     // The value truncated when it is above an integer drawn from 0..99, else 0.
     int ShuffleChanceBasedPowerup(UpgradeType type);
     void UsePowerup(UpgradeType type, int count);
+    // A consumable entry spent to nothing (a boost that lasts one wave), then the army
+    // refreshed; other entries are left alone.
+    void ConsumeAll(UpgradeType type);
     // "Powerup_{i}_CurrentValue" for every entry.
     void SaveParameters();
     void LoadParameters();
@@ -63,6 +68,10 @@ class ParametersManager : public engine::Singleton<ParametersManager> {
     void HandleDoubleDamageOnLowHealth(float currentval, float lastval);
     void HandleHealthSteal(float currentval, float lastval);
     void HandleBonusProjectile(float currentval, float lastval);
+    // RefreshStats on the main character and on every registered player unit that takes
+    // parameters (their stat blocks follow the parameters of their kind).
+    void RefreshArmy();
+    IParameterTarget* MainCharacter() const { return Target(); }
 
   private:
     IParameterTarget* Target() const;

@@ -185,6 +185,10 @@ std::vector<CampaignLevel> PlayGreedyCampaign(
                     if (!bot.PlayTurn(why)) return fail(line, why);
                     continue;
                 }
+                if (gm->state == GameState::Powerups) {
+                    if (!bot.PlayReward(why)) return fail(line, why);
+                    continue;
+                }
                 session.Step();
             }
             line.seconds += rt.time.time() - start;

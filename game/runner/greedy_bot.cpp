@@ -14,6 +14,7 @@
 #include "game/match/init.h"
 #include "game/match/wave_manager.h"
 #include "game/runner/match_reader.h"
+#include "game/runner/reward_reader.h"
 #include "game/runner/session.h"
 
 namespace game::runner {
@@ -143,6 +144,11 @@ bool Over() {
     return gm && gm->gameOver;
 }
 
+bool InPowerups() {
+    const GameManager* gm = GameManager::Instance();
+    return gm && !gm->gameOver && gm->state == GameState::Powerups;
+}
+
 // Steps until the predicate holds or `seconds` of steps have run.
 template <typename Pred>
 bool StepUntil(Session& s, double seconds, Pred pred) {
@@ -210,6 +216,39 @@ void ReadEnd(BotMatchResult& r) {
 }
 
 }  // namespace
+
+bool GreedyBot::PlayReward(std::string& error) {
+    constexpr double kRewardSeconds = 5.0;
+    // The cards fly in one after the other; a player taps once they stand still.
+    constexpr int kEntranceFrames = 60;
+    session_.Step(kEntranceFrames);
+    if (!InPowerups()) return true;
+    const RewardsInfo rewards = ReadRewards();
+    std::optional<Target> press;
+    if (rewards.popup && !rewards.popup->empty()) {
+        // A card on every free cell beats one card.
+        const PopupChoiceInfo* pick = &rewards.popup->front();
+        for (const PopupChoiceInfo& c : *rewards.popup)
+            if (c.all) pick = &c;
+        press = UiTarget("PopupChoice_" + std::to_string(pick->slot));
+    } else if (rewards.panel && !rewards.panel->closing) {
+        const PowerupOfferInfo* best = nullptr;
+        for (const PowerupOfferInfo& o : rewards.panel->offer)
+            if (o.affordable && (!best || o.price > best->price)) best = &o;
+        press = UiTarget(best ? "PowerupCard_" + std::to_string(best->slot) : std::string("Skip"));
+    }
+    if (!press) {
+        session_.Step();
+        return true;
+    }
+    if (!session_.Tap(*press, &error)) return false;
+    ++actions_;
+    if (!StepUntil(session_, kRewardSeconds, [] { return !InPowerups(); })) {
+        error = "pressing " + press->text + " did not close the reward";
+        return false;
+    }
+    return true;
+}
 
 Json ToJson(const BotMatchResult& r) {
     Json j;
@@ -282,6 +321,13 @@ BotMatchResult PlayGreedyMatch(const BotMatchConfig& config) {
     while (!Over() && elapsed() < config.maxSeconds) {
         if (InArrange()) {
             if (!bot.PlayTurn(why)) {
+                r.actions = bot.actions();
+                return finish("error", why);
+            }
+            continue;
+        }
+        if (InPowerups()) {
+            if (!bot.PlayReward(why)) {
                 r.actions = bot.actions();
                 return finish("error", why);
             }

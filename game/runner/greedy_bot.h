@@ -1,7 +1,9 @@
 // A bot that plays whole matches through the same pointer input as a player: while arranging
 // it merges equal levels on its grid, buys every shop card it can afford (onto a card of the
-// same level, else a free cell), spends build points on the tray, then presses fight; it
-// repeats that each time the match comes back to arranging, until the match is over.
+// same level, else a free cell), spends build points on the tray, then presses fight; between
+// waves it picks a card of the building popup (one for every free cell when offered) and buys
+// the dearest powerup it can afford, else skips. It repeats that every wave until the match is
+// over.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +61,9 @@ class GreedyBot {
     // One arranging turn: moves until none is left, then the fight button. False with `error`
     // when the fight could not be started.
     bool PlayTurn(std::string& error);
+    // One reward between waves (the popup or the powerup panel); false with `error` when the
+    // match does not go on from it.
+    bool PlayReward(std::string& error);
     int actions() const { return actions_; }
 
   private:

@@ -17,6 +17,7 @@
 #include "game/runner/home_reader.h"
 #include "game/runner/layout_check.h"
 #include "game/runner/match_reader.h"
+#include "game/runner/reward_reader.h"
 
 namespace game::runner {
 
@@ -123,6 +124,15 @@ Json HeroJson() {
         h["totalHealth"] = nullptr;
     }
     h["alive"] = hero->isAlive();
+    // What the powerups change on the hero.
+    if (auto* ch = dynamic_cast<CharacterHandler*>(hero); ch && ch->buffsAndParams) {
+        const BuffsAndParams& b = *ch->buffsAndParams;
+        h["attack"] = Number(b.AttacksDamage);
+        h["armour"] = b.Armour;
+        h["damageReduction"] = Number(b.DamageReductionPercent);
+        h["missChance"] = Number(b.EnemyMissChancePercent);
+        h["healthSteal"] = Number(b.HealthStealPercent);
+    }
     return h;
 }
 
@@ -246,7 +256,13 @@ Json BuildSnapshot(engine::Runtime& rt, SnapshotExtras extras) {
                    {"enemy", troops ? Json(troops->enemyTroopCount()) : Json(nullptr)}};
     s["units"] = UnitsJson(scene);
     s["hero"] = HeroJson();
-    s["panels"] = {{"win", m.winPanel}, {"fail", m.failPanel}, {"powerups", m.powerupsPanel}};
+    const RewardsInfo rewards = ReadRewards();
+    s["panels"] = {{"win", m.winPanel},
+                   {"fail", m.failPanel},
+                   {"powerups", PowerupPanelJson(rewards)},
+                   {"buildingPopup", BuildingPopupJson(rewards)}};
+    s["wave"] = WaveJson(rewards);
+    s["parameters"] = ParametersJson(rewards);
     AddScreenState(rt, s);
     s["buttons"] = ButtonsJson(rt);
     s["texts"] = TextsJson(rt);

@@ -144,6 +144,17 @@ std::shared_ptr<const GameContent> LoadGameContent(const engine::DataDir& dir,
     if (stop()) return nullptr;
     content->waves = std::make_shared<const std::map<int, WaveSchedule>>(
         waves ? std::move(*waves) : std::map<int, WaveSchedule>{});
+    if (content->board) {
+        auto powerups = LoadPowerupContent(dir, content->board->buildings.get());
+        if (!powerups && !report.Add(powerups.Error())) return nullptr;
+        if (stop()) return nullptr;
+        if (powerups)
+            content->powerups = std::make_shared<const PowerupContent>(std::move(*powerups));
+    }
+    auto advance = LoadBattlefieldAdvance(dir);
+    if (!advance && !report.Add(advance.Error())) return nullptr;
+    if (stop()) return nullptr;
+    if (advance) content->advance = std::move(*advance);
 
     const engine::SpriteIds sprites = engine::SpriteIds::Of(dir);
     if (!LoadInto(

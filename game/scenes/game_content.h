@@ -14,10 +14,12 @@
 #include "engine/data/data_loader.h"
 #include "engine/data/data_report.h"
 #include "game/board/board_layout.h"
+#include "game/content/battlefield_advance.h"
 #include "game/content/combat_content.h"
 #include "game/content/game_data.h"
 #include "game/content/map_array_loader.h"
 #include "game/content/meta_config.h"
+#include "game/content/powerup_records.h"
 #include "game/content/wave_schedule.h"
 #include "game/core/audio_manager.h"
 #include "game/scenes/scene_layouts.h"
@@ -51,6 +53,9 @@ struct GameContent {
     std::shared_ptr<const CombatContent> combat;
     // By level index; a level without a file has none.
     std::shared_ptr<const std::map<int, WaveSchedule>> waves;
+    // The rewards between waves (powerups/) and the battlefield advance (layouts/advance.json).
+    std::shared_ptr<const PowerupContent> powerups;
+    BattlefieldAdvance advance;
     SoundTable sounds;
     // The home screen's prices, skills and publisher addresses.
     MetaConfig meta;

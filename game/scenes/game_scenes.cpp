@@ -279,6 +279,7 @@ void BuildMatchScene(engine::Scene& scene, const std::shared_ptr<const GameConte
                           cam,
                           hub,
                           {}};
+    ctx.popups = &popups->transform();
     for (const auto& hook : hooks.match)
         hook(ctx);
     poolObject->SetActive(true);

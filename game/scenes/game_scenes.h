@@ -49,6 +49,8 @@ struct MatchBuildContext : SceneBuildContext {
     CanvasData* hud;         // the HUD hub the hooks register their panels with
     // The combatant whose death fails the match; a hook sets it (none: the hero cannot fail it).
     engine::Ref<Combatant> hero;
+    // The screen canvas above the HUD that the end panels use (kPopupCanvasOrder).
+    engine::Transform* popups = nullptr;
 };
 
 struct SceneHooks {

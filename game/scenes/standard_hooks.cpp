@@ -16,6 +16,7 @@
 #include "game/meta/skills_manager.h"
 #include "game/presentation/canvas_data.h"
 #include "game/scenes/match_controls_builder.h"
+#include "game/scenes/match_rewards_builder.h"
 #include "game/scenes/meta_hooks.h"
 
 namespace game {
@@ -87,17 +88,19 @@ SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOpt
         BuildMatchControls(c, {economy.shop.fightButton, options.startSpeed});
 
         const int level = Init::CurrentLevelSelected();
-        const WaveSchedule* schedule = nullptr;
-        if (auto it = data.waves->find(level); it != data.waves->end()) schedule = &it->second;
+        const WaveSchedule* schedule = ScheduleForLevel(*data.waves, level);
+        WaveManager* waves = nullptr;
         if (schedule) {
-            WaveManager* waves =
-                BuildWaveSchedule(c.scene, c.canvas, c.world, *schedule, economy.shop.fightButton,
-                                  &c.unitPool, WaveLabel(economyLayout));
+            // The fight button is the shop's; the match loop starts each wave from it.
+            waves = BuildWaveSchedule(c.scene, c.canvas, c.world, *schedule, nullptr, &c.unitPool,
+                                      WaveLabel(economyLayout));
             if (CanvasData* hub = c.hud) hub->WaveText = &waves->waveProgressText->gameObject();
             if (schedule->castle)
                 BuildMatchCastle(c.world, *schedule->castle, data.board->layout, setup, level,
                                  data.gameData);
         }
+        if (c.popups)
+            BuildMatchRewards(c, *c.popups, data, objects, economy, waves, combatScene.parameters);
         InstallSavedMatchKeeper(c, objects, economy, data);
     });
     AddMetaHooks(hooks, content, options);

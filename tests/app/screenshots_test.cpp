@@ -151,7 +151,9 @@ const std::vector<std::string> kShipped = {"fresh_match",
                                            "home_settings",
                                            "home_level_up",
                                            "home_coin_burst",
-                                           "home_continue"};
+                                           "home_continue",
+                                           "powerup_panel",
+                                           "building_popup"};
 
 TEST_F(ScreenshotTest, EveryShippedScriptGivesAFullyDrawnPicture) {
     auto shots = RunShipped(kShipped);
@@ -191,7 +193,10 @@ TEST_F(ScreenshotTest, EveryShippedScriptGivesAFullyDrawnPicture) {
                           Pair{"home_level_select", "home_battle", kCentrePanel, 0.1},
                           Pair{"home_settings", "home_battle", kCentrePanel, 0.3},
                           Pair{"home_level_up", "home_settings", kCentrePanel, 0.1},
-                          Pair{"home_continue", "home_battle", kCentrePanel, 0.3}}) {
+                          Pair{"home_continue", "home_battle", kCentrePanel, 0.3},
+                          Pair{"powerup_panel", "fresh_match", kCentrePanel, 0.5},
+                          Pair{"building_popup", "fresh_match", kCentrePanel, 0.5},
+                          Pair{"powerup_panel", "building_popup", kCentrePanel, 0.1}}) {
         const double share = DifferingShare(*shots[p.a].image, *shots[p.b].image, p.region);
         EXPECT_GT(share, p.minShare) << p.a << " vs " << p.b << " in " << p.region.what;
     }

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "engine/data/data_loader.h"
 #include "game/board/board_layout.h"
 #include "game/content/building_data.h"
@@ -245,6 +248,73 @@ TEST_F(ShippedContent, EachGridStartsWithRoomToMergeAndToGrow) {
         EXPECT_GE(free, 3);
         EXPECT_GE(cells - free, 3);
     }
+}
+
+TEST_F(ShippedContent, TheRewardsBetweenWavesAreAuthoredAndMeanSomething) {
+    ASSERT_TRUE(data().content->powerups);
+    const PowerupContent& rewards = *data().content->powerups;
+    std::set<UpgradeType> kinds;
+    std::set<std::string> names;
+    bool free = false, silver = false, golden = false;
+    for (const PowerupDefinition& d : rewards.definitions) {
+        SCOPED_TRACE(d.name);
+        EXPECT_TRUE(IsOfferableKind(d.upgradeType));
+        EXPECT_FALSE(d.isHealthIncrement());  // never offered by the panel
+        EXPECT_TRUE(names.insert(d.name).second) << "two powerups share a name";
+        kinds.insert(d.upgradeType);
+        free = free || d.price == 0;
+        silver = silver || (d.price >= 101 && d.price < 300);
+        golden = golden || d.price >= 300;
+        // Every card is on offer at least once before it maxes out.
+        EXPECT_TRUE(d.maxLevel <= 0 || d.level < d.maxLevel);
+    }
+    EXPECT_GE(kinds.size(), 10u);
+    EXPECT_TRUE(free && silver && golden) << "every price band and a free card";
+
+    ASSERT_GE(rewards.buildingChoices.size(), 4u);
+    std::set<const BuildingData*> spawned;
+    for (const PowerupSpec& s : rewards.buildingChoices) {
+        const BuildingData* def = data().board->buildings->FindDefinition(s.building);
+        ASSERT_TRUE(def) << s.name << ": " << s.building;
+        EXPECT_EQ(def->team, CharacterTeam::Player);
+        // The label says the level the card comes at.
+        EXPECT_EQ(s.level, std::max(1, def->startingLevel)) << s.name;
+        spawned.insert(def);
+    }
+    EXPECT_GT(spawned.size(), 2u) << "more than the two basic buildings";
+}
+
+TEST_F(ShippedContent, EveryBattlefieldThemeScrollsWithoutASeam) {
+    const BattlefieldAdvance& a = data().content->advance;
+    EXPECT_GT(a.DeltaX, 0.0f);
+    EXPECT_GE(a.backgroundCount, 2);
+    for (size_t i = 0; i < data().levels().size(); ++i) {
+        const MapArrayData& l = *data().levels()[i];
+        if (!l.mapData) continue;
+        // The ground has no darkened edges, so it is its own strip.
+        const std::string& strip = a.ScrollingBackgroundFor(l.mapData->baseImage);
+        EXPECT_FALSE(strip.empty()) << "level " << i << " has no scrolling strip";
+        EXPECT_TRUE(
+            std::filesystem::exists(std::string(FORTMERGE_DATA_DIR) + "/sprites/" + strip + ".svg"))
+            << strip;
+    }
+    // Copies of the ground stand one ground height apart, so mirrored neighbours meet.
+    const auto& ground = data().content->matchLayout.mapDresser.ground;
+    ASSERT_FALSE(ground.empty());
+    const glm::vec2 axis = glm::abs(a.axis);
+    EXPECT_NEAR(glm::dot(ground.front().size, axis), a.BackgroundWidthDifference, 0.01f);
+}
+
+TEST_F(ShippedContent, LevelsPastTheAuthoredSchedulesPlayTheLastOne) {
+    const auto& waves = *data().content->waves;
+    ASSERT_FALSE(waves.empty());
+    const int last = waves.rbegin()->first;
+    EXPECT_EQ(ScheduleForLevel(waves, last), &waves.at(last));
+    EXPECT_EQ(ScheduleForLevel(waves, last + 1), &waves.at(last));
+    EXPECT_EQ(ScheduleForLevel(waves, last + 30), &waves.at(last));
+    EXPECT_EQ(ScheduleForLevel(waves, 0), &waves.at(0));
+    EXPECT_EQ(ScheduleForLevel(waves, -1), nullptr);
+    EXPECT_EQ(ScheduleForLevel({}, 3), nullptr);
 }
 
 }  // namespace

@@ -40,7 +40,9 @@
 #include "game/core/troop_manager.h"
 #include "game/economy/economy_builder.h"
 #include "game/economy/enemy_ai_grid_controller.h"
+#include "game/economy/ui_gear_purchase.h"
 #include "game/match/game_manager.h"
+#include "game/match/match_loop.h"
 #include "game/match/wave_builder.h"
 #include "game/presentation/canvas_data.h"
 #include "support/runtime_fixture.h"
@@ -80,6 +82,7 @@ class EconomyMatch : public EconomyRuntime {
     BoardObjects board;
     EconomyObjects eco;
     WaveManager* waves = nullptr;  // with a schedule
+    MatchLoop* loop = nullptr;     // with a schedule
     EconomyLayout economyLayout;
     GameManager* gm = nullptr;
     // Runs after the board and the supply are built, before the controller exists.
@@ -159,9 +162,18 @@ class EconomyMatch : public EconomyRuntime {
             BuildBoard(*scene, world->transform(), hud->transform(), *pools, content, boardInputs);
         eco = BuildMatchEconomy(*scene, hud->transform(), board, content->layout.cellSize,
                                 economyLayout, {.gameData = &gameData, .camera = cam});
-        if (schedule)
+        if (schedule) {
+            // As in the match scene: the shop's fight button starts each wave through the loop.
             waves = BuildWaveSchedule(*scene, hud->transform(), world->transform(), *schedule,
-                                      eco.shop.fightButton, units);
+                                      nullptr, units);
+            loop = scene->CreateObject("MatchLoop")->AddComponent<MatchLoop>();
+            loop->waves = waves;
+            loop->gamedata = &gameData;
+            engine::Ref<MatchLoop> l(loop);
+            eco.shop.shop->fightHandler = [l] {
+                if (l) l->OnFightPressed();
+            };
+        }
         if (!enemyBuilds) eco.enemyBuilder->SetBuildProcessingEnabled(false);
         if (beforeController) beforeController();
         poolObject->SetActive(true);

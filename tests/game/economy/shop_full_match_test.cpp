@@ -45,10 +45,15 @@ class FullMatch : public EconomyMatch {
         Click(ScreenOf(*eco.shop.fightButton->gameObject().GetComponent<engine::RectTransform>()));
     }
 
-    // Plays until the match ends or the time runs out; true when it ended.
+    // Plays until the match ends or the time runs out, pressing FIGHT again each time the
+    // match comes back to arranging between waves; true when it ended.
     bool PlayOut(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0) && !gm->gameOver; ++i)
+        for (int i = 0; i < static_cast<int>(seconds * 60.0) && !gm->gameOver; ++i) {
+            if (gm->state == GameState::CardsArrange &&
+                eco.shop.fightButton->gameObject().activeInHierarchy())
+                PressFight();
             rt.Step();
+        }
         return gm->gameOver;
     }
 
@@ -83,7 +88,7 @@ class FullMatch : public EconomyMatch {
             if (FortInstance* c = ref->AttachedCard.Get())
                 o.bestLevel = std::max(o.bestLevel, c->cardLevel);
         PressFight();
-        o.over = PlayOut(240.0);
+        o.over = PlayOut(schedule ? 600.0 : 240.0);
         o.time = rt.time.time();
         return o;
     }
@@ -134,8 +139,10 @@ TEST_F(FullMatch, AWaveLevelPlaysToTheEndOfItsSchedule) {
     ASSERT_TRUE(schedule) << schedule.Error();
     const Outcome o = PlayToWin(&*schedule);
     ASSERT_TRUE(o.over) << "no end after " << o.time << " s";
-    // Won by the end of the schedule, not by an enemy side that was empty between waves.
+    // Won by the end of the schedule, not by an enemy side that was empty between waves; one
+    // fight per wave.
     EXPECT_TRUE(waves->AreAllWavesCompleted());
+    EXPECT_EQ(loop->wavesFought(), static_cast<int>(schedule->waves.size()));
     int scheduled = 0;
     for (const auto& w : schedule->waves)
         for (const auto& sub : w.subwaves)

@@ -255,26 +255,41 @@ TEST_F(WaveTest, EachSpawnedDeathCountsOnceAndClearsTheSubwave) {
     EXPECT_TRUE(waves->awaitingKills());
 }
 
-TEST_F(WaveTest, ClearingTheLastSubwaveOfTheLastWaveWinsAtOnce) {
+TEST_F(WaveTest, AClearedWaveWaitsForTheFightButtonAndTheLastOneWinsAtOnce) {
     waves->waves = {Wave(0.2f, {{{&goblin, 1}}}), Wave(0.2f, {{{&orc, 1}}})};
     waves->startWaveOnStart = true;
+    std::vector<int> cleared;
+    waves->OnWaveCleared.Subscribe([&](int i) { cleared.push_back(i); });
     Start();
     ASSERT_EQ(spawned.size(), 1u);
     EXPECT_TRUE(waves->BlocksWipeOutWin());
+    EXPECT_FALSE(waves->OnFightPressed());  // a wave runs: the press is ignored
     spawned[0]->Kill();
-    // The next wave starts at once, without a pause.
+    // The first wave is cleared; the next one waits for the fight button.
+    EXPECT_EQ(cleared, std::vector<int>{0});
+    EXPECT_TRUE(waves->waveCleared());
+    EXPECT_EQ(waves->GetCurrentWaveIndex(), 0);
+    EXPECT_EQ(waves->DisplayedWaveNumber(), 2);
+    Run(3.0);
+    EXPECT_EQ(spawned.size(), 1u);
+    EXPECT_FALSE(gm->gameOver);
+    EXPECT_TRUE(waves->BlocksWipeOutWin());
+    EXPECT_TRUE(waves->OnFightPressed());
+    EXPECT_FALSE(waves->OnFightPressed());
     EXPECT_EQ(waves->GetCurrentWaveIndex(), 1);
-    EXPECT_EQ(waves->enemiesSpawned, 1);
     EXPECT_EQ(waves->GetWaveProgress(), "WAVE 2/2");
     ASSERT_EQ(spawned.size(), 2u);
-    EXPECT_FALSE(gm->gameOver);
+    EXPECT_EQ(gm->state, GameState::Combat);
     spawned[1]->Kill();
+    // The last wave wins without a pause and without a press.
     EXPECT_TRUE(gm->gameOver);
+    EXPECT_EQ(cleared, std::vector<int>{0});
     EXPECT_TRUE(waves->AreAllWavesCompleted());
     EXPECT_FALSE(waves->BlocksWipeOutWin());
     // Notifications after the end read nothing past the last wave.
     waves->CheckWaveStatus(nullptr);
     EXPECT_EQ(waves->netZombiesKilled, 2);
+    EXPECT_FALSE(waves->OnFightPressed());
 }
 
 TEST_F(WaveTest, AnEmptyEnemySideDoesNotWinWhileWavesRemain) {
@@ -327,8 +342,8 @@ TEST_F(WaveTest, NothingStartsOrSpawnsOnceTheMatchIsOver) {
     EXPECT_EQ(spawned.size(), 1u);
 }
 
-TEST_F(WaveTest, AUnitTakenBackWithoutDyingIsNoLongerWatched) {
-    waves->waves = {Wave(0.2f, {{{&goblin, 2}}})};
+TEST_F(WaveTest, AUnitTakenBackWithoutDyingIsForgottenAndNoLongerAwaited) {
+    waves->waves = {Wave(0.2f, {{{&goblin, 2}}, {{&orc, 1}}})};
     waves->startWaveOnStart = true;
     Start();
     Run(0.5);
@@ -338,6 +353,7 @@ TEST_F(WaveTest, AUnitTakenBackWithoutDyingIsNoLongerWatched) {
     units->ReturnEnemy(gone);
     rt.Step();
     EXPECT_EQ(waves->watchedUnitCount(), 1);
+    EXPECT_EQ(waves->spawnedEnemy, 1);
     // Handed out again (say to a fort), its death is not the schedule's kill.
     WaveUnit* again = nullptr;
     for (int i = 0; i < 10 && again != gone; ++i)
@@ -345,6 +361,23 @@ TEST_F(WaveTest, AUnitTakenBackWithoutDyingIsNoLongerWatched) {
     ASSERT_EQ(again, gone);
     again->Kill();
     EXPECT_EQ(waves->zombiesLeft, 0);
+    EXPECT_EQ(waves->currentSubwaveIndex, 0);
+    // The one that is left ends the subwave.
+    spawned[1]->Kill();
+    EXPECT_EQ(waves->currentSubwaveIndex, 1);
+}
+
+TEST_F(WaveTest, TheLastUnitTakenBackEndsItsSubwave) {
+    waves->waves = {Wave(0.2f, {{{&goblin, 2}}, {{&orc, 1}}})};
+    waves->startWaveOnStart = true;
+    Start();
+    Run(0.5);
+    ASSERT_EQ(spawned.size(), 2u);
+    spawned[0]->Kill();
+    units->ReturnEnemy(spawned[1]);
+    rt.Step();
+    EXPECT_EQ(waves->currentSubwaveIndex, 1);
+    EXPECT_FALSE(waves->awaitingKills());
 }
 
 TEST_F(WaveTest, WithoutWavesNothingStarts) {

@@ -162,6 +162,12 @@ TEST_F(MatchHud, TheTopBarHoldsItsLabelsClearOfTheEnemyGrid) {
     ASSERT_NE(hub, nullptr);
     ASSERT_TRUE(hub->WaveText);
     engine::Text* wave = hub->WaveText->GetComponent<engine::Text>();
+    // The counter counts the waves fought: none yet, so it is not shown.
+    engine::BuildFrameDrawList(list);
+    EXPECT_EQ(Drawn(gm().turnAmountText.Get()), nullptr);
+    gm().movesCounter = [] { return 1; };
+    gm().UpdateTurnUI();
+    Settle();
     engine::BuildFrameDrawList(list);
     const Box bar = DrawnBox(Named<engine::Image>("Top Bar"));
     const Box title = DrawnBox(gm().turnTypeText.Get());
