@@ -54,6 +54,8 @@ class MatchLoop : public engine::Component {
     // The reward the match is waiting on, if any.
     Reward pendingReward() const { return pending_; }
     int wavesFought() const { return wavesFought_; }
+    // A continued match has already fought this many waves.
+    void ResumeAfterWaves(int fought) { wavesFought_ = fought; }
     // The reward a cleared wave (0-based) earns.
     static Reward RewardAfterWave(int waveIndex) {
         return waveIndex == 0 ? Reward::BuildingPopup : Reward::PowerupPanel;

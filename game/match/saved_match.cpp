@@ -104,6 +104,7 @@ Json SavedMatchRecord::ToJson() const {
     j["dataVersion"] = dataVersion;
     j["level"] = level;
     j["wave"] = waveIndex;
+    j["wavesFought"] = wavesFought;
     j["playerCells"] = CellsJson(playerCells);
     j["enemyCells"] = CellsJson(enemyCells);
     j["coins"] = coins;
@@ -111,6 +112,7 @@ Json SavedMatchRecord::ToJson() const {
     j["buildPointProgress"] = buildPointProgress;
     j["parameters"] = parameterValues;
     j["powerupLevels"] = powerupLevels;
+    j["powerupPrices"] = powerupPrices;
     j["shopOffer"] = shopOffer;
     j["rerollPrice"] = rerollPrice;
     j["rerollLevel"] = rerollLevel;
@@ -133,7 +135,9 @@ std::optional<SavedMatchRecord> SavedMatchRecord::FromJson(const Json& j, std::s
         r.dataVersion = String(j, "dataVersion");
         r.level = Int(j, "level");
         r.waveIndex = Int(j, "wave");
-        if (r.level < 0 || r.waveIndex < 0) throw Bad{"a negative level or wave"};
+        r.wavesFought = Int(j, "wavesFought");
+        if (r.level < 0 || r.waveIndex < 0 || r.wavesFought < 0)
+            throw Bad{"a negative level or wave"};
         r.playerCells = Cells(j, "playerCells");
         r.enemyCells = Cells(j, "enemyCells");
         r.coins = Float(j, "coins");
@@ -146,9 +150,17 @@ std::optional<SavedMatchRecord> SavedMatchRecord::FromJson(const Json& j, std::s
             r.parameterValues.push_back(static_cast<float>(d));
         }
         for (const Json& v : Array(j, "powerupLevels")) {
-            if (!v.is_number_integer()) throw Bad{"a powerup level is not an integer"};
+            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 1000000)
+                throw Bad{"a powerup level is not a whole number from 0"};
             r.powerupLevels.push_back(v.get<int>());
         }
+        for (const Json& v : Array(j, "powerupPrices")) {
+            if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 1000000000)
+                throw Bad{"a powerup price is not a whole number from 0"};
+            r.powerupPrices.push_back(v.get<int>());
+        }
+        if (r.powerupLevels.size() != r.powerupPrices.size())
+            throw Bad{"powerup levels and prices do not pair up"};
         for (const Json& v : Array(j, "shopOffer")) {
             if (!v.is_string()) throw Bad{"a shop offer is not a building id"};
             r.shopOffer.push_back(v.get<std::string>());

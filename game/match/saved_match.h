@@ -1,6 +1,7 @@
 // A match saved at the start of an arranging phase, so that a game killed mid-match can carry
 // on from there: the level and wave, both grids cell by cell (lock number, card building,
-// level and health), the in-match coins and build points, the player parameters, the shop's
+// level and health), the in-match coins and build points, the player parameters and powerups
+// (level and price of each), the shop's
 // offer and reroll price, the enemy builder's points and the random source. It is stored as one
 // versioned JSON record under "SavedMatch" together with "GameSaved" (its level), in one
 // transaction; a record of another format or data version, or one that does not read back,
@@ -34,19 +35,21 @@ struct SavedCell {
 
 struct SavedMatchRecord {
     // Bumped whenever the record's shape changes; another format is never read.
-    static constexpr int kFormat = 1;
+    static constexpr int kFormat = 2;
 
     std::string dataVersion;
     int level = 0;
-    int waveIndex = 0;
+    int waveIndex = 0;  // the wave the next fight starts (0-based)
+    int wavesFought = 0;
     std::vector<SavedCell> playerCells, enemyCells;
     float coins = 0;
     int buildPoints = 0;
     float buildPointProgress = 0;  // the tray's time towards the next point
     // Current value of every player parameter, by UpgradeType value.
     std::vector<float> parameterValues;
-    // Level of every powerup, by UpgradeType value (empty until powerups keep levels).
+    // Level and price of every powerup definition, by its index in the powerup data.
     std::vector<int> powerupLevels;
+    std::vector<int> powerupPrices;
     // The building id offered on each shop slot ("" for an empty slot).
     std::vector<std::string> shopOffer;
     int rerollPrice = 0;

@@ -16,8 +16,10 @@
 #include "game/economy/enemy_ai_grid_controller.h"
 #include "game/economy/gear_selector_manager.h"
 #include "game/economy/ui_gear_purchase.h"
+#include "game/match/match_loop.h"
 #include "game/match/wave_manager.h"
 #include "game/powerups/parameters_manager.h"
+#include "game/powerups/powerups_manager.h"
 
 namespace game {
 
@@ -155,7 +157,8 @@ SavedMatchRecord SavedMatchKeeper::Capture() const {
     SavedMatchRecord r;
     r.dataVersion = dataVersion;
     r.level = level;
-    if (const WaveManager* w = waves.Get()) r.waveIndex = w->currentWaveIndex;
+    if (const WaveManager* w = waves.Get()) r.waveIndex = w->NextWaveIndex();
+    if (const MatchLoop* l = loop.Get()) r.wavesFought = l->wavesFought();
     r.playerCells = CaptureGrid(playerGrid.Get());
     r.enemyCells = CaptureGrid(enemyGrid.Get());
     if (const CoinsManager* c = coins.Get()) r.coins = c->coins;
@@ -166,6 +169,11 @@ SavedMatchRecord SavedMatchKeeper::Capture() const {
     if (const ParametersManager* p = parameters.Get())
         for (const PowerupParameter& param : p->powerupParameters)
             r.parameterValues.push_back(param.currentValue);
+    if (const PowerupsManager* m = powerups.Get())
+        for (const PowerupDefinition& d : m->powerupDataArray) {
+            r.powerupLevels.push_back(d.level);
+            r.powerupPrices.push_back(d.price);
+        }
     if (const UIGearPurchase* s = shop.Get()) {
         for (const BuildingData* b : s->selectedBuildingType)
             r.shopOffer.push_back(b ? b->id : std::string());
@@ -206,6 +214,11 @@ bool SavedMatchKeeper::Fits(const SavedMatchRecord& r, std::string& why) const {
         p && !r.parameterValues.empty() &&
         r.parameterValues.size() != p->powerupParameters.size()) {
         why = "it has another number of player parameters";
+        return false;
+    }
+    if (const PowerupsManager* m = powerups.Get();
+        m && !r.powerupLevels.empty() && r.powerupLevels.size() != m->powerupDataArray.size()) {
+        why = "it has another number of powerups";
         return false;
     }
     return true;
@@ -252,7 +265,13 @@ bool SavedMatchKeeper::Apply(const SavedMatchRecord& r) {
         }
     }
     if (EnemyAIGridController* e = enemyBuilder.Get()) e->enemyBuildPoints = r.enemyBuildPoints;
-    if (WaveManager* w = waves.Get()) w->currentWaveIndex = r.waveIndex;
+    if (PowerupsManager* m = powerups.Get())
+        for (size_t i = 0; i < r.powerupLevels.size() && i < m->powerupDataArray.size(); ++i) {
+            m->powerupDataArray[i].level = r.powerupLevels[i];
+            m->powerupDataArray[i].price = r.powerupPrices[i];
+        }
+    if (WaveManager* w = waves.Get()) w->ResumeAt(r.waveIndex);
+    if (MatchLoop* l = loop.Get()) l->ResumeAfterWaves(r.wavesFought);
     engine::Random::Source().SetState(r.random);
     if (!ok) engine::Log::Warn("[Save] some saved cards could not be put back");
     return ok;

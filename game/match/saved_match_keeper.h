@@ -20,8 +20,10 @@ class CoinsManager;
 class EnemyAIGridController;
 class GearSelectorManager;
 class GridParent;
+class MatchLoop;
 class MatchPhase;
 class ParametersManager;
+class PowerupsManager;
 class UIGearPurchase;
 class WaveManager;
 
@@ -34,7 +36,9 @@ class SavedMatchKeeper : public engine::Component {
     engine::Ref<EnemyAIGridController> enemyBuilder;
     engine::Ref<CoinsManager> coins;
     engine::Ref<ParametersManager> parameters;
-    engine::Ref<WaveManager> waves;  // may be absent
+    engine::Ref<WaveManager> waves;         // may be absent
+    engine::Ref<MatchLoop> loop;            // may be absent
+    engine::Ref<PowerupsManager> powerups;  // may be absent
     // Where saved building ids are looked up.
     const BuildingsDataAll* buildings = nullptr;
     std::string dataVersion;

@@ -148,6 +148,12 @@ bool WaveManager::OnFightPressed() {
     return true;
 }
 
+void WaveManager::ResumeAt(int next) {
+    if (started_) return;
+    currentWaveIndex = std::clamp(next, 0, std::max(0, GetTotalWaves() - 1));
+    RefreshProgressText();
+}
+
 int WaveManager::DisplayedWaveNumber() const {
     const int next = currentWaveIndex + (waveCleared_ ? 2 : 1);
     return std::min(next, std::max(1, GetTotalWaves()));

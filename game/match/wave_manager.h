@@ -132,6 +132,12 @@ class WaveManager : public engine::Component {
     int DisplayedWaveNumber() const;
     // The running wave is cleared and the next one waits for the fight button.
     bool waveCleared() const { return waveCleared_; }
+    // The 0-based wave the next press of the fight button starts.
+    int NextWaveIndex() const {
+        return started_ && waveCleared_ ? currentWaveIndex + 1 : currentWaveIndex;
+    }
+    // A continued match: the next fight starts wave `next` (before the schedule has started).
+    void ResumeAt(int next);
     // A wave is spawning or being fought.
     bool waveRunning() const { return started_ && !waveCleared_ && !AreAllWavesCompleted(); }
 

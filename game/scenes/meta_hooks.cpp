@@ -10,9 +10,11 @@
 #include "game/economy/gear_selector_manager.h"
 #include "game/economy/ui_gear_purchase.h"
 #include "game/match/init.h"
+#include "game/match/match_loop.h"
 #include "game/match/saved_match_keeper.h"
 #include "game/match/wave_manager.h"
 #include "game/powerups/parameters_manager.h"
+#include "game/powerups/powerups_manager.h"
 #include "game/presentation/key_code_commands.h"
 
 namespace game {
@@ -29,6 +31,8 @@ void InstallSavedMatchKeeper(MatchBuildContext& c, const BoardObjects& board,
     keeper->enemyBuilder = economy.enemyBuilder;
     keeper->parameters = c.scene.FindObjectOfType<ParametersManager>(true);
     keeper->waves = c.scene.FindObjectOfType<WaveManager>(true);
+    keeper->loop = c.scene.FindObjectOfType<MatchLoop>(true);
+    keeper->powerups = c.scene.FindObjectOfType<PowerupsManager>(true);
     keeper->buildings = content.board ? content.board->buildings.get() : nullptr;
     keeper->dataVersion = content.dataVersion;
     keeper->level = Init::CurrentLevelSelected();

@@ -33,6 +33,8 @@ SavedMatchRecord Sample() {
     r.buildPointProgress = 0.375f;
     r.parameterValues = {1, 0.5f, 12};
     r.powerupLevels = {0, 2};
+    r.powerupPrices = {10, 40};
+    r.wavesFought = 1;
     r.shopOffer = {"archer_player", "", "frost_player"};
     r.rerollPrice = 15;
     r.rerollLevel = 1;
@@ -66,7 +68,9 @@ TEST(SavedMatchRecordTest, ADamagedRecordIsRefusedWithTheReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"another format", [](auto& j) { j["format"] = 2; }, "format 2"},
+        {"another format", [](auto& j) { j["format"] = 1; }, "format 1"},
+        {"levels without prices", [](auto& j) { j["powerupPrices"].erase(1); }, "pair up"},
+        {"a negative powerup level", [](auto& j) { j["powerupLevels"][0] = -1; }, "powerup level"},
         {"no coins", [](auto& j) { j.erase("coins"); }, "no \"coins\""},
         {"coins as text", [](auto& j) { j["coins"] = "many"; }, "\"coins\" is not a number"},
         {"a negative lock", [](auto& j) { j["playerCells"][1]["lock"] = -1; }, "negative"},
