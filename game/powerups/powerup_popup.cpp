@@ -229,7 +229,9 @@ void PowerupPopupManager::ShowNextPair() {
         h->Init(spec, IconFor(def, spec.level), this);
         if (engine::Image* b = h->badge.Get()) {
             b->sprite = BadgeFor(def);
-            b->gameObject().transform().parent()->gameObject().SetActive(!b->sprite.empty());
+            // The badge's ring goes with it.
+            engine::Transform* ring = b->transform().parent();
+            (ring ? ring->gameObject() : b->gameObject()).SetActive(!b->sprite.empty());
         }
     }
     currentIndex = (currentIndex + static_cast<int>(holders.size())) % n;

@@ -86,7 +86,8 @@ class PowerupDataHolder : public engine::Component {
     engine::Ref<PowerupPopupManager> owner;
     // Shown on a choice that fills every free cell; may be absent.
     engine::Ref<engine::GameObject> allCellsNote;
-    // What the card's troop carries, over the card picture; may be absent.
+    // What the card's troop carries, on a ring over the card picture (its parent); may be
+    // absent.
     engine::Ref<engine::Image> badge;
 
     void Init(const PowerupSpec& a_spec, const std::string& iconSprite,
