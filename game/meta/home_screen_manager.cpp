@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -395,28 +396,34 @@ engine::Routine HomeScreenManager::PlayBurst(int coins, int diamonds) {
     const int coinNow = CoinManagerGlobal::Coins();
     const int diamondNow = diamondManager::Diamond();
     // The counters start from what the player had before the win and count up as icons land.
-    float shownCoins = static_cast<float>(coinNow - coins);
-    float shownDiamonds = static_cast<float>(diamondNow - diamonds);
-    auto show = [this, &shownCoins, &shownDiamonds] {
-        if (auto* t = coinsCount.Get()) t->SetText(ExtensionClass::ToKMB(std::round(shownCoins)));
-        if (auto* t = diamondsCount.Get())
-            t->SetText(ExtensionClass::ToKMB(std::round(shownDiamonds)));
+    // Shared with the icons' tweens, which may outlive this routine when it is stopped early.
+    struct Shown {
+        float coins = 0, diamonds = 0;
+    };
+    auto shown = std::make_shared<Shown>();
+    shown->coins = static_cast<float>(coinNow - coins);
+    shown->diamonds = static_cast<float>(diamondNow - diamonds);
+    engine::Ref<engine::Text> coinsLabel = coinsCount, diamondsLabel = diamondsCount;
+    auto show = [shown, coinsLabel, diamondsLabel] {
+        if (auto* t = coinsLabel.Get()) t->SetText(ExtensionClass::ToKMB(std::round(shown->coins)));
+        if (auto* t = diamondsLabel.Get())
+            t->SetText(ExtensionClass::ToKMB(std::round(shown->diamonds)));
     };
     show();
     co_await engine::WaitRealtime(0.35);
     engine::Transform* origin = burstOrigin.Get();
     float longest = 0.0f;
     auto fly = [&](const std::vector<engine::Ref<engine::Transform>>& sprites,
-                   engine::Transform* target, int amount, float& shown, float delay) {
+                   engine::Transform* target, int amount, float Shown::*counter, float delay) {
         if (!origin || !target || amount <= 0 || sprites.empty()) {
-            shown += static_cast<float>(amount);
+            (*shown).*counter += static_cast<float>(amount);
             return;
         }
         const float share = static_cast<float>(amount) / static_cast<float>(sprites.size());
         for (size_t i = 0; i < sprites.size(); ++i) {
             engine::Transform* s = sprites[i].Get();
             if (!s) {
-                shown += share;
+                (*shown).*counter += share;
                 continue;
             }
             // A ring of icons around the origin, each leaving in turn.
@@ -433,16 +440,16 @@ engine::Routine HomeScreenManager::PlayBurst(int coins, int diamonds) {
                 .SetDelay(start)
                 .SetEase(engine::Ease::InQuad)
                 .SetUpdate(true)
-                .OnComplete([this, ref, tgt, share, &shown, show] {
+                .OnComplete([ref, tgt, share, shown, counter, show] {
                     if (engine::Transform* t = ref.Get()) t->gameObject().SetActive(false);
-                    shown += share;
+                    (*shown).*counter += share;
                     show();
                     Punch(tgt.Get(), 0.25f);
                 });
         }
     };
-    fly(coinSprites, coinTarget.Get(), coins, shownCoins, 0.0f);
-    fly(diamondSprites, diamondTarget.Get(), diamonds, shownDiamonds, 0.25f);
+    fly(coinSprites, coinTarget.Get(), coins, &Shown::coins, 0.0f);
+    fly(diamondSprites, diamondTarget.Get(), diamonds, &Shown::diamonds, 0.25f);
     co_await engine::WaitRealtime(longest + 0.1f);
     burstPlaying_ = false;
     RefreshBalances();
