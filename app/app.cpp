@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/headless_util.h"
+#include "app/replay_mode.h"
 #include "app/screenshot_script.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -88,7 +89,8 @@ int Run(const Options& o) {
     // player's real save location.
     if (o.headless && (!o.script.empty() || !o.bot.empty()))
         return RunHeadlessMode({o.script, o.bot, o.level, o.matches, o.jobs, o.savePath, dataDir,
-                                o.seed.value_or(1), o.campaign});
+                                o.seed.value_or(1), o.campaign, o.record});
+    if (o.headless && !o.replay.empty()) return RunReplayCheck({o.replay, dataDir});
     if (screenshot && !o.script.empty()) {
         ScriptScreenshotOptions so;
         so.run.script = o.script;

@@ -59,6 +59,8 @@ int RunScriptMode(const HeadlessOptions& o) {
     config.seed = o.seed;
     config.installSystems = InstallEngineSystems;
     config.registerScenes = InstallScenes;
+    config.recordPath = o.record;
+    config.gameVersion = FORTMERGE_VERSION;
     game::runner::Session session(std::move(config));
     if (!session.error().empty()) {
         std::fprintf(stderr, "fortmerge: --save: %s\n", session.error().c_str());
