@@ -7,7 +7,9 @@
 
 #include "app/headless_util.h"
 #include "app/replay_mode.h"
+#include "app/replay_viewer.h"
 #include "app/screenshot_script.h"
+#include "app/window_mode.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -90,7 +92,14 @@ int Run(const Options& o) {
     if (o.headless && (!o.script.empty() || !o.bot.empty()))
         return RunHeadlessMode({o.script, o.bot, o.level, o.matches, o.jobs, o.savePath, dataDir,
                                 o.seed.value_or(1), o.campaign, o.record});
-    if (o.headless && !o.replay.empty()) return RunReplayCheck({o.replay, dataDir});
+    if (!o.replay.empty()) {
+        if (o.headless) return RunReplayCheck({o.replay, dataDir});
+        if (screenshot)
+            return RunReplayScreenshot(o.replay, dataDir, o.screenshotPath, o.windowWidth,
+                                       o.windowHeight, o.frames.value_or(kDefaultScreenshotFrames));
+        return RunReplayWindow(o.replay, dataDir, o.windowWidth, o.windowHeight, o.fullscreen,
+                               o.mute, o.speed.value_or(1.0));
+    }
     if (screenshot && !o.script.empty()) {
         ScriptScreenshotOptions so;
         so.run.script = o.script;
@@ -128,6 +137,8 @@ int Run(const Options& o) {
         }
         return true;
     };
+
+    if (!o.headless && !screenshot) return RunWindowGame(o, std::move(ctx));
 
     engine::Random::Seed(ctx.seed);
     engine::Runtime rt;
@@ -169,8 +180,6 @@ int Run(const Options& o) {
         engine::Log::Info("wrote " + o.screenshotPath);
         return saveKept() ? kExitOk : kExitRuntimeError;
     }
-    engine::Log::Info("seed " + std::to_string(ctx.seed));
-    frontend.Run(rt);
     return kExitOk;
 }
 

@@ -159,6 +159,8 @@ void WriteBody(engine::ByteWriter& w, const Replay& p) {
         w.Var(c.step - std::min(prev, c.step));
         prev = std::max(prev, c.step);
         w.U8(static_cast<uint8_t>(c.phase));
+        w.Var(static_cast<uint64_t>(std::max(0, c.wave)));
+        w.Var(static_cast<uint64_t>(std::max(0, c.subwave)));
         w.U64(c.hash);
     }
     const std::string inputs = engine::EncodeInputLog(p.inputs);
@@ -245,11 +247,14 @@ std::string ReadBody(std::string_view body, Replay& p) {
     for (uint64_t i = 0; i < checkpoints && r.ok(); ++i) {
         step += r.Var();
         const uint8_t phase = r.U8();
+        const uint64_t wave = r.Var(), subwave = r.Var();
         const uint64_t hash = r.U64();
         if (!r.ok()) break;
-        if (phase >= kGameStateCount || step > p.steps)
+        constexpr uint64_t kMaxWaves = 1'000'000;
+        if (phase >= kGameStateCount || step > p.steps || wave > kMaxWaves || subwave > kMaxWaves)
             return "damaged: checkpoint " + std::to_string(i) + " is out of range";
-        p.checkpoints.push_back({static_cast<uint32_t>(step), static_cast<GameState>(phase), hash});
+        p.checkpoints.push_back({static_cast<uint32_t>(step), static_cast<GameState>(phase),
+                                 static_cast<int>(wave), static_cast<int>(subwave), hash});
     }
     if (!r.ok()) return cut("checkpoints");
 

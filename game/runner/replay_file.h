@@ -25,9 +25,11 @@ inline constexpr std::string_view kReplayMagic = "FMREPLAY";
 inline constexpr uint16_t kReplayFormatVersion = 1;
 inline constexpr std::string_view kReplayExtension = ".fmr";
 
+// A boundary of the match: its phase, or the wave or subwave of its schedule, changed.
 struct ReplayCheckpoint {
     uint32_t step = 0;  // steps of the match finished
     GameState phase = GameState::CardsArrange;
+    int wave = 0, subwave = 0;  // 0 without a wave schedule
     uint64_t hash = 0;
     bool operator==(const ReplayCheckpoint&) const = default;
 };

@@ -167,6 +167,7 @@ void ReplayPlayer::OnStepEnded() {
         armed_ = false;
         inMatch_ = true;
         steps_ = 0;
+        waves_ = FindWaves(*runtime_);
         if (std::vector<std::string> names = PersistentObjectNames(*runtime_);
             names != replay_.persistentObjects)
             Differ("the run around the match is not the recorded one: run-long objects " +
@@ -177,10 +178,10 @@ void ReplayPlayer::OnStepEnded() {
     if (!inMatch_ || finished_) return;
     ++steps_;
     shop_.Observe();
-    if (GameManager* gm = GameManager::Instance();
-        gm && (!lastPhase_ || *lastPhase_ != gm->state)) {
-        lastPhase_ = gm->state;
-        Checkpoint(gm->state);
+    if (const std::optional<MatchBoundary> now = CurrentBoundary(waves_.Get());
+        now && now != lastBoundary_) {
+        lastBoundary_ = now;
+        Checkpoint(*now);
     }
     if (steps_ >= replay_.steps && replay_.end == ReplayEnd::AfterStep) End();
 }
@@ -196,18 +197,26 @@ void ReplayPlayer::OnSceneUnloading(engine::Scene& scene) {
     End();
 }
 
-void ReplayPlayer::Checkpoint(GameState phase) {
+namespace {
+std::string Describe(GameState phase, int wave, int subwave, uint32_t step) {
+    return std::string(ToString(phase)) + " (wave " + std::to_string(wave) + "." +
+           std::to_string(subwave) + ") at step " + std::to_string(step);
+}
+}  // namespace
+
+void ReplayPlayer::Checkpoint(const MatchBoundary& at) {
     const uint64_t hash = MatchStateHash(*runtime_, replay_.level, shop_);
-    const std::string here = std::string(ToString(phase)) + " at step " + std::to_string(steps_);
+    const std::string here = Describe(at.phase, at.wave, at.subwave, steps_);
     if (nextCheckpoint_ >= replay_.checkpoints.size()) {
         Differ("a change to " + here + " that the recording does not have");
         return;
     }
     const ReplayCheckpoint& want = replay_.checkpoints[nextCheckpoint_++];
     ++compared_;
-    if (want.step != steps_ || want.phase != phase) {
+    if (want.step != steps_ || want.phase != at.phase || want.wave != at.wave ||
+        want.subwave != at.subwave) {
         Differ("a change to " + here + " where the recording changed to " +
-               std::string(ToString(want.phase)) + " at step " + std::to_string(want.step));
+               Describe(want.phase, want.wave, want.subwave, want.step));
     } else if (want.hash != hash) {
         Differ("stateHash " + HashText(hash) + " at the change to " + here + ", recorded " +
                HashText(want.hash));
@@ -221,8 +230,8 @@ void ReplayPlayer::End() {
     finalHash_ = MatchStateHash(*runtime_, replay_.level, shop_);
     if (nextCheckpoint_ < replay_.checkpoints.size()) {
         const ReplayCheckpoint& missed = replay_.checkpoints[nextCheckpoint_];
-        Differ("the recorded change to " + std::string(ToString(missed.phase)) + " at step " +
-               std::to_string(missed.step) + " never came");
+        Differ("the recorded change to " +
+               Describe(missed.phase, missed.wave, missed.subwave, missed.step) + " never came");
     }
     if (*finalHash_ != replay_.finalHash)
         Differ("final stateHash " + HashText(*finalHash_) + ", recorded " +

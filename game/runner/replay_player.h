@@ -16,6 +16,7 @@
 #include "engine/input/input_recorder.h"
 #include "game/runner/match_reader.h"
 #include "game/runner/replay_file.h"
+#include "game/runner/replay_recorder.h"
 #include "game/scenes/launch_context.h"
 
 namespace engine {
@@ -73,7 +74,7 @@ class ReplayPlayer {
     void OnSceneBuilding(int buildIndex);
     void OnSceneUnloading(engine::Scene& scene);
     void OnStepEnded();
-    void Checkpoint(GameState phase);
+    void Checkpoint(const MatchBoundary& at);
     void End();
     void Differ(std::string what);
 
@@ -88,7 +89,8 @@ class ReplayPlayer {
     bool inMatch_ = false;  // its first step has begun
     bool finished_ = false;
     uint32_t steps_ = 0;
-    std::optional<GameState> lastPhase_;
+    std::optional<MatchBoundary> lastBoundary_;
+    engine::Ref<WaveManager> waves_;
     size_t nextCheckpoint_ = 0;
     int compared_ = 0;
     std::string result_;

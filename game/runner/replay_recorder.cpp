@@ -12,6 +12,7 @@
 #include "game/match/end_panels.h"
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
+#include "game/match/wave_manager.h"
 #include "game/runner/snapshot.h"
 #include "game/scenes/game_content.h"
 
@@ -24,6 +25,23 @@ std::vector<std::string> PersistentObjectNames(engine::Runtime& rt) {
         if (const engine::GameObject* go = persistent.ObjectAt(i); !go->IsDestroyed())
             names.push_back(go->name);
     return names;
+}
+
+std::optional<MatchBoundary> CurrentBoundary(const WaveManager* waves) {
+    const GameManager* gm = GameManager::Instance();
+    if (!gm) return std::nullopt;
+    MatchBoundary b;
+    b.phase = gm->state;
+    if (waves) {
+        b.wave = waves->currentWaveIndex;
+        b.subwave = waves->currentSubwaveIndex;
+    }
+    return b;
+}
+
+WaveManager* FindWaves(engine::Runtime& rt) {
+    engine::Scene* scene = rt.scenes.activeScene();
+    return scene ? scene->FindObjectOfType<WaveManager>(true) : nullptr;
 }
 
 int MatchSceneIndex() {
@@ -110,9 +128,11 @@ void ReplayRecorder::Begin() {
     if (engine::KeyValueStore* store = SaveStore()) replay_.save = store->Entries();
     replay_.homeVisits = std::min(homeVisits_, 2);
     steps_ = 0;
-    lastPhase_.reset();
+    lastBoundary_.reset();
+    waves_.Reset();
     shop_.Clear();
     state_ = State::Armed;
+    if (config_.onBegin) config_.onBegin();
 }
 
 void ReplayRecorder::OnStepEnded() {
@@ -120,20 +140,21 @@ void ReplayRecorder::OnStepEnded() {
         // The step that built the scene: the match's own steps start with the next one.
         state_ = State::Recording;
         replay_.persistentObjects = PersistentObjectNames(*rt_);
+        waves_ = FindWaves(*rt_);
         return;
     }
     if (state_ != State::Recording) return;
     ++steps_;
     if (input_) input_->SetStep(steps_);
     shop_.Observe();
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    if (!lastPhase_ || *lastPhase_ != gm->state) {
-        lastPhase_ = gm->state;
-        replay_.checkpoints.push_back(
-            {steps_, gm->state, MatchStateHash(*rt_, replay_.level, shop_)});
+    const std::optional<MatchBoundary> now = CurrentBoundary(waves_.Get());
+    if (!now) return;
+    if (now != lastBoundary_) {
+        lastBoundary_ = now;
+        replay_.checkpoints.push_back({steps_, now->phase, now->wave, now->subwave,
+                                       MatchStateHash(*rt_, replay_.level, shop_)});
     }
-    if (gm->gameOver) Finish(ReplayEnd::AfterStep);
+    if (GameManager* gm = GameManager::Instance(); gm && gm->gameOver) Finish(ReplayEnd::AfterStep);
 }
 
 void ReplayRecorder::OnSceneUnloading(engine::Scene& scene) {

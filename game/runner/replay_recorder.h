@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "game/match/wave_manager.h"
 #include "game/runner/match_reader.h"
 #include "game/runner/replay_file.h"
 
@@ -27,6 +28,14 @@ class Scene;
 
 namespace game::runner {
 
+// Where the match stands: its phase and the wave and subwave of its schedule (0 without one).
+// Absent without a match controller.
+struct MatchBoundary {
+    GameState phase = GameState::CardsArrange;
+    int wave = 0, subwave = 0;
+    bool operator==(const MatchBoundary&) const = default;
+};
+std::optional<MatchBoundary> CurrentBoundary(const WaveManager* waves);
 struct ReplayRecorderConfig {
     std::string gameVersion;
     std::string dataDir;  // its fingerprint goes into each recording
@@ -37,6 +46,8 @@ struct ReplayRecorderConfig {
     bool debugKeys = false;
     std::optional<double> startSpeed;
     std::function<void(Replay)> onRecorded;
+    // A match begins to be recorded (its scene is being built).
+    std::function<void()> onBegin;
 };
 
 class ReplayRecorder {
@@ -69,7 +80,8 @@ class ReplayRecorder {
     int homeVisits_ = 0;
     int matchIndex_ = -1;
     uint32_t steps_ = 0;
-    std::optional<GameState> lastPhase_;
+    std::optional<MatchBoundary> lastBoundary_;
+    engine::Ref<WaveManager> waves_;
     Replay replay_;
     std::unique_ptr<engine::InputRecorder> input_;
     ShopMemory shop_;
@@ -77,6 +89,9 @@ class ReplayRecorder {
 };
 
 // ---- what recording and replaying agree on --------------------------------------------------
+
+// The match scene's wave schedule, or null.
+WaveManager* FindWaves(engine::Runtime& rt);
 
 // The names of the run-long objects, in order (destroyed ones left out).
 std::vector<std::string> PersistentObjectNames(engine::Runtime& rt);
