@@ -147,12 +147,23 @@ void InputSystem::InjectPointerDown(glm::vec2 pos, MouseButton button) {
     queue_.push_back({Raw::Kind::MouseDown, static_cast<uint8_t>(button), 0, pos});
 }
 void InputSystem::InjectPointerMove(glm::vec2 pos) {
+    // Back-to-back moves collapse into the last one (see input.h).
+    if (!queue_.empty() && queue_.back().kind == Raw::Kind::MouseMove) {
+        queue_.back().v = pos;
+        return;
+    }
     queue_.push_back({Raw::Kind::MouseMove, 0, 0, pos});
 }
 void InputSystem::InjectPointerUp(glm::vec2 pos, MouseButton button) {
     queue_.push_back({Raw::Kind::MouseUp, static_cast<uint8_t>(button), 0, pos});
 }
 void InputSystem::InjectTouch(int fingerId, TouchPhase phase, glm::vec2 pos) {
+    const auto moved = static_cast<uint8_t>(TouchPhase::Moved);
+    if (phase == TouchPhase::Moved && !queue_.empty() && queue_.back().kind == Raw::Kind::Touch &&
+        queue_.back().id == fingerId && queue_.back().code == moved) {
+        queue_.back().v = pos;
+        return;
+    }
     queue_.push_back({Raw::Kind::Touch, static_cast<uint8_t>(phase), fingerId, pos});
 }
 void InputSystem::InjectKey(Key key, bool down) {

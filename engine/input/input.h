@@ -8,7 +8,10 @@
 // (SystemStage::PreUpdate, add the InputSystem before the EventSystem). Between two ticks the
 // "this frame" flags (Down/Up/pressed/released) describe exactly the events applied by the last
 // tick, so a press and a release injected before the same step yield pressed AND released in
-// that one frame (and the EventSystem still sees a complete click).
+// that one frame (and the EventSystem still sees a complete click). Moves of the mouse (or of
+// one finger) queued back to back, with nothing between them, collapse into the last: what the
+// game reads is where the pointer is at the frame, and a fast mouse sends many moves a frame
+// that would only fill a recording of the match.
 #pragma once
 
 #include <array>

@@ -198,3 +198,35 @@ TEST(DetachedInput, NeverBecomesTheInputTheGameReads) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A fast mouse sends many moves a frame: back to back they are one, so a frame's pointer is
+// where the last one put it and a recording holds one move a frame.
+TEST(InputQueue, MovesBackToBackCollapseAndEverythingElseKeepsItsOrder) {
+    Runtime rt;
+    InputSystem* in = rt.AddSystem(std::make_unique<InputSystem>());
+    in->InjectPointerMove({1, 1});
+    in->InjectPointerMove({2, 2});
+    in->InjectPointerDown({2, 2});
+    in->InjectPointerMove({3, 3});
+    in->InjectPointerMove({4, 4});
+    in->InjectTouch(1, TouchPhase::Began, {5, 5});
+    in->InjectTouch(1, TouchPhase::Moved, {6, 6});
+    in->InjectTouch(1, TouchPhase::Moved, {7, 7});
+    in->InjectTouch(2, TouchPhase::Began, {8, 8});
+    in->InjectTouch(2, TouchPhase::Moved, {9, 9});
+    in->InjectTouch(1, TouchPhase::Moved, {10, 10});
+    InputRecorder rec(*in);
+    rt.Step();
+    std::vector<glm::vec2> at;
+    for (const RecordedInput& r : rec.log())
+        at.push_back(r.event.v);
+    EXPECT_EQ(at, (std::vector<glm::vec2>{
+                      {2, 2}, {2, 2}, {4, 4}, {5, 5}, {7, 7}, {8, 8}, {9, 9}, {10, 10}}));
+    EXPECT_EQ(in->GetTouch(0).position, glm::vec2(10, 10));
+}
+
+}  // namespace
+}  // namespace engine
