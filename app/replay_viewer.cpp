@@ -188,14 +188,14 @@ void ReplayViewer::Advance(double realSeconds) {
     }
 }
 
-ViewerExit ReplayViewer::Frame(double realSeconds) {
+ViewerExit ReplayViewer::Frame(double realSeconds, bool draw) {
     const engine::sdl::EventOutcome ev = frontend_.PumpEvents();
     if (ev.quit) return ViewerExit::Quit;
     if (player_) controls_->Tick(player_->runtime(), engine::SystemStage::PreUpdate);
     HandleControls();
     if (exit_ != ViewerExit::Stay) return exit_;
     Advance(std::min(realSeconds, 0.25));
-    frontend_.Render();
+    if (draw) frontend_.Render();
     return ViewerExit::Stay;
 }
 
@@ -325,7 +325,7 @@ int RunReplayScreenshot(const std::string& path, const std::string& dataDir, con
         return kExitRuntimeError;
     }
     for (int i = 0; i < frames; ++i)
-        viewer->Frame(engine::Time::kFixedStep);
+        viewer->Frame(engine::Time::kFixedStep, false);
     frontend.Render();
     if (!frontend.SaveScreenshot(out, &error)) {
         std::fprintf(stderr, "fortmerge: %s: cannot write the screenshot: %s\n", out.c_str(),

@@ -51,8 +51,8 @@ class ReplayViewer {
     ReplayViewer& operator=(const ReplayViewer&) = delete;
 
     // One frame of `realSeconds`: the controls, the steps real time asks for, the picture (not
-    // presented). Returns Stay, or how the viewer was left.
-    ViewerExit Frame(double realSeconds);
+    // presented; none when `draw` is false). Returns Stay, or how the viewer was left.
+    ViewerExit Frame(double realSeconds, bool draw = true);
     // Frames until the viewer is left (window mode).
     ViewerExit Run();
 

@@ -129,7 +129,7 @@ int RunScriptScreenshot(const ScriptScreenshotOptions& o) {
             ReplayViewer::Open(frontend, std::move(*read.replay), {DataDirOf(o.run), 1.0}, error);
         if (!viewer) return Fail("--replay: " + *watchRequest + ": " + error);
         for (int i = 0; i < kViewerFrames; ++i)
-            viewer->Frame(engine::Time::kFixedStep);
+            viewer->Frame(engine::Time::kFixedStep, false);
         frontend.Render();
         if (!frontend.SaveScreenshot(o.outputPath, &error))
             return Fail(o.outputPath + ": cannot write the screenshot: " + error);

@@ -79,9 +79,10 @@ void RecentMatchesPanel::Refresh() {
         if (auto* t = row.level.Get()) t->SetText("Level " + std::to_string(m.level + 1));
         if (auto* t = row.result.Get()) {
             t->SetText(ResultText(m.result));
-            t->color = m.result == "win"    ? glm::vec4(0.55f, 0.95f, 0.45f, 1.0f)
-                       : m.result == "fail" ? glm::vec4(1.0f, 0.45f, 0.4f, 1.0f)
-                                            : glm::vec4(0.8f, 0.82f, 0.88f, 1.0f);
+            // On the rows' parchment.
+            t->color = m.result == "win"    ? glm::vec4(0.1f, 0.5f, 0.12f, 1.0f)
+                       : m.result == "fail" ? glm::vec4(0.72f, 0.12f, 0.08f, 1.0f)
+                                            : glm::vec4(0.36f, 0.3f, 0.3f, 1.0f);
         }
         if (auto* t = row.date.Get()) t->SetText(DateText(m.recordedAt));
         if (auto* t = row.length.Get()) t->SetText(LengthText(m.seconds));

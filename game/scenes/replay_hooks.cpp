@@ -28,7 +28,8 @@ UiRectLayout Fill() {
 
 engine::Text* Label(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                     const UiRectLayout& rect, float size, const glm::vec4& color,
-                    const std::string& text, engine::TextAnchor align, bool bold = true) {
+                    const std::string& text, engine::TextAnchor align, bool bold = true,
+                    bool outline = true) {
     TextLayout t;
     t.rect = rect;
     t.fontSize = size;
@@ -36,6 +37,7 @@ engine::Text* Label(engine::Scene& scene, const std::string& name, engine::Trans
     t.bold = bold;
     t.text = text;
     engine::Text* label = ui::CreateText(scene, name, parent, t);
+    label->outline = outline;
     label->alignment = align;
     label->wrap = false;
     label->autoSize = true;
@@ -180,7 +182,7 @@ void BuildRecentMatches(SceneBuildContext& c, const std::shared_ptr<ReplayHooks>
     panel->content = scroll->content;
 
     const float pitch = panel->rowPitch, pad = panel->contentPadding;
-    const glm::vec2 row{kView.x - 20.0f, pitch - 14.0f};
+    const glm::vec2 row{kView.x - 40.0f, pitch - 14.0f};
     for (size_t i = 0; i < kListedMatches; ++i) {
         const std::string name = "Recent Match " + std::to_string(i);
         UiRectLayout r;
@@ -188,26 +190,28 @@ void BuildRecentMatches(SceneBuildContext& c, const std::shared_ptr<ReplayHooks>
         r.position = {0.0f, -(pad + pitch * (static_cast<float>(i) + 0.5f))};
         r.size = row;
         engine::Image* frame = ui::CreateImage(scene, name, content->transform(), r,
-                                               {0.82f, 0.86f, 0.95f, 1.0f}, "ui_panel_dark");
+                                               {0.82f, 0.86f, 0.95f, 1.0f}, "ui_panel");
         auto* button = frame->gameObject().AddComponent<engine::Button>();
         button->SetTargetGraphic(frame);
         engine::Transform& f = frame->transform();
         RecentMatchesPanel::Row entry;
         entry.root = &frame->gameObject();
         entry.button = button;
-        const float left = -row.x * 0.5f + 36.0f;
-        entry.level =
-            Label(scene, name + " Level", f, Centred({left + 150.0f, 20.0f}, {300.0f, 56.0f}),
-                  48.0f, kWhite, "", engine::TextAnchor::MiddleLeft);
-        entry.date =
-            Label(scene, name + " Date", f, Centred({left + 170.0f, -30.0f}, {340.0f, 38.0f}),
-                  32.0f, {0.78f, 0.82f, 0.92f, 1.0f}, "", engine::TextAnchor::MiddleLeft, false);
-        entry.result = Label(scene, name + " Result", f, Centred({90.0f, 0.0f}, {260.0f, 60.0f}),
-                             46.0f, kWhite, "", engine::TextAnchor::MiddleCenter);
+        const float left = -row.x * 0.5f + 64.0f;
+        const glm::vec4 ink = c.content.homeLayout.textDark;
+        entry.level = Label(scene, name + " Level", f,
+                            Centred({left + 150.0f, 20.0f}, {300.0f, 56.0f}), 48.0f, ink, "",
+                            engine::TextAnchor::MiddleLeft, true, false);
+        entry.date = Label(scene, name + " Date", f,
+                           Centred({left + 170.0f, -30.0f}, {340.0f, 38.0f}), 32.0f,
+                           {0.36f, 0.3f, 0.3f, 1.0f}, "", engine::TextAnchor::MiddleLeft, false,
+                           false);
+        entry.result = Label(scene, name + " Result", f, Centred({30.0f, 0.0f}, {260.0f, 60.0f}),
+                             46.0f, ink, "", engine::TextAnchor::MiddleCenter, true, false);
         entry.length = Label(scene, name + " Length", f,
-                             Centred({row.x * 0.5f - 190.0f, 0.0f}, {150.0f, 56.0f}), 44.0f, kWhite,
-                             "", engine::TextAnchor::MiddleRight);
-        Picture(scene, name + " Play", f, Centred({row.x * 0.5f - 62.0f, 0.0f}, {76.0f, 76.0f}),
+                             Centred({row.x * 0.5f - 200.0f, 0.0f}, {140.0f, 56.0f}), 44.0f, ink,
+                             "", engine::TextAnchor::MiddleRight, true, false);
+        Picture(scene, name + " Play", f, Centred({row.x * 0.5f - 84.0f, 0.0f}, {70.0f, 70.0f}),
                 "ui_play");
         frame->gameObject().SetActive(false);
         panel->rows.push_back(entry);
