@@ -191,7 +191,7 @@ void ReplayViewer::Advance(double realSeconds) {
 ViewerExit ReplayViewer::Frame(double realSeconds, bool draw) {
     const engine::sdl::EventOutcome ev = frontend_.PumpEvents();
     if (ev.quit) return ViewerExit::Quit;
-    if (player_) controls_->Tick(player_->runtime(), engine::SystemStage::PreUpdate);
+    controls_->ApplyQueued(static_cast<float>(realSeconds));
     HandleControls();
     if (exit_ != ViewerExit::Stay) return exit_;
     Advance(std::min(realSeconds, 0.25));

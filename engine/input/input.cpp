@@ -109,7 +109,11 @@ InputSystem* InputSystem::Current() {
 
 void InputSystem::Tick(Runtime& rt, SystemStage stage) {
     if (stage != SystemStage::PreUpdate) return;
-    BeginFrame(rt.time.unscaledDeltaTime());
+    ApplyQueued(rt.time.unscaledDeltaTime());
+}
+
+void InputSystem::ApplyQueued(float unscaledDeltaTime) {
+    BeginFrame(unscaledDeltaTime);
     applying_.swap(queue_);  // events injected while applying wait for the next frame
     for (const Raw& r : applying_) {
         if (observer_) observer_->OnInputApplied(r);

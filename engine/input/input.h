@@ -115,6 +115,8 @@ class InputSystem final : public System {
 
     void Tick(Runtime& rt, SystemStage stage) override;
     bool RunsWhilePaused() const override { return true; }
+    // What a PreUpdate tick does, for an input no runtime ticks (a detached one).
+    void ApplyQueued(float unscaledDeltaTime);
 
     // ---- injection (frontend, headless scripts, tests) ------------------------------------
     void InjectPointerDown(glm::vec2 pos, MouseButton button = MouseButton::Left);

@@ -121,6 +121,7 @@ void ReplayRecorder::Begin() {
     replay_.continued = init && init->loadingSavedGame;
     replay_.random = engine::Random::Source().state();
     replay_.clock = rt.time.state();
+    input_.reset();  // before the new one observes: going, it stops observing
     if (auto* in = rt.GetSystem<engine::InputSystem>()) {
         replay_.input = in->CaptureState();
         input_ = std::make_unique<engine::InputRecorder>(*in);

@@ -189,7 +189,7 @@ TEST(DetachedInput, NeverBecomesTheInputTheGameReads) {
         InputSystem viewer(InputSystem::Registration::Detached);
         EXPECT_EQ(InputSystem::Current(), game);
         viewer.InjectPointerDown({3, 3});
-        viewer.Tick(rt, SystemStage::PreUpdate);
+        viewer.ApplyQueued(1.0f / 60.0f);
         EXPECT_TRUE(viewer.pointerPressed());
         EXPECT_FALSE(Input::GetMouseButton(0));
     }

@@ -404,8 +404,11 @@ TEST_F(ReplayTest, AMatchPlayedAsInAWindowReplaysHeadless) {
 // A match left on the save goes on from the home screen's Continue: both parts replay, the
 // first as far as it went.
 TEST_F(ReplayTest, AContinuedMatchReplaysFromTheSavedMatch) {
+    const std::string path = temp->directory() + "/run.fmr";
     {
-        Session s(Recording(3));
+        SessionConfig c = Recording(3);
+        c.recordPath = path;
+        Session s(std::move(c));
         int status = 1;
         const std::string out = Run(s, R"(
 {"do":"boot"}
@@ -431,6 +434,11 @@ TEST_F(ReplayTest, AContinuedMatchReplaysFromTheSavedMatch) {
     EXPECT_TRUE(recorded[1].continued);
     EXPECT_EQ(recorded[1].homeVisits, 1);
     EXPECT_NE(recorded[1].result, "unfinished");
+    // The second match of the run went beside the first, numbered.
+    ASSERT_TRUE(fs::exists(path));
+    ReplayRead second = ReadReplayFile(temp->directory() + "/run-2.fmr");
+    ASSERT_TRUE(second) << second.error;
+    EXPECT_EQ(second.replay->checkpoints, recorded[1].checkpoints);
     ExpectReplays(recorded[0]);
     ExpectReplays(recorded[1]);
 }
