@@ -443,6 +443,93 @@ TEST_F(ReplayTest, AContinuedMatchReplaysFromTheSavedMatch) {
     ExpectReplays(recorded[1]);
 }
 
+// Powerups raised in the match before it was left, permanent upgrades and coins on the save: the
+// continued match (merges, the tray) replays from them, and only from them.
+TEST_F(ReplayTest, AMatchWithPowerupsMergesAndTheTrayReplaysFromWhatItStartedWith) {
+    constexpr int kAttackIncrease = 3, kCritChance = 6, kMultiAttack = 8, kBonusProjectile = 9;
+    std::vector<double> before;
+    {
+        Session s(Recording());
+        int status = 1;
+        std::string out = Run(s, R"(
+{"do":"save_set","key":"currentLevelSelected","int":1}
+{"do":"save_set","key":"LevelUnlocked","int":1}
+{"do":"save_set","key":"DamageUpgrade_0","float":6}
+{"do":"save_set","key":"HealthUpgrade_1","float":40}
+{"do":"save_set","key":"Coins","int":900}
+{"do":"boot"}
+{"do":"wait_until","phase":"CardsArrange","max_seconds":5}
+{"do":"wait","seconds":0.7}
+)",
+                              &status);
+        ASSERT_EQ(status, 0) << out;
+        // The match as left, with its powerups raised.
+        Json saved = Json::parse(s.store()->GetString("SavedMatch"));
+        Json& params = saved["parameters"];
+        ASSERT_GT(params.size(), static_cast<size_t>(kBonusProjectile)) << saved.dump();
+        for (const Json& v : params)
+            before.push_back(v.get<double>());
+        params[kAttackIncrease] = params[kAttackIncrease].get<double>() * 3.0;
+        params[kCritChance] = 60.0;
+        params[kMultiAttack] = 50.0;
+        params[kBonusProjectile] = 3.0;
+        ASSERT_TRUE(s.store()->SetString("SavedMatch", saved.dump()));
+        out = Run(s, R"(
+{"do":"boot"}
+{"do":"wait","seconds":1.0}
+{"do":"tap","target":"ui:Continue"}
+{"do":"wait_until","phase":"CardsArrange","max_seconds":5}
+{"do":"wait","seconds":0.7}
+{"do":"drag","from":"option:0","to":"cell:player:0"}
+{"do":"wait","seconds":0.7}
+{"do":"drag","from":"option:1","to":"cell:player:1"}
+{"do":"wait","seconds":0.7}
+{"do":"drag","from":"cell:player:1","to":"cell:player:0"}
+{"do":"wait","seconds":1.5}
+{"do":"expect","path":"grids.player.0.card.level","equals":2}
+{"do":"wait","seconds":8}
+{"do":"drag","from":"tray:0","to":"cell:player:1"}
+{"do":"wait","seconds":0.7}
+{"do":"expect","path":"grids.player.1.card.level","equals":1}
+{"do":"tap","target":"ui:FightButton"}
+{"do":"wait_until","phase":"over","max_seconds":600}
+)",
+                  &status);
+        ASSERT_EQ(status, 0) << out;
+    }
+    ASSERT_EQ(recorded.size(), 2u);
+    const Replay& r = recorded[1];
+    ASSERT_TRUE(r.continued);
+    EXPECT_NE(r.result, "unfinished");
+    // It started from the raised powerups.
+    bool raised = false;
+    for (const engine::KeyValueStore::Entry& e : r.save)
+        if (e.key == "SavedMatch")
+            raised = Json::parse(e.text)["parameters"][kBonusProjectile] == 3.0;
+    EXPECT_TRUE(raised);
+    ExpectReplays(r);
+
+    // The same inputs on the save as it was before the powerups, and without the upgrades: the
+    // replay tells they were not the match recorded.
+    auto without = [&r](auto change) {
+        Replay other = r;
+        for (engine::KeyValueStore::Entry& e : other.save)
+            change(e);
+        std::unique_ptr<ReplayPlayer> p = Play(other);
+        ASSERT_TRUE(p);
+        EXPECT_FALSE(p->matched());
+    };
+    without([&before](engine::KeyValueStore::Entry& e) {
+        if (e.key != "SavedMatch") return;
+        Json saved = Json::parse(e.text);
+        saved["parameters"] = before;
+        e.text = saved.dump();
+    });
+    without([](engine::KeyValueStore::Entry& e) {
+        if (e.key == "DamageUpgrade_0" || e.key == "HealthUpgrade_1") e.real = 0.0;
+    });
+}
+
 // The end panels' "Watch replay" and the home screen's list reach the hooks with the match's
 // own file; without hooks the button says there is nothing to watch.
 TEST_F(ReplayTest, WatchReplayAsksForTheMatchJustPlayedAndTheHomeListOffersIt) {
