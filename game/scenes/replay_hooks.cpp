@@ -199,13 +199,12 @@ void BuildRecentMatches(SceneBuildContext& c, const std::shared_ptr<ReplayHooks>
         entry.button = button;
         const float left = -row.x * 0.5f + 64.0f;
         const glm::vec4 ink = c.content.homeLayout.textDark;
-        entry.level = Label(scene, name + " Level", f,
-                            Centred({left + 150.0f, 20.0f}, {300.0f, 56.0f}), 48.0f, ink, "",
-                            engine::TextAnchor::MiddleLeft, true, false);
-        entry.date = Label(scene, name + " Date", f,
-                           Centred({left + 170.0f, -30.0f}, {340.0f, 38.0f}), 32.0f,
-                           {0.36f, 0.3f, 0.3f, 1.0f}, "", engine::TextAnchor::MiddleLeft, false,
-                           false);
+        entry.level =
+            Label(scene, name + " Level", f, Centred({left + 150.0f, 20.0f}, {300.0f, 56.0f}),
+                  48.0f, ink, "", engine::TextAnchor::MiddleLeft, true, false);
+        entry.date = Label(
+            scene, name + " Date", f, Centred({left + 170.0f, -30.0f}, {340.0f, 38.0f}), 32.0f,
+            {0.36f, 0.3f, 0.3f, 1.0f}, "", engine::TextAnchor::MiddleLeft, false, false);
         entry.result = Label(scene, name + " Result", f, Centred({30.0f, 0.0f}, {260.0f, 60.0f}),
                              46.0f, ink, "", engine::TextAnchor::MiddleCenter, true, false);
         entry.length = Label(scene, name + " Length", f,
