@@ -9,7 +9,10 @@
 
 #include "app/check_data.h"
 #include "app/headless_util.h"
+#include "app/replay_mode.h"
+#include "app/replay_viewer.h"
 #include "app/screenshot_script.h"
+#include "app/window_mode.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -97,7 +100,15 @@ int Run(const Options& o) {
     // player's real save location.
     if (o.headless && (!o.script.empty() || !o.bot.empty()))
         return RunHeadlessMode({o.script, o.bot, o.level, o.matches, o.jobs, o.savePath, dataDir,
-                                o.seed.value_or(1), o.campaign});
+                                o.seed.value_or(1), o.campaign, o.record});
+    if (!o.replay.empty()) {
+        if (o.headless) return RunReplayCheck({o.replay, dataDir});
+        if (screenshot)
+            return RunReplayScreenshot(o.replay, dataDir, o.screenshotPath, o.windowWidth,
+                                       o.windowHeight, o.frames.value_or(kDefaultScreenshotFrames));
+        return RunReplayWindow(o.replay, dataDir, o.windowWidth, o.windowHeight, o.fullscreen,
+                               o.mute, o.speed.value_or(1.0));
+    }
     if (screenshot && !o.script.empty()) {
         ScriptScreenshotOptions so;
         so.run.script = o.script;
@@ -141,6 +152,8 @@ int Run(const Options& o) {
         return true;
     };
 
+    if (!o.headless && !screenshot) return RunWindowGame(o, std::move(ctx));
+
     engine::Random::Seed(ctx.seed);
     engine::Runtime rt;
     InstallEngineSystems(rt);
@@ -183,8 +196,6 @@ int Run(const Options& o) {
         engine::Log::Info("wrote " + o.screenshotPath);
         return saveKept() ? kExitOk : kExitRuntimeError;
     }
-    engine::Log::Info("seed " + std::to_string(ctx.seed));
-    frontend.Run(rt);
     return kExitOk;
 }
 

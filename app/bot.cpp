@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "game/runner/campaign_bot.h"
 #include "game/runner/greedy_bot.h"
+#include "game/runner/session.h"
 #include "game/runner/temp_store.h"
 
 namespace app {
@@ -112,11 +113,15 @@ Json PlayOne(const HeadlessOptions& o, int k) {
     c.seed = o.seed + static_cast<uint64_t>(k);
     c.installSystems = InstallEngineSystems;
     c.registerScenes = InstallScenes;
+    c.gameVersion = FORTMERGE_VERSION;
+    if (!o.record.empty())
+        c.recordPath = o.matches > 1 ? game::runner::NumberedPath(o.record, k) : o.record;
     const Json result = game::runner::ToJson(game::runner::PlayGreedyMatch(c));
     Json line;
     line["match"] = k;
     for (auto it = result.begin(); it != result.end(); ++it)
         line[it.key()] = it.value();
+    if (!c.recordPath.empty()) line["replay"] = c.recordPath;
     return line;
 }
 
@@ -248,6 +253,8 @@ int RunCampaignMode(const HeadlessOptions& o) {
     c.seed = o.seed;
     c.installSystems = InstallEngineSystems;
     c.registerScenes = InstallScenes;
+    c.recordPath = o.record;
+    c.gameVersion = FORTMERGE_VERSION;
     const auto start = std::chrono::steady_clock::now();
     const auto levels =
         game::runner::PlayGreedyCampaign(c, [](const game::runner::CampaignLevel& l) {

@@ -154,6 +154,15 @@ const std::vector<Flag>& Flags() {
              return std::string();
          },
          true},
+        {"--replay", "FILE",
+         "watch a recorded match (with --screenshot FILE: a picture after --frames N); with "
+         "--headless, play it again and print its final stateHash and result, exit 1 when they "
+         "are not the recorded ones",
+         Text(&Options::replay, "--replay")},
+        {"--record", "FILE",
+         "with --headless --script or --bot: write a replay of the match to FILE (with --matches "
+         "K, FILE-k for match k; a script or campaign that plays more writes FILE, FILE-2, ...)",
+         Text(&Options::record, "--record")},
         {"--help", nullptr, "show this help", Switch(&Options::help)},
         {"--version", nullptr, "show the version", Switch(&Options::version)},
     };
@@ -186,6 +195,14 @@ std::string Validate(const Options& o) {
                " runs take fixed steps as fast as they can";
     if (!o.script.empty() && !o.screenshotPath.empty() && o.frames)
         return "--frames: cannot be combined with --script (the script steps the game)";
+    if (!o.replay.empty() && (!o.script.empty() || !o.bot.empty() || !o.record.empty()))
+        return "--replay: cannot be combined with --script, --bot or --record";
+    if (!o.replay.empty() && o.headless && o.frames)
+        return "--frames: cannot be combined with --headless --replay (the replay is as long as "
+               "its match)";
+    if (!o.record.empty() && (!o.headless || (o.script.empty() && o.bot.empty())))
+        return "--record: needs --headless with --script FILE or --bot NAME (the window keeps its "
+               "own recent matches)";
     return {};
 }
 

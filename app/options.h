@@ -35,7 +35,9 @@ struct Options {
     std::string checkDataDir;
     int matches = 1;
     int jobs = 1;
-    int campaign = -1;  // --campaign N: levels 0..N on one save; -1 when not asked
+    int campaign = -1;   // --campaign N: levels 0..N on one save; -1 when not asked
+    std::string replay;  // --replay FILE: watch (or, with --headless, check) a recorded match
+    std::string record;  // --record FILE: with --headless, write the replays of the run's matches
     bool help = false;
     bool version = false;
 };

@@ -60,6 +60,8 @@ int RunScriptMode(const HeadlessOptions& o) {
     config.installSystems = InstallEngineSystems;
     config.registerScenes = InstallScenes;
     config.beforeBoot = SelectLevelOnFirstBoot(o.level);
+    config.recordPath = o.record;
+    config.gameVersion = FORTMERGE_VERSION;
     game::runner::Session session(std::move(config));
     if (!session.error().empty()) {
         std::fprintf(stderr, "fortmerge: --save: %s\n", session.error().c_str());

@@ -87,6 +87,9 @@ class Runtime {
     bool paused() const { return paused_; }
     // Raised in every paused step, after the input systems ticked.
     Event<> pausedStep;
+    // Raised at the very end of every step, paused or not, after the end of the frame (scene
+    // loads included): what watches a run step by step sees each finished step here.
+    Event<> stepEnded;
     // The game asks to end the program (a quit button); the frontend stops after the frame.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

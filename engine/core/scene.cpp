@@ -279,6 +279,7 @@ void SceneManager::DoLoad(int buildIndex) {
         return;
     }
     UnloadActive();
+    sceneBuilding.Invoke(entry->index);
     active_ = std::make_unique<Scene>(entry->index, entry->name);
     SceneBuilder builder = entry->builder;  // the builder may register scenes
     if (builder) builder(*active_);
@@ -359,6 +360,7 @@ void Runtime::PausedStep(double unscaledDt) {
     pausedStep.Invoke();
     scenes.EndOfFrame(static_cast<float>(unscaledDt));
     inStep_ = false;
+    stepEnded.Invoke();
 }
 
 void Runtime::Step(double unscaledDt) {
@@ -379,6 +381,7 @@ void Runtime::Step(double unscaledDt) {
         s.system->Tick(*this, SystemStage::Late);
     scenes.EndOfFrame(static_cast<float>(unscaledDt));
     inStep_ = false;
+    stepEnded.Invoke();
 }
 
 }  // namespace engine

@@ -116,6 +116,9 @@ class SceneManager {
 
     Event<Scene&> sceneLoaded;
     Event<Scene&> sceneUnloading;
+    // Raised with the build index once the previous scene is gone and before the new one is
+    // built: the state its builder will read (clock, random source, saved values) is final.
+    Event<int> sceneBuilding;
 
     void UpdatePass();
     void LateUpdatePass();

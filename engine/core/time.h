@@ -33,6 +33,27 @@ class Time {
     }
     void Reset() { *this = Time(); }
 
+    // Everything Advance moves, so a replay can start a match from the clock it started on:
+    // game code compares absolute times (some as floats), so a match is only repeated exactly
+    // from the same absolute time.
+    struct State {
+        double delta = 0.0, unscaledDelta = 0.0, time = 0.0, unscaledTime = 0.0;
+        float timeScale = 1.0f;
+        uint64_t frame = 0;
+        bool operator==(const State&) const = default;
+    };
+    State state() const {
+        return {delta_, unscaledDelta_, time_, unscaledTime_, timeScale_, frame_};
+    }
+    void SetState(const State& s) {
+        delta_ = s.delta;
+        unscaledDelta_ = s.unscaledDelta;
+        time_ = s.time;
+        unscaledTime_ = s.unscaledTime;
+        timeScale_ = s.timeScale < 0.0f ? 0.0f : s.timeScale;
+        frame_ = s.frame;
+    }
+
   private:
     double delta_ = 0.0;
     double unscaledDelta_ = 0.0;

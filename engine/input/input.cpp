@@ -88,8 +88,10 @@ Key KeyFromName(std::string_view name) {
 
 // ---- InputSystem -------------------------------------------------------------------------
 
-InputSystem::InputSystem() : previous_(gCurrentInput) {
-    gCurrentInput = this;
+InputSystem::InputSystem(Registration registration)
+    : previous_(registration == Registration::Current ? gCurrentInput : nullptr),
+      current_(registration == Registration::Current) {
+    if (current_) gCurrentInput = this;
     queue_.reserve(64);
     applying_.reserve(64);
     frameEvents_.reserve(64);
@@ -98,7 +100,7 @@ InputSystem::InputSystem() : previous_(gCurrentInput) {
 }
 
 InputSystem::~InputSystem() {
-    if (gCurrentInput == this) gCurrentInput = previous_;
+    if (current_ && gCurrentInput == this) gCurrentInput = previous_;
 }
 
 InputSystem* InputSystem::Current() {
@@ -107,10 +109,16 @@ InputSystem* InputSystem::Current() {
 
 void InputSystem::Tick(Runtime& rt, SystemStage stage) {
     if (stage != SystemStage::PreUpdate) return;
-    BeginFrame(rt.time.unscaledDeltaTime());
+    ApplyQueued(rt.time.unscaledDeltaTime());
+}
+
+void InputSystem::ApplyQueued(float unscaledDeltaTime) {
+    BeginFrame(unscaledDeltaTime);
     applying_.swap(queue_);  // events injected while applying wait for the next frame
-    for (const Raw& r : applying_)
+    for (const Raw& r : applying_) {
+        if (observer_) observer_->OnInputApplied(r);
         Apply(r);
+    }
     applying_.clear();
     mouseDelta_ = mousePos_ - frameStartMouse_;
 }
@@ -143,12 +151,23 @@ void InputSystem::InjectPointerDown(glm::vec2 pos, MouseButton button) {
     queue_.push_back({Raw::Kind::MouseDown, static_cast<uint8_t>(button), 0, pos});
 }
 void InputSystem::InjectPointerMove(glm::vec2 pos) {
+    // Back-to-back moves collapse into the last one (see input.h).
+    if (!queue_.empty() && queue_.back().kind == Raw::Kind::MouseMove) {
+        queue_.back().v = pos;
+        return;
+    }
     queue_.push_back({Raw::Kind::MouseMove, 0, 0, pos});
 }
 void InputSystem::InjectPointerUp(glm::vec2 pos, MouseButton button) {
     queue_.push_back({Raw::Kind::MouseUp, static_cast<uint8_t>(button), 0, pos});
 }
 void InputSystem::InjectTouch(int fingerId, TouchPhase phase, glm::vec2 pos) {
+    const auto moved = static_cast<uint8_t>(TouchPhase::Moved);
+    if (phase == TouchPhase::Moved && !queue_.empty() && queue_.back().kind == Raw::Kind::Touch &&
+        queue_.back().id == fingerId && queue_.back().code == moved) {
+        queue_.back().v = pos;
+        return;
+    }
     queue_.push_back({Raw::Kind::Touch, static_cast<uint8_t>(phase), fingerId, pos});
 }
 void InputSystem::InjectKey(Key key, bool down) {
@@ -164,9 +183,60 @@ void InputSystem::InjectFocus(bool focused) {
     queue_.push_back({Raw::Kind::Focus, static_cast<uint8_t>(focused ? 1 : 0), 0, {}});
 }
 
+void InputSystem::Inject(const InputEvent& e) {
+    queue_.push_back(e);
+}
+
 void InputSystem::SetScreenSize(int width, int height) {
-    screenW_ = std::max(1, width);
-    screenH_ = std::max(1, height);
+    const int w = std::max(1, width), h = std::max(1, height);
+    if (w == screenW_ && h == screenH_) return;
+    screenW_ = w;
+    screenH_ = h;
+    if (observer_) observer_->OnScreenSize(w, h);
+}
+
+InputSystem::State InputSystem::CaptureState() const {
+    State s;
+    s.screenWidth = screenW_;
+    s.screenHeight = screenH_;
+    s.mousePosition = mousePos_;
+    s.buttons = held_;
+    for (size_t k = 1; k < kKeyCount; ++k)
+        if (keysHeld_[k]) s.keys.push_back(static_cast<Key>(k));
+    for (size_t i = 0; i < touches_.size(); ++i)
+        s.touches.push_back({touches_[i], touchIdle_[i]});
+    s.simulatedFinger = simulatedFinger_;
+    s.mouseSeen = mouseSeen_;
+    s.focused = focused_;
+    return s;
+}
+
+void InputSystem::RestoreState(const State& s) {
+    queue_.clear();
+    screenW_ = std::max(1, s.screenWidth);
+    screenH_ = std::max(1, s.screenHeight);
+    mousePos_ = frameStartMouse_ = s.mousePosition;
+    mouseDelta_ = wheel_ = glm::vec2(0.0f);
+    held_ = s.buttons;
+    down_.fill(false);
+    up_.fill(false);
+    keysHeld_.reset();
+    keysDown_.reset();
+    keysUp_.reset();
+    for (Key k : s.keys)
+        if (size_t i = Index(k); i != 0) keysHeld_[i] = true;
+    touches_.clear();
+    touchIdle_.clear();
+    for (const HeldTouch& t : s.touches) {
+        if (static_cast<int>(touches_.size()) >= kMaxTouches) break;
+        touches_.push_back(t.touch);
+        touchIdle_.push_back(t.idle);
+    }
+    simulatedFinger_ = s.simulatedFinger;
+    mouseSeen_ = s.mouseSeen;
+    focused_ = s.focused;
+    focusLost_ = focusGained_ = false;
+    frameEvents_.clear();
 }
 
 void InputSystem::SetMouseButton(int b, bool down, glm::vec2 pos, bool emit) {

@@ -8,7 +8,10 @@
 // (SystemStage::PreUpdate, add the InputSystem before the EventSystem). Between two ticks the
 // "this frame" flags (Down/Up/pressed/released) describe exactly the events applied by the last
 // tick, so a press and a release injected before the same step yield pressed AND released in
-// that one frame (and the EventSystem still sees a complete click).
+// that one frame (and the EventSystem still sees a complete click). Moves of the mouse (or of
+// one finger) queued back to back, with nothing between them, collapse into the last: what the
+// game reads is where the pointer is at the frame, and a fast mouse sends many moves a frame
+// that would only fill a recording of the match.
 #pragma once
 
 #include <array>
@@ -52,6 +55,7 @@ struct Touch {
     glm::vec2 startPosition{0.0f};
     TouchPhase phase = TouchPhase::Began;
     float deltaTime = 0.0f;  // unscaled time since its last change
+    bool operator==(const Touch&) const = default;
 };
 
 // Mouse buttons: 0 left (the primary pointer), 1 right, 2 middle.
@@ -66,6 +70,35 @@ struct PointerRawEvent {
     glm::vec2 position{0.0f};
 };
 
+// One raw event as an Inject... call queues it (and a recording keeps it).
+struct InputEvent {
+    enum class Kind : uint8_t {
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        Touch,
+        Key,
+        Wheel,
+        ReleaseAll,
+        Focus
+    };
+    static constexpr int kKindCount = 8;
+    Kind kind = Kind::MouseMove;
+    uint8_t code = 0;   // mouse button, key, touch phase, or 1/0 for focus
+    int id = 0;         // finger id; for a key 1 (down) or 0 (up)
+    glm::vec2 v{0.0f};  // position, or the wheel's delta
+    bool operator==(const InputEvent&) const = default;
+};
+
+// Told of every event as a tick applies it (in order, inside the tick) and of every change of
+// the screen size (which applies at once): all the outside world tells a run.
+class InputObserver {
+  public:
+    virtual ~InputObserver() = default;
+    virtual void OnInputApplied(const InputEvent& e) = 0;
+    virtual void OnScreenSize(int width, int height) = 0;
+};
+
 class InputSystem final : public System {
   public:
     static constexpr int kMouseButtons = 3;
@@ -73,13 +106,17 @@ class InputSystem final : public System {
     static constexpr int kDefaultScreenWidth = 1080;
     static constexpr int kDefaultScreenHeight = 1920;
 
-    // Becomes the current input of this thread (Input::, Screen::) until destroyed.
-    InputSystem();
+    enum class Registration { Current, Detached };
+    // Becomes the current input of this thread (Input::, Screen::) until destroyed, unless
+    // Detached: then it only answers those who hold it (a viewer's own controls beside a run).
+    explicit InputSystem(Registration registration = Registration::Current);
     ~InputSystem() override;
     static InputSystem* Current();
 
     void Tick(Runtime& rt, SystemStage stage) override;
     bool RunsWhilePaused() const override { return true; }
+    // What a PreUpdate tick does, for an input no runtime ticks (a detached one).
+    void ApplyQueued(float unscaledDeltaTime);
 
     // ---- injection (frontend, headless scripts, tests) ------------------------------------
     void InjectPointerDown(glm::vec2 pos, MouseButton button = MouseButton::Left);
@@ -96,6 +133,33 @@ class InputSystem final : public System {
     void InjectReleaseAll();
     // The window went to the background (false) or came back (true); queued like the rest.
     void InjectFocus(bool focused);
+    // Queues `e` as the Inject... call of its kind would.
+    void Inject(const InputEvent& e);
+
+    // At most one; null stops observing.
+    void SetObserver(InputObserver* observer) { observer_ = observer; }
+
+    // What the input holds between ticks (not the counts nor what only lasts a frame), so a
+    // replay can start a match from the same held keys, pointer and screen as the recording.
+    struct HeldTouch {
+        Touch touch;
+        float idle = 0.0f;
+        bool operator==(const HeldTouch&) const = default;
+    };
+    struct State {
+        int screenWidth = kDefaultScreenWidth, screenHeight = kDefaultScreenHeight;
+        glm::vec2 mousePosition{0.0f};
+        std::array<bool, kMouseButtons> buttons{};
+        std::vector<Key> keys;  // held, in key order
+        std::vector<HeldTouch> touches;
+        int simulatedFinger = -1;
+        bool mouseSeen = false;
+        bool focused = true;
+        bool operator==(const State&) const = default;
+    };
+    State CaptureState() const;
+    // Drops queued events too.
+    void RestoreState(const State& state);
 
     // When true (default) the first touch also drives the mouse-button-0 state and
     // mousePosition, like a phone. Pointer events for the EventSystem are never duplicated.
@@ -140,22 +204,7 @@ class InputSystem final : public System {
     uint64_t tickCount() const { return ticks_; }
 
   private:
-    struct Raw {
-        enum class Kind : uint8_t {
-            MouseDown,
-            MouseMove,
-            MouseUp,
-            Touch,
-            Key,
-            Wheel,
-            ReleaseAll,
-            Focus
-        };
-        Kind kind;
-        uint8_t code;  // button, key or touch phase
-        int id;        // finger id
-        glm::vec2 v;
-    };
+    using Raw = InputEvent;
     static size_t Index(Key k) { return static_cast<size_t>(k) < kKeyCount ? size_t(k) : 0; }
     static constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);
     void BeginFrame(float unscaledDt);
@@ -164,6 +213,8 @@ class InputSystem final : public System {
     void SetMouseButton(int button, bool down, glm::vec2 pos, bool emit);
 
     InputSystem* previous_ = nullptr;
+    bool current_ = true;
+    InputObserver* observer_ = nullptr;
     std::vector<Raw> queue_;
     std::vector<Raw> applying_;
     std::vector<PointerRawEvent> frameEvents_;

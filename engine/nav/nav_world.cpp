@@ -169,6 +169,10 @@ bool NavWorld::RemoveAgent(AgentId id) {
     ++a->generation;
     free_.push_back(id.index);
     --live_;
+    // Slots go round last-freed first; once nobody is left they go lowest first again, so a
+    // world emptied (a scene gone) hands out ids as a new one would: agents update in id order,
+    // and a match must play the same whatever the run did before it.
+    if (live_ == 0) std::sort(free_.begin(), free_.end(), std::greater<>());
     return true;
 }
 

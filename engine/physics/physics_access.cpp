@@ -37,6 +37,7 @@ void PhysicsAccess::Unregister(Collider2D& c) {
     I.DetachCollider(n, ContactMode::Silent);
     I.colliders[n->slot].reset();
     I.holes = true;
+    I.RenewIfEmpty();
 }
 
 void PhysicsAccess::Forget(Collider2D& c) {
@@ -84,6 +85,7 @@ void PhysicsAccess::Unregister(Rigidbody2D& rb) {
     b->colliders.clear();
     I.KillBody(b);
     I.pending = true;
+    I.RenewIfEmpty();
 }
 
 Rigidbody2D* PhysicsAccess::AttachedRigidbody(const Collider2D& c) {

@@ -215,6 +215,12 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
 
     void Sync(bool full, float stepDt);
     void Compact();
+    // A Box2D world set up as the system wants it.
+    void NewWorld();
+    // Once no collider or body is left: a new world, so what Box2D hands out (proxy ids, the
+    // order of its contact lists) no longer remembers what was there before. A scene built
+    // next then plays the same whatever the run did earlier.
+    void RenewIfEmpty();
     void ResolveOwner(ColliderNode* n);
     void DetachCollider(ColliderNode* n, ContactMode m);
     BodyNode* NewBody(Rigidbody2D* rb, Transform* t);

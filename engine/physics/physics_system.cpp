@@ -29,6 +29,15 @@ PhysicsSystem* detail::SystemById(uint32_t id) {
 // ---- Impl -------------------------------------------------------------------------------------
 
 PhysicsSystem::Impl::Impl(PhysicsSystem* s) : self(s) {
+    NewWorld();
+    colliders.reserve(256);
+    bodies.reserve(256);
+    events.reserve(256);
+    delivering.reserve(256);
+}
+
+void PhysicsSystem::Impl::NewWorld() {
+    world.reset();
     world = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
     world->SetContactListener(this);
     world->SetContactFilter(this);
@@ -37,10 +46,21 @@ PhysicsSystem::Impl::Impl(PhysicsSystem* s) : self(s) {
     // Discrete collision, as our speeds stay far below a shape's size per step; the TOI pass
     // walks every contact each step.
     world->SetContinuousPhysics(false);
-    colliders.reserve(256);
-    bodies.reserve(256);
-    events.reserve(256);
-    delivering.reserve(256);
+}
+
+void PhysicsSystem::Impl::RenewIfEmpty() {
+    if (inDelivery || !world || world->GetBodyCount() != 0) return;
+    for (const auto& n : colliders)
+        if (n) return;
+    for (const auto& b : bodies)
+        if (b) return;
+    colliders.clear();
+    bodies.clear();
+    holes = false;
+    pairs = {};
+    staleKeys.clear();
+    events.clear();
+    NewWorld();
 }
 
 PhysicsSystem::Impl::~Impl() {

@@ -588,6 +588,60 @@ bool KeyValueStore::DeleteAll() {
     return ok;
 }
 
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
+    std::vector<Entry> out;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(impl_->db, "SELECT key, value FROM kv ORDER BY key", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
+        impl_->LogFailure("reading all keys", {});
+        return out;
+    }
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
+        Entry e;
+        e.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                     static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        switch (sqlite3_column_type(stmt, 1)) {
+            case SQLITE_INTEGER:
+                e.type = Entry::Type::Int;
+                e.integer = sqlite3_column_int64(stmt, 1);
+                break;
+            case SQLITE_FLOAT:
+                e.type = Entry::Type::Float;
+                e.real = sqlite3_column_double(stmt, 1);
+                break;
+            case SQLITE_TEXT:
+                e.type = Entry::Type::Text;
+                e.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                              static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+                break;
+            default:
+                continue;  // the store writes no other kind
+        }
+        out.push_back(std::move(e));
+    }
+    if (rc != SQLITE_DONE) impl_->LogFailure("reading all keys", {});
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+bool KeyValueStore::SetEntry(const Entry& e) {
+    StatementUse use(impl_->set, e.key);
+    switch (e.type) {
+        case Entry::Type::Int:
+            sqlite3_bind_int64(impl_->set, 2, e.integer);
+            break;
+        case Entry::Type::Float:
+            sqlite3_bind_double(impl_->set, 2, e.real);
+            break;
+        case Entry::Type::Text:
+            BindText(impl_->set, 2, e.text);
+            break;
+    }
+    return impl_->StepWrite(impl_->set, "writing", e.key);
+}
+
 bool KeyValueStore::Flush() {
     if (impl_->depth > 0) {
         Log::Warn("save file " + impl_->path + ": flush skipped inside a transaction");

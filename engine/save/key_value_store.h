@@ -3,9 +3,11 @@
 // survives the process being killed at any moment.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -70,6 +72,21 @@ class KeyValueStore {
     bool HasKey(std::string_view key) const;
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+
+    // One stored value exactly as the database holds it (ints are 64-bit, floats doubles).
+    struct Entry {
+        enum class Type : uint8_t { Int = 1, Float = 2, Text = 3 };
+        std::string key;
+        Type type = Type::Int;
+        int64_t integer = 0;
+        double real = 0.0;
+        std::string text;
+        bool operator==(const Entry&) const = default;
+    };
+    // Every value, in key order (a copy of the whole store, for a replay of what it held).
+    std::vector<Entry> Entries() const;
+    // Writes one entry as it is, type and all; false (logged) when the database refuses.
+    bool SetEntry(const Entry& entry);
 
     // Moves committed writes from the write-ahead log into the main file. Writes are already
     // durable without it; call it at natural pauses (leaving a scene, quitting).

@@ -537,4 +537,59 @@ void FrameDrawer::DrawOverlay(const std::vector<std::string>& lines, float pixel
     }
 }
 
+void FrameDrawer::FillRect(const glm::vec4& rect, const glm::vec4& color) {
+    if (rect.z <= 0.0f || rect.w <= 0.0f) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SetDrawColor(renderer_, color);
+    const SDL_FRect r{rect.x, rect.y, rect.z, rect.w};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void FrameDrawer::DrawLabel(std::string_view text, const glm::vec4& rect, int pixelSize,
+                            const glm::vec4& color, bool centred, bool bold) {
+    if (text.empty() || pixelSize < TextCache::kMinPixelSize) return;
+    pixelSize = std::min(pixelSize, TextCache::kMaxPixelSize);
+    // Shrunk to fit the rectangle's width.
+    int measuredW = 0, measuredH = 0;
+    if (texts_.Measure(text, pixelSize, bold, &measuredW, &measuredH) && measuredW > rect.z &&
+        measuredW > 0)
+        pixelSize = std::max(TextCache::kMinPixelSize,
+                             static_cast<int>(static_cast<float>(pixelSize) * rect.z /
+                                              static_cast<float>(measuredW)));
+    TextKey key;
+    key.text = text;
+    key.pixelSize = pixelSize;
+    key.bold = bold;
+    const int rim = std::max(1, pixelSize / 14);
+    TextKey outline = key;
+    outline.outline = rim;
+    const TextCache::Entry* ring = texts_.Get(outline);
+    const TextCache::Entry* e = texts_.Get(key);
+    if (!e || !e->texture) return;
+    const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+    const float x = centred ? rect.x + (rect.z - w) * 0.5f : rect.x;
+    const float y = rect.y + (rect.w - h) * 0.5f;
+    if (ring && ring->texture) {
+        Tint(ring->texture, {0.1f, 0.07f, 0.06f, color.w});
+        const float rw = static_cast<float>(ring->width), rh = static_cast<float>(ring->height);
+        const SDL_FRect dst{x - (rw - w) * 0.5f, y - (rh - h) * 0.5f, rw, rh};
+        SDL_RenderCopyF(renderer_, ring->texture, nullptr, &dst);
+    }
+    Tint(e->texture, color);
+    const SDL_FRect dst{x, y, w, h};
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+}
+
+void FrameDrawer::DrawIcon(std::string_view sprite, const glm::vec4& rect, const glm::vec4& tint) {
+    if (rect.z <= 0.0f || rect.w <= 0.0f) return;
+    const SpriteCache::Entry* e = sprites_.Get(sprite, rect.z, rect.w);
+    if (!e || !e->texture || e->width <= 0 || e->height <= 0) return;
+    const float scale =
+        std::min(rect.z / static_cast<float>(e->width), rect.w / static_cast<float>(e->height));
+    const float w = static_cast<float>(e->width) * scale, h = static_cast<float>(e->height) * scale;
+    Tint(e->texture, tint);
+    const SDL_FRect dst{rect.x + (rect.z - w) * 0.5f, rect.y + (rect.w - h) * 0.5f, w, h};
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+}
+
 }  // namespace engine::sdl

@@ -60,6 +60,17 @@ class FrameDrawer {
     // string per line.
     void DrawOverlay(const std::vector<std::string>& lines, float pixelScale, float top = 0.0f);
 
+    // Drawing straight onto the frame, over everything drawn so far (a viewer's own controls
+    // beside the game's frame). Rectangles are x, y (top-left), width, height in pixels.
+    void FillRect(const glm::vec4& rect, const glm::vec4& color);
+    // One line centred in `rect` (left-aligned from its left edge when `centred` is false),
+    // with a dark rim like the game's labels, made smaller when it would not fit its width.
+    void DrawLabel(std::string_view text, const glm::vec4& rect, int pixelSize,
+                   const glm::vec4& color, bool centred = true, bool bold = true);
+    // A sprite by id fitted into `rect` keeping its aspect.
+    void DrawIcon(std::string_view sprite, const glm::vec4& rect,
+                  const glm::vec4& tint = {1, 1, 1, 1});
+
   private:
     void DrawSprite(const DrawCommand& c);
     void DrawPolyline(const DrawCommand& c, const FrameDrawList& list);

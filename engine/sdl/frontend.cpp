@@ -90,9 +90,30 @@ void Frontend::Attach(Runtime& rt) {
     SyncScreenSize();
 }
 
+void Frontend::AttachInput(InputSystem* input) {
+    input_ = input;
+    if (bridge_) bridge_->SetInput(input_);
+    SyncScreenSize();
+}
+
+void Frontend::SetLogicalSize(int width, int height) {
+    logicalW_ = width > 0 && height > 0 ? width : 0;
+    logicalH_ = width > 0 && height > 0 ? height : 0;
+    if (window_.renderer()) SDL_RenderSetLogicalSize(window_.renderer(), logicalW_, logicalH_);
+    if (bridge_) bridge_->SetLogicalSize(logicalW_, logicalH_);
+    SyncScreenSize();
+}
+
+int Frontend::screenWidth() const {
+    return logicalW_ > 0 ? logicalW_ : window_.pixelWidth();
+}
+int Frontend::screenHeight() const {
+    return logicalH_ > 0 ? logicalH_ : window_.pixelHeight();
+}
+
 void Frontend::SyncScreenSize() {
     window_.RefreshSize();
-    if (input_) input_->SetScreenSize(window_.pixelWidth(), window_.pixelHeight());
+    if (input_) input_->SetScreenSize(screenWidth(), screenHeight());
 }
 
 void Frontend::SetBackground(bool background) {
@@ -116,6 +137,7 @@ void Frontend::Render() {
     if (!drawer_) return;
     BuildFrameDrawList(list_);
     drawer_->Draw(list_);
+    if (drawOver) drawOver(*drawer_);
     if (overlay_)
         drawer_->DrawOverlay(OverlayLines(), std::max(1.0f, window_.pixelsPerPointY()),
                              kOverlayTop * static_cast<float>(window_.pixelHeight()));

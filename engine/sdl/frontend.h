@@ -12,6 +12,7 @@
 // frontend only silences the sound and draws at an idle rate until the window comes back.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,18 @@ class Frontend {
 
     // Hooks up the runtime's InputSystem (if any) and tells it the screen size.
     void Attach(Runtime& rt);
+    // The window's events go to `input` instead (a viewer's own controls), and the screen size
+    // with them; null sends them nowhere.
+    void AttachInput(InputSystem* input);
+    // Draws the frame for a screen of this size, scaled to fit the window (letterboxed), and
+    // gives the attached input positions in it: a run that must keep the size it was recorded
+    // at. 0 x 0 goes back to the window's own size.
+    void SetLogicalSize(int width, int height);
+    // The size the frame is drawn for: the logical one when set, else the window's pixels.
+    int screenWidth() const;
+    int screenHeight() const;
+    // Drawn after the frame, before the F3 overlay.
+    std::function<void(FrameDrawer&)> drawOver;
 
     // One frame: events, the logic steps real time asks for, draw, present. False once the
     // window was asked to close.
@@ -113,6 +126,7 @@ class Frontend {
     FrameTimings timings_;
     bool overlay_ = false;
     bool background_ = false;
+    int logicalW_ = 0, logicalH_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -68,6 +68,7 @@ Key InputBridge::MapKey(int32_t k) {
 }
 
 glm::vec2 InputBridge::MousePixels(int x, int y) const {
+    if (logicalW_ > 0) return {static_cast<float>(x), static_cast<float>(y)};
     // Mouse coordinates come in window points; the game works in drawable pixels.
     const float sx = window_ ? window_->pixelsPerPointX() : 1.0f;
     const float sy = window_ ? window_->pixelsPerPointY() : 1.0f;
@@ -172,9 +173,14 @@ void InputBridge::Handle(const SDL_Event& e, EventOutcome& out) {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || !input_) break;
             const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (slot < 0) break;
-            // Finger positions are normalised to the window.
-            const float w = window_ ? static_cast<float>(window_->pixelWidth()) : 1.0f;
-            const float h = window_ ? static_cast<float>(window_->pixelHeight()) : 1.0f;
+            // Finger positions are normalised to the window (to the logical screen when the
+            // renderer has one).
+            const float w = logicalW_ > 0 ? static_cast<float>(logicalW_)
+                            : window_     ? static_cast<float>(window_->pixelWidth())
+                                          : 1.0f;
+            const float h = logicalH_ > 0 ? static_cast<float>(logicalH_)
+                            : window_     ? static_cast<float>(window_->pixelHeight())
+                                          : 1.0f;
             const glm::vec2 p{e.tfinger.x * w, e.tfinger.y * h};
             const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                      : e.type == SDL_FINGERUP ? TouchPhase::Ended

@@ -33,6 +33,12 @@ class InputBridge {
     // False while the window is in the background or minimised.
     bool focused() const { return focused_ && !minimised_; }
     void SetInput(InputSystem* input) { input_ = input; }
+    // With a logical size the renderer already maps mouse positions into it (and finger
+    // positions go to it rather than to the window's pixels).
+    void SetLogicalSize(int width, int height) {
+        logicalW_ = width;
+        logicalH_ = height;
+    }
 
     // The engine's key for an SDL key code (Key::Unknown when it has none).
     static Key MapKey(int32_t sdlKeycode);
@@ -44,6 +50,7 @@ class InputBridge {
     Window* window_;
     bool focused_ = true;
     bool minimised_ = false;
+    int logicalW_ = 0, logicalH_ = 0;
     std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> engine finger id (0..9)
 };
 

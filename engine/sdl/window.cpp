@@ -149,8 +149,13 @@ bool Window::SaveScreenshot(const std::string& path, std::string* error) {
         if (error) *error = SDL_GetError();
         return false;
     }
+    // With a logical size the reads are of its letterboxed viewport: read the whole output.
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
+    if (logicalW > 0) SDL_RenderSetLogicalSize(renderer_, 0, 0);
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                    shot->pitch) == 0;
+    if (logicalW > 0) SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);
     if (ok) {
         // The frame is opaque: a PNG with stray alpha would look washed out in viewers.
         SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);

@@ -146,6 +146,9 @@ std::vector<CampaignLevel> PlayGreedyCampaign(
     sc.seed = config.seed;
     sc.installSystems = config.installSystems;
     sc.registerScenes = config.registerScenes;
+    sc.recordPath = config.recordPath;
+    sc.recordOrigin = "bot";
+    sc.gameVersion = config.gameVersion;
     Session session(std::move(sc));
     auto fail = [&](CampaignLevel line, std::string why) {
         line.error = std::move(why);

@@ -28,6 +28,8 @@ struct CampaignConfig {
     double maxSeconds = 900.0;  // game time of one match before it counts as a timeout
     std::function<void(engine::Runtime&)> installSystems;
     std::function<bool(engine::Runtime&, const LaunchContext&)> registerScenes;
+    std::string recordPath;  // set: every match's replay, numbered after the first
+    std::string gameVersion;
 };
 
 struct CampaignLevel {

@@ -287,6 +287,9 @@ BotMatchResult PlayGreedyMatch(const BotMatchConfig& config) {
     sc.seed = config.seed;
     sc.installSystems = config.installSystems;
     sc.registerScenes = config.registerScenes;
+    sc.recordPath = config.recordPath;
+    sc.recordOrigin = "bot";
+    sc.gameVersion = config.gameVersion;
     // The level is picked on the save before the game starts, as a player would have left it.
     sc.beforeBoot = [level = config.level] {
         Init::SetLevelUnlocked(std::max(Init::LevelUnlocked(), level));

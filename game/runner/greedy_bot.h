@@ -29,6 +29,8 @@ struct BotMatchConfig {
     double maxSeconds = 900.0;  // game time before the match counts as a timeout
     std::function<void(engine::Runtime&)> installSystems;  // as SessionConfig
     std::function<bool(engine::Runtime&, const LaunchContext&)> registerScenes;
+    std::string recordPath;  // set: the match's replay is written there
+    std::string gameVersion;
 };
 
 struct BotMatchResult {

@@ -16,6 +16,7 @@
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
 #include "game/runner/match_reader.h"
+#include "game/runner/replay_recorder.h"
 
 namespace game::runner {
 
@@ -38,6 +39,14 @@ std::string Range(int count) {
 }
 
 }  // namespace
+
+std::string NumberedPath(const std::string& path, int n) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    const std::string suffix = "-" + std::to_string(n);
+    return hasExt ? path.substr(0, dot) + suffix + path.substr(dot) : path + suffix;
+}
 
 Session::Session(SessionConfig config) : config_(std::move(config)) {
     if (!config_.installSystems) config_.installSystems = engine::InstallStandardSystems;
@@ -83,6 +92,9 @@ void Session::NewRuntime() {
 
 void Session::TearDownRuntime() {
     if (!runtime_) return;
+    // A match still on is kept as it stands, while its scene is still there to be read.
+    if (recorder_) recorder_->Stop();
+    recorder_.reset();
     if (engine::KeyValueStore* s = SaveStore(); booted_ && s && gameWriteError_.empty())
         gameWriteError_ = s->WriteError();
     runtime_.reset();
@@ -106,7 +118,29 @@ bool Session::Boot(std::string* error) {
     ctx.seed = config_.seed;
     ctx.headless = true;
     ctx.mute = true;
+    ctx.replays = config_.replays;
     lastError_.clear();
+    if (!config_.recordPath.empty() || config_.onRecorded) {
+        ReplayRecorderConfig rc;
+        rc.gameVersion = config_.gameVersion;
+        rc.dataDir = config_.dataDir;
+        rc.origin = config_.recordOrigin;
+        rc.seed = config_.seed;
+        rc.onRecorded = [this](Replay replay) {
+            std::string path, error;
+            if (!config_.recordPath.empty()) {
+                ++recordedMatches_;
+                path = recordedMatches_ == 1 ? config_.recordPath
+                                             : NumberedPath(config_.recordPath, recordedMatches_);
+                if (!WriteReplayFile(path, replay, error)) {
+                    engine::Log::Error("[Replay] " + error);
+                    path.clear();
+                }
+            }
+            if (config_.onRecorded) config_.onRecorded(replay, path, error);
+        };
+        recorder_ = std::make_unique<ReplayRecorder>(*runtime_, std::move(rc));
+    }
     const bool registered = config_.registerScenes(*runtime_, ctx);
     if (!registered || runtime_->scenes.sceneCountInBuildSettings() == 0) {
         if (error)

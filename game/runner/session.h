@@ -18,6 +18,7 @@
 
 #include "engine/core/fixed_step_clock.h"
 #include "game/runner/match_reader.h"
+#include "game/runner/replay_file.h"
 #include "game/runner/script_command.h"
 #include "game/runner/snapshot.h"
 #include "game/scenes/launch_context.h"
@@ -29,6 +30,8 @@ class Runtime;
 }  // namespace engine
 
 namespace game::runner {
+
+class ReplayRecorder;
 
 struct SessionConfig {
     std::string dataDir;  // the game's data directory
@@ -44,7 +47,21 @@ struct SessionConfig {
     // Runs at every boot once the scenes are registered (the game's store is bound), before the
     // boot scene loads: the place to prepare the save of a store that lives in memory only.
     std::function<void()> beforeBoot;
+    // Set: every match the session plays is recorded (replay_recorder.h) to this file, the n-th
+    // one after the first to "<stem>-n<ext>" (NumberedPath).
+    std::string recordPath;
+    std::string recordOrigin = "script";
+    std::string gameVersion;
+    // Each finished recording, with where it was written (empty without recordPath, or when
+    // writing failed: then `error` says why).
+    std::function<void(const Replay&, const std::string& path, const std::string& error)>
+        onRecorded;
+    // Handed to the game at boot (LaunchContext::replays).
+    std::shared_ptr<ReplayHooks> replays;
 };
+
+// `path` with "-n" before its extension ("run.fmr", 2 -> "run-2.fmr").
+std::string NumberedPath(const std::string& path, int n);
 
 // The runtime, the input and the game's managers are per thread: keep one session of a thread
 // alive at a time.
@@ -131,6 +148,8 @@ class Session {
     std::map<std::string, Json> expected_;  // the value each expect path had last time
     std::string gameWriteError_;            // from a game store already closed
     int sinkId_ = -1;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    int recordedMatches_ = 0;
 };
 
 }  // namespace game::runner

@@ -8,6 +8,7 @@
 #include "game/core/save_store.h"
 #include "game/scenes/game_scenes.h"
 #include "game/scenes/launch_context.h"
+#include "game/scenes/replay_hooks.h"
 #include "game/scenes/save_notice.h"
 #include "game/scenes/standard_hooks.h"
 
@@ -41,6 +42,7 @@ bool RegisterScenes(engine::Runtime& rt, const LaunchContext& ctx) {
     }
     SceneHooks hooks =
         MakeStandardHooks(*content, {.debugKeys = ctx.debugKeys, .startSpeed = ctx.speed});
+    AddReplayHooks(hooks, ctx.replays);
     // Only a window has anyone to tell; headless runs report through their exit status.
     if (!ctx.headless)
         hooks.boot.push_back([](SceneBuildContext& c) { SaveNoticeBanner::Create(c.scene); });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@ class Runtime;
 }
 
 namespace game {
+
+struct ReplayHooks;
 
 struct LaunchContext {
     std::string dataDir;   // contains sprites/, sounds/, LevelData/, ...
@@ -23,6 +26,9 @@ struct LaunchContext {
     bool mute = false;            // sound starts off
     bool debugKeys = false;       // testing key bindings (--debug-keys)
     std::optional<double> speed;  // the combat speed to start with (--speed)
+    // What "Watch replay" and the home screen's recent matches reach (replay_hooks.h); absent,
+    // they tell the player there is nothing to watch.
+    std::shared_ptr<ReplayHooks> replays;
 };
 
 // Registers every scene by build index (0 = boot); the caller then loads scene 0. False, with

@@ -130,17 +130,57 @@ TEST(ExecutableTest, ToolRunsNeverTouchThePlayersSave) {
     WriteFile(script, "{\"do\":\"boot\"}\n{\"do\":\"frames\",\"n\":5}\n");
     const std::string env =
         std::string(kDrivers) + " XDG_DATA_HOME=" + home / "data" + " HOME=" + home.path();
+    const std::string replay = home / "match.fmr";
     for (const std::string& args :
          {std::string("--headless --frames 30"),
           "--screenshot " + home / "shot.png" + " --frames 3 --window 270x480",
           "--headless --script " + script,
           "--screenshot " + home / "shot2.png" + " --script " + script + " --window 270x480",
-          std::string("--headless --bot greedy --matches 1 --level 0")}) {
+          "--headless --bot greedy --matches 1 --level 0 --record " + replay,
+          "--headless --replay " + replay,
+          "--replay " + replay + " --screenshot " + home / "shot3.png" +
+              " --frames 3 --window 270x480"}) {
         RunResult r = RunFortmerge(args, env);
         EXPECT_EQ(r.exitCode, 0) << args << "\n" << r.err;
         EXPECT_EQ(ReadFile(saveDir + "/save.db"), damaged) << args;
         EXPECT_EQ(Names(saveDir), std::vector<std::string>{"save.db"}) << args;
     }
+}
+
+// A recorded match plays again and is checked; a file that is cut, of a newer format or not a
+// replay at all is refused with one line saying why.
+TEST(ExecutableTest, AReplayIsCheckedHeadlessOrRefusedWithWhy) {
+    ScratchDir dir("replays");
+    const std::string file = dir / "m.fmr";
+    RunResult rec = RunFortmerge("--headless --bot greedy --level 0 --record " + file);
+    ASSERT_EQ(rec.exitCode, 0) << rec.err;
+    RunResult ok = RunFortmerge("--headless --replay " + file);
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    const std::string bytes = ReadFile(file);
+    ASSERT_GT(bytes.size(), 100u);
+    std::string newer = bytes;
+    newer[8] = 9;
+    WriteFile(dir / "cut.fmr", bytes.substr(0, bytes.size() - 9));
+    WriteFile(dir / "newer.fmr", newer);
+    WriteFile(dir / "notes.fmr", "shopping: bread, milk\n");
+    struct Case {
+        std::string file;
+        const char* says;
+    } cases[] = {
+        {dir / "cut.fmr", "cut short"},
+        {dir / "newer.fmr", "made by a newer version of the game"},
+        {dir / "notes.fmr", "not a replay file"},
+        {dir / "missing.fmr", "cannot read it"},
+    };
+    for (const Case& c : cases)
+        for (const char* mode : {"--headless --replay ", "--screenshot x.png --replay "}) {
+            RunResult r = RunFortmerge(mode + c.file);
+            EXPECT_EQ(r.exitCode, 1) << mode << c.file;
+            EXPECT_NE(r.err.find("fortmerge: --replay: " + c.file + ": " + c.says),
+                      std::string::npos)
+                << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
 }
 
 // --save naming a file that is not a save of ours: refused with one line, the file as it was.
@@ -190,8 +230,8 @@ TEST(ExecutableTest, AHeadlessRunWhoseSaveCannotBeWrittenFails) {
     // Writes past 64 KiB fail (EFBIG) instead of ending the process.
     const std::string cmd = std::string("env ") + kDrivers +
                             " sh -c \"trap '' XFSZ; ulimit -f 128; exec " +
-                            FORTMERGE_EXE " --headless --script " + script +
-                            " --save " + save + "\" >/dev/null 2>" + errFile;
+                            FORTMERGE_EXE " --headless --script " + script + " --save " + save +
+                            "\" >/dev/null 2>" + errFile;
     const int status = std::system(cmd.c_str());
     const std::string err = ReadFile(errFile);
     ASSERT_TRUE(WIFEXITED(status));

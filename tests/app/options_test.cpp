@@ -126,6 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--headless", "--bot", "greedy", "--campaign", "-1"},
                 "--campaign"},
         BadCase{"SaveEmpty", {"--save", ""}, "--save"},
+        BadCase{"RecordInAWindow", {"--record", "m.fmr"}, "--record"},
+        BadCase{"RecordWithoutScriptOrBot", {"--headless", "--record", "m.fmr"}, "--record"},
+        BadCase{"ReplayWithAScript",
+                {"--headless", "--replay", "m.fmr", "--script", "s.jsonl"},
+                "--replay"},
+        BadCase{"ReplayWhileRecording",
+                {"--headless", "--bot", "greedy", "--replay", "m.fmr", "--record", "n.fmr"},
+                "--replay"},
+        BadCase{"ReplayHeadlessWithFrames",
+                {"--headless", "--replay", "m.fmr", "--frames", "3"},
+                "--frames"},
         BadCase{"MuteWithAValue", {"--mute=yes"}, "--mute"},
         BadCase{"UnknownFlag", {"--bogus"}, "unknown option '--bogus'"},
         BadCase{"BareWord", {"play"}, "unknown option 'play'"}),
@@ -133,9 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OptionsTest, UsageListsEveryFlagOnItsOwnLine) {
     const std::string usage = app::Usage();
-    for (const char* flag : {"--window WxH", "--fullscreen", "--mute", "--save PATH", "--data DIR",
-                             "--seed N", "--speed X", "--screenshot FILE", "--frames N",
-                             "--headless", "--campaign N", "--help", "--version"})
+    for (const char* flag :
+         {"--window WxH", "--fullscreen", "--mute", "--save PATH", "--data DIR", "--seed N",
+          "--speed X", "--screenshot FILE", "--frames N", "--headless", "--campaign N",
+          "--replay FILE", "--record FILE", "--help", "--version"})
         EXPECT_NE(usage.find(std::string("\n  ") + flag), std::string::npos) << flag;
 }
 

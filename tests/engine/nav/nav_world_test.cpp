@@ -481,3 +481,32 @@ TEST(NavWorld, CrowdKeepsItsDistanceAndMostlyArrives) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Agents update in id order: once the last one is gone, ids start over as in a new world, so
+// what follows does not depend on what came before.
+TEST(NavWorldIds, AnEmptiedWorldHandsOutTheIdsOfANewOne) {
+    NavWorld fresh(OpenField());
+    std::vector<std::uint32_t> want;
+    for (int i = 0; i < 5; ++i)
+        want.push_back(fresh.AddAgent({static_cast<float>(i), 0.f}).index);
+
+    NavWorld used(OpenField());
+    std::vector<AgentId> ids;
+    for (int i = 0; i < 8; ++i)
+        ids.push_back(used.AddAgent({static_cast<float>(i), 1.f}));
+    for (int i : {5, 1, 7, 0, 3, 6, 2, 4})
+        used.RemoveAgent(ids[static_cast<size_t>(i)]);
+    std::vector<std::uint32_t> got;
+    for (int i = 0; i < 5; ++i)
+        got.push_back(used.AddAgent({static_cast<float>(i), 0.f}).index);
+    EXPECT_EQ(got, want);
+    // The old handles stay stale.
+    for (AgentId old : ids)
+        EXPECT_FALSE(used.IsValid(old));
+}
+
+}  // namespace
+}  // namespace engine
