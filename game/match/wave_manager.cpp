@@ -33,18 +33,6 @@ namespace {
 
 constexpr const char* kTag = "WaveManager";
 
-// Registers a predicate that keeps an empty enemy side from winning, when the match controller
-// offers such a list (a `winBlockers` list of bool() predicates).
-template <typename G>
-bool AddWinBlocker(G& gm, std::function<bool()> blocker) {
-    if constexpr (requires { gm.winBlockers.push_back(blocker); }) {
-        gm.winBlockers.push_back(std::move(blocker));
-        return true;
-    } else {
-        return false;
-    }
-}
-
 // What a spawn does to a unit of the combat code when the scene binds nothing else.
 WaveManager::UnitControls CombatUnitControls() {
     WaveManager::UnitControls c;
@@ -183,26 +171,7 @@ void WaveManager::HoldWipeOutWhileWavesRemain() {
     if (!gm) return;
     holdInstalled_ = true;
     engine::Ref<WaveManager> self(this);
-    if (!AddWinBlocker(*gm, [self] { return self && self->BlocksWipeOutWin(); })) OpenWaveGate();
-}
-
-void WaveManager::OpenWaveGate() {
-    if (waveGate_) return;
-    engine::GameObject* go = engine::CreateObject("WaveGate", &transform());
-    auto* gate = go->AddComponent<Combatant>();
-    gate->characterTeam = CharacterTeam::Enemy;
-    gate->IsCharacterAlive = false;  // never a target
-    waveGate_ = gate;
-    if (TroopManager* tm = TroopManager::Instance()) tm->RegisterTroop(gate);
-}
-
-void WaveManager::CloseWaveGate() {
-    Combatant* gate = waveGate_.Get();
-    waveGate_.Reset();
-    if (!gate) return;
-    // Leaving runs the wipe-out test, which may end the match by itself now.
-    if (TroopManager* tm = TroopManager::Instance()) tm->UnregisterTroop(gate);
-    engine::Destroy(&gate->gameObject());
+    gm->winBlockers.push_back([self] { return self && self->BlocksWipeOutWin(); });
 }
 
 void WaveManager::OnDestroy() {
@@ -280,7 +249,6 @@ void WaveManager::StartNextWave(bool isRestart) {
         RefreshProgressText();
         LoadSubwave();
     } else {
-        CloseWaveGate();
         if (gm) gm->OnWin();
     }
 }

@@ -170,12 +170,8 @@ class WaveManager : public engine::Component {
     CharacterHandlerPool* UnitPool() const;
     bool MatchOver() const;
 
-    // Until the match controller offers a win-blocker list: an inert, untargetable entry in the
-    // enemy registry that keeps the side from counting as wiped out while waves remain.
+    // Keeps an empty enemy side from winning while waves remain (the controller's win blockers).
     void HoldWipeOutWhileWavesRemain();
-    void OpenWaveGate();
-    void CloseWaveGate();
-    engine::Ref<Combatant> waveGate_;
     bool holdInstalled_ = false;
 
     bool started_ = false;
