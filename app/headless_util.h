@@ -26,6 +26,7 @@ struct HeadlessOptions {
     std::string dataDir;       // --data DIR; empty: the data the executable was built with
     uint64_t seed = 1;         // --seed N
     int campaign = -1;         // --campaign N (with --bot); -1: single matches
+    bool guided = false;       // --guided: the new player's guided first level
 };
 
 // One line naming the flag at fault, or empty when the options make sense together.

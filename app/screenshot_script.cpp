@@ -73,6 +73,7 @@ int RunScriptScreenshot(const ScriptScreenshotOptions& o) {
     };
     config.registerScenes = InstallScenes;
     config.beforeBoot = SelectLevelOnFirstBoot(o.run.level);
+    config.guided = o.run.guided;
     game::runner::Session session(std::move(config));
     if (!session.error().empty()) return Fail("--save: " + session.error());
 

@@ -60,6 +60,7 @@ int RunScriptMode(const HeadlessOptions& o) {
     config.installSystems = InstallEngineSystems;
     config.registerScenes = InstallScenes;
     config.beforeBoot = SelectLevelOnFirstBoot(o.level);
+    config.guided = o.guided;
     game::runner::Session session(std::move(config));
     if (!session.error().empty()) {
         std::fprintf(stderr, "fortmerge: --save: %s\n", session.error().c_str());

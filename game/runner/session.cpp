@@ -106,6 +106,7 @@ bool Session::Boot(std::string* error) {
     ctx.seed = config_.seed;
     ctx.headless = true;
     ctx.mute = true;
+    ctx.guided = config_.guided;
     lastError_.clear();
     const bool registered = config_.registerScenes(*runtime_, ctx);
     if (!registered || runtime_->scenes.sceneCountInBuildSettings() == 0) {
@@ -482,6 +483,7 @@ Session::Answer Session::Execute(const Command& c) {
             return {Ok()};
         }
         case CommandKind::Boot: {
+            if (c.guided) config_.guided = *c.guided;
             std::string why;
             if (!Boot(&why)) return Fail(why);
             return {Ok()};

@@ -44,6 +44,9 @@ struct SessionConfig {
     // Runs at every boot once the scenes are registered (the game's store is bound), before the
     // boot scene loads: the place to prepare the save of a store that lives in memory only.
     std::function<void()> beforeBoot;
+    // The new player's guidance (the guided first level, the onboarding hint); off in test runs
+    // unless asked for (--guided, or a script's {"do":"boot","guided":true}).
+    bool guided = false;
 };
 
 // The runtime, the input and the game's managers are per thread: keep one session of a thread

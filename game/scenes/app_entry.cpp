@@ -39,8 +39,8 @@ bool RegisterScenes(engine::Runtime& rt, const LaunchContext& ctx) {
         engine::Log::Error(content.Error());
         return false;
     }
-    SceneHooks hooks =
-        MakeStandardHooks(*content, {.debugKeys = ctx.debugKeys, .startSpeed = ctx.speed});
+    SceneHooks hooks = MakeStandardHooks(
+        *content, {.debugKeys = ctx.debugKeys, .startSpeed = ctx.speed, .guided = ctx.guided});
     // Only a window has anyone to tell; headless runs report through their exit status.
     if (!ctx.headless)
         hooks.boot.push_back([](SceneBuildContext& c) { SaveNoticeBanner::Create(c.scene); });

@@ -23,6 +23,9 @@ struct LaunchContext {
     bool mute = false;            // sound starts off
     bool debugKeys = false;       // testing key bindings (--debug-keys)
     std::optional<double> speed;  // the combat speed to start with (--speed)
+    // The new player's guidance: the guided first level and the onboarding hint. Always on in a
+    // window; runs that test the game turn it on with --guided.
+    bool guided = false;
 };
 
 // Registers every scene by build index (0 = boot); the caller then loads scene 0. False, with
