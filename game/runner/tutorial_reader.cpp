@@ -90,7 +90,8 @@ std::optional<GuidedDrag> CurrentGuidedDrag() {
 
 bool TutorialStepStarting() {
     const MissionTutorials* m = MissionTutorials::Instance();
-    return m && m->CanPlaySwipeTutorialNow() && m->stepInProgress() >= 0 && !m->GuidingStep();
+    return m && m->CanPlaySwipeTutorialNow() &&
+           (m->firstStepDue() || (m->stepInProgress() >= 0 && !m->GuidingStep()));
 }
 
 }  // namespace game::runner

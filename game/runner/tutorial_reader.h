@@ -20,7 +20,7 @@ Json TutorialJson();
 
 // The drag the running step guides, once its hand shows the way.
 std::optional<GuidedDrag> CurrentGuidedDrag();
-// A step has started but does not guide yet (it waits for the screen or for its card).
+// A step is due or has started but does not guide yet (it waits for the screen or its card).
 bool TutorialStepStarting();
 
 }  // namespace game::runner

@@ -30,10 +30,8 @@ namespace game {
 namespace {
 
 // Canvas units of the 1080 x 1920 reference.
-constexpr float kShadeSize = 1400.0f;     // the spotlight sprite; darker rectangles go on
-constexpr float kFillerLength = 9000.0f;  // past its edges to any window's
-constexpr glm::vec4 kShadeEdge{0.03f, 0.04f, 0.09f, 0.6f};  // the sprite's own outer shade
-constexpr float kRingSize = 330.0f;
+constexpr float kShadeSize = 1900.0f;  // the spotlight sprite
+constexpr float kRingSize = 205.0f;
 constexpr glm::vec2 kHandSize{170.0f, 170.0f};
 constexpr glm::vec2 kHandFingertip{0.465f, 0.914f};  // the fingertip in ui_hand
 constexpr float kTouchSize = 120.0f;
@@ -94,8 +92,8 @@ engine::Text* HintPanel(engine::Scene& scene, const std::string& name, engine::T
     return text;
 }
 
-// The spotlight: a soft dark shade with a clear middle, a ring that closes in on each new
-// target, and plain dark rectangles that carry the shade to the window's edges.
+// The spotlight: a dark shade with a clear middle that fades out towards its rim, and a ring
+// that closes in on each new target.
 engine::RectTransform* FocusOverlay(engine::Scene& scene, engine::Transform& canvas,
                                     engine::Transform*& ring) {
     engine::GameObject* root =
@@ -104,16 +102,6 @@ engine::RectTransform* FocusOverlay(engine::Scene& scene, engine::Transform& can
     engine::Transform& t = root->transform();
     Guide(scene, "Tutorial Focus Shade", t, Centred({0, 0}, {kShadeSize, kShadeSize}),
           glm::vec4(1.0f), "tutorial_focus");
-    const float half = kShadeSize * 0.5f;
-    const float tall = kShadeSize + 2.0f * kFillerLength;
-    Guide(scene, "Tutorial Focus Left", t, Centred({-half, 0}, {kFillerLength, tall}, {1.0f, 0.5f}),
-          kShadeEdge, {});
-    Guide(scene, "Tutorial Focus Right", t, Centred({half, 0}, {kFillerLength, tall}, {0.0f, 0.5f}),
-          kShadeEdge, {});
-    Guide(scene, "Tutorial Focus Top", t,
-          Centred({0, half}, {kShadeSize, kFillerLength}, {0.5f, 0.0f}), kShadeEdge, {});
-    Guide(scene, "Tutorial Focus Bottom", t,
-          Centred({0, -half}, {kShadeSize, kFillerLength}, {0.5f, 1.0f}), kShadeEdge, {});
     ring = &Guide(scene, "Tutorial Focus Ring", t, Centred({0, 0}, {kRingSize, kRingSize}),
                   glm::vec4(1.0f), "tutorial_ring")
                 ->transform();
@@ -194,9 +182,15 @@ bool GuidedMatch(const GameContent& content, const engine::Scene& scene) {
 }
 
 void AddOnboardingHint(MatchBuildContext& c, engine::Transform& canvas, const std::string& text,
-                       const BoardObjects& board) {
+                       const BoardObjects& board, bool guided) {
     CanvasData* hub = c.hud;
     if (!hub || text.empty()) return;
+    if (guided) {
+        // The first step's hand and hint teach the drag; a panel of the same words would lie
+        // over that hint. The hint counts as shown.
+        hub->CheckOnBoarding();
+        return;
+    }
     engine::GameObject* panel = nullptr;
     engine::Text* label = HintPanel(c.scene, "Onboarding Hint", canvas, "ui_panel",
                                     {0.23f, 0.15f, 0.13f, 1.0f}, panel);
@@ -327,7 +321,7 @@ MissionTutorials* BuildMissionTutorial(MatchBuildContext& c, const BoardObjects&
         follower->image = touch;
         follower->pulse = &touch->transform();
     }
-    AddOnboardingHint(c, ui, data->onboardingHint, board);
+    AddOnboardingHint(c, ui, data->onboardingHint, board, guided);
     return mission;
 }
 

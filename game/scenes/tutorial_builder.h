@@ -1,8 +1,9 @@
 // Builds the guided first level into the match scene from data/tutorial/mission.json: the
 // mission with its steps on the board's cells, shop slots and tray, its button tutorials on the
 // match's buttons, the focus overlay, hint, hand and pointer follower on a canvas of their own
-// above the HUD, and the merge guide on the field; and, in every match, the HUD's
-// once-per-installation onboarding hint. No mission is built on another level, once the guided
+// above the HUD, and the merge guide on the field; and, in every other match, the HUD's
+// once-per-installation onboarding hint (the guided match's first step teaches the drag, so
+// there the hint counts as shown). No mission is built on another level, once the guided
 // level has been won, or in a match continued from a save.
 #pragma once
 

@@ -84,6 +84,7 @@ void MissionTutorials::OnSingletonAwake() {
 void MissionTutorials::Start() {
     if (!CanPlaySwipeTutorialNow()) return;
     EnsureTutorialShopOverridesQueued();
+    firstStepDue_ = !swipeTutorials.empty();
     Invoke(startDelay, [this] { DelayedMainTutorial(); });
 }
 
@@ -269,6 +270,7 @@ GridHolder* MissionTutorials::ChainDrop(int index) const {
 }
 
 void MissionTutorials::DelayedMainTutorial() {
+    firstStepDue_ = false;
     if (swipeTutorials.empty()) return;
     StartSwipeStep(
         0, ChainPick(0), ChainDrop(0), [this] { OnStep0Finished(); }, false);

@@ -158,6 +158,8 @@ class MissionTutorials : public engine::Singleton<MissionTutorials>,
     // ---- What the runner and tests read.
     // The step the chain is running (waiting for the screen or its card, or guiding), or -1.
     int stepInProgress() const { return stepInProgress_; }
+    // The chain is about to start its first step (the start delay runs).
+    bool firstStepDue() const { return firstStepDue_; }
     SwipeTutorial* GuidingStep() const;
     // The button tutorial whose overlay shows, or null.
     TutorialTypes* ActiveButtonTutorial() const;
@@ -210,6 +212,7 @@ class MissionTutorials : public engine::Singleton<MissionTutorials>,
     // shop would keep offering the tutorial's cards).
     bool groupCompleted_ = false;
     int stepInProgress_ = -1;
+    bool firstStepDue_ = false;
     bool rerollLocked_ = false;
     bool rerollScheduled_ = false;
     bool registered_ = false;

@@ -303,11 +303,13 @@ def tutorial():
     """The guided first level: spotlight, focus ring, merge arrow ends, pointer follower."""
     G = "Tutorial"
     shade = "#080a17"
-    spot = [rect(0, 0, 256, 256, "url(#s)")]
-    spot_defs = [radgrad("s", [(0, (shade, 0)), (0.25, (shade, 0)), (0.6, (shade, 0.6)), (1, (shade, 0.6))])]
+    # The shade fades out again towards the sprite's edge, so nothing else has to carry it on.
+    spot = [circle(128, 128, 128, "url(#s)")]
+    spot_defs = [radgrad("s", [(0, (shade, 0)), (0.2, (shade, 0)), (0.4, (shade, 0.6)),
+                               (0.7, (shade, 0.5)), (1, (shade, 0))])]
     add("tutorial_focus", doc(256, 256, spot, spot_defs), G,
-        "spotlight: clear middle, soft dark shade (alpha 0.6 of `%s`) towards the edges" % shade,
-        "square, drawn large (~1400 canvas units); plain rectangles of the edge shade carry it on")
+        "spotlight: clear middle, dark shade (alpha up to 0.6 of `%s`) around it, fading out at the rim" % shade,
+        "square, drawn large (~1900 canvas units)")
     ring = [
         circle(128, 128, 112, None, OL, 18),
         circle(128, 128, 112, None, "#ffc93c", 10),
