@@ -40,10 +40,12 @@ constexpr glm::vec2 kHintPosition{0.0f, 210.0f};
 constexpr glm::vec2 kHintSize{990.0f, 200.0f};
 constexpr float kHintFontSize = 38.0f;
 // The merge guide, in world units.
-constexpr float kArcWidth = 1.1f;
-constexpr glm::vec4 kArcColor{1.0f, 0.84f, 0.3f, 0.95f};
-constexpr float kArrowSize = 4.6f;
-constexpr float kTailSize = 2.6f;
+constexpr float kArcWidth = 2.0f;
+constexpr float kArcOutline = 1.0f;  // more, under the arc
+constexpr glm::vec4 kArcColor{1.0f, 0.84f, 0.24f, 1.0f};
+constexpr glm::vec4 kArcOutlineColor{0.23f, 0.15f, 0.13f, 0.85f};
+constexpr float kArrowSize = 8.0f;
+constexpr float kTailSize = 4.6f;
 constexpr float kWorldHandSize = 13.0f;
 
 UiRectLayout Centred(glm::vec2 position, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
@@ -118,13 +120,20 @@ MergeTutorial* MergeGuide(engine::Scene& scene, engine::Transform& world,
     guide->horizontalExpand = data.horizontalExpand;
     guide->verticalExpand = data.verticalExpand;
     guide->overallExpand = data.overallExpand;
-    auto* line = scene.CreateObject("Merge Guide Arc", &root->transform())
-                     ->AddComponent<engine::LineRenderer>();
-    line->SetWidth(kArcWidth);
-    line->startColor = glm::vec4(kArcColor.x, kArcColor.y, kArcColor.z, 0.45f);
-    line->endColor = kArcColor;
-    line->sortingLayer = engine::SortingLayer::Foreground;
-    guide->lineRenderer = line;
+    auto arc = [&](const char* name, float width, const glm::vec4& color, float startAlpha,
+                   int order) {
+        auto* line =
+            scene.CreateObject(name, &root->transform())->AddComponent<engine::LineRenderer>();
+        line->SetWidth(width);
+        line->startColor = glm::vec4(color.x, color.y, color.z, startAlpha);
+        line->endColor = color;
+        line->sortingLayer = engine::SortingLayer::Foreground;
+        line->sortingOrder = order;
+        return line;
+    };
+    guide->outlineRenderer =
+        arc("Merge Guide Arc Outline", kArcWidth + kArcOutline, kArcOutlineColor, 0.4f, 0);
+    guide->lineRenderer = arc("Merge Guide Arc", kArcWidth, kArcColor, 0.55f, 1);
     auto sprite = [&](const std::string& name, engine::Transform& parent, const std::string& id,
                       float size, int order) {
         SpriteLayout l;
@@ -134,12 +143,12 @@ MergeTutorial* MergeGuide(engine::Scene& scene, engine::Transform& world,
         return ui::CreateSprite(scene, name, &parent, l, engine::SortingLayer::Foreground);
     };
     guide->startArrow =
-        &sprite("Merge Guide Tail", root->transform(), "tutorial_tail", kTailSize, 1)->transform();
+        &sprite("Merge Guide Tail", root->transform(), "tutorial_tail", kTailSize, 2)->transform();
     guide->endArrow =
-        &sprite("Merge Guide Head", root->transform(), "tutorial_arrow", kArrowSize, 1)
+        &sprite("Merge Guide Head", root->transform(), "tutorial_arrow", kArrowSize, 2)
              ->transform();
     engine::SpriteRenderer* hand =
-        sprite("Merge Guide Hand", root->transform(), "ui_hand", kWorldHandSize, 2);
+        sprite("Merge Guide Hand", root->transform(), "ui_hand", kWorldHandSize, 3);
     hand->pivot = kHandFingertip;
     guide->hand = &hand->transform();
     root->SetActive(false);

@@ -47,10 +47,11 @@ void MergeTutorial::Initialize(const glm::vec3& start, const glm::vec3& end) {
     for (int i = 0; i <= segments; ++i)
         points[static_cast<size_t>(i)] =
             CurvePoint(static_cast<float>(i) / static_cast<float>(segments));
-    if (line) {
-        line->useWorldSpace = true;
-        line->points = points;
-    }
+    for (engine::LineRenderer* l : {line, outlineRenderer.Get()})
+        if (l) {
+            l->useWorldSpace = true;
+            l->points = points;
+        }
     PlaceArrow(startArrow.Get(), points.front(), points[1]);
     PlaceArrow(endArrow.Get(), points.back(), points[static_cast<size_t>(segments) - 1]);
 

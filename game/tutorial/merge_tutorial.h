@@ -20,6 +20,8 @@ class MergeTutorial : public engine::Component {
     static constexpr float kLowering = 0.5f;
 
     engine::Ref<engine::LineRenderer> lineRenderer;
+    // Drawn under the arc with the same points (a darker, wider line); may be absent.
+    engine::Ref<engine::LineRenderer> outlineRenderer;
     engine::Ref<engine::Transform> startArrow, endArrow;
     engine::Ref<engine::Transform> hand;  // may be absent
     int curveResolution = 30;
