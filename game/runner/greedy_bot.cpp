@@ -182,6 +182,14 @@ bool GreedyBot::PlayTurn(std::string& error) {
     for (int i = 0; i < kMaxActionsPerTurn && InArrange(); ++i) {
         // On the guided level the bot follows the hand, as a new player would.
         StepUntil(session_, kTutorialStepWaitSeconds, [] { return !TutorialStepStarting(); });
+        // A button it points at other than the fight button, which ends the turn anyway.
+        if (std::optional<std::string> button = CurrentGuidedButton();
+            button && *button != "FightButton" && !tried.count("guided:" + *button)) {
+            tried.insert("guided:" + *button);
+            if (session_.Tap(UiTarget(*button))) ++actions_;
+            session_.Step(kSettleFrames);
+            continue;
+        }
         const MatchInfo before = session_.Read();
         std::optional<Move> mv = GuidedMove(tried);
         if (!mv) mv = ChooseMove(before, tried);

@@ -88,6 +88,14 @@ std::optional<GuidedDrag> CurrentGuidedDrag() {
     return GuidedDrag{*source, *target};
 }
 
+std::optional<std::string> CurrentGuidedButton() {
+    const MissionTutorials* m = MissionTutorials::Instance();
+    const TutorialTypes* t = m ? m->ActiveButtonTutorial() : nullptr;
+    const engine::Button* b = t ? t->CurrentButton() : nullptr;
+    if (!b) return std::nullopt;
+    return b->gameObject().name;
+}
+
 bool TutorialStepStarting() {
     const MissionTutorials* m = MissionTutorials::Instance();
     return m && m->CanPlaySwipeTutorialNow() &&

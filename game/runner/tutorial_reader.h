@@ -20,6 +20,8 @@ Json TutorialJson();
 
 // The drag the running step guides, once its hand shows the way.
 std::optional<GuidedDrag> CurrentGuidedDrag();
+// The button a button tutorial points at (its object name), while it waits for the press.
+std::optional<std::string> CurrentGuidedButton();
 // A step is due or has started but does not guide yet (it waits for the screen or its card).
 bool TutorialStepStarting();
 

@@ -14,6 +14,7 @@
 #include "game/economy/gear_selector_manager.h"
 #include "game/match/init.h"
 #include "game/presentation/canvas_data.h"
+#include "game/runner/greedy_bot.h"
 #include "game/runner/tutorial_reader.h"
 #include "game/tutorial/mission_tutorials.h"
 #include "game/tutorial/swipe_tutorial.h"
@@ -151,6 +152,27 @@ TEST_F(GuidedMatchTest, TheOnboardingHintShowsOncePerInstallationUntilTheFirstDr
     hint = Find(s, "Onboarding Hint");
     ASSERT_NE(hint, nullptr);
     EXPECT_FALSE(hint->activeSelf());
+}
+
+// A player who follows the hand but also plays as they like between the steps (the greedy bot:
+// it makes the drag a step shows, presses the button one points at, and buys and merges
+// otherwise) is never stuck: no step is skipped or waits in vain, and the level is won.
+TEST_F(GuidedMatchTest, APlayerWhoFollowsTheHandBetweenOwnMovesIsNeverStuck) {
+    BotMatchConfig c;
+    c.dataDir = FORTMERGE_DATA_DIR;
+    c.seed = 1;
+    c.guided = true;
+    const BotMatchResult r = PlayGreedyMatch(c);
+    EXPECT_EQ(r.result, "win") << r.error;
+    int guided = 0;
+    for (const engine::LogLine& line : log.Lines()) {
+        if (line.text.find("Tutorial") == std::string::npos) continue;
+        ++guided;
+        EXPECT_NE(line.level, engine::LogLevel::Warning) << line.text;
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    }
+    // Its own merges took the cells two steps meant: those guided to another cell.
+    EXPECT_GE(guided, 1);
 }
 
 }  // namespace
