@@ -154,6 +154,31 @@ TEST_F(GuidedMatchTest, TheOnboardingHintShowsOncePerInstallationUntilTheFirstDr
     EXPECT_FALSE(hint->activeSelf());
 }
 
+// A guided match left and continued from its save stands where the player left it, not where
+// a step begins: it is played unguided.
+TEST_F(GuidedMatchTest, AMatchContinuedFromItsSaveIsNotGuided) {
+    Session s(Guided());
+    IntoArrange(s);
+    ASSERT_NE(MissionTutorials::Instance(), nullptr);
+    ASSERT_TRUE(s.Drag(T("option:0"), T("cell:player:2")));
+    s.Step(60);
+    ASSERT_TRUE(s.Boot());
+    s.Step(60);
+    ASSERT_TRUE(s.Tap(T("ui:Continue")));
+    for (int i = 0; i < 600; ++i) {
+        const MatchInfo m = s.Read();
+        if (m.hasController && m.phase == GameState::CardsArrange) break;
+        s.Step();
+    }
+    s.Step(90);
+    ASSERT_EQ(s.level(), 0);
+    EXPECT_EQ(MissionTutorials::Instance(), nullptr);
+    EXPECT_TRUE(TutorialJson().is_null());
+    // The record is the arranging phase as it began: the shop's offer as it was, not forced
+    // again by a mission.
+    EXPECT_TRUE(GearSelectorManager::Instance()->overrideRollQueue.empty());
+}
+
 // A player who follows the hand but also plays as they like between the steps (the greedy bot:
 // it makes the drag a step shows, presses the button one points at, and buys and merges
 // otherwise) is never stuck: no step is skipped or waits in vain, and the level is won.
