@@ -53,6 +53,8 @@ AppContext MakeContext(const Options& o) {
     ctx.mute = o.mute;
     ctx.debugKeys = o.debugKeys;
     ctx.speed = o.speed;
+    // A player in the window is guided on a fresh save; runs that test the game ask for it.
+    ctx.guided = o.guided || (!o.headless && o.screenshotPath.empty());
     if (o.seed) {
         ctx.seed = *o.seed;
     } else if (o.headless || !o.screenshotPath.empty()) {
@@ -100,7 +102,7 @@ int Run(const Options& o) {
     // player's real save location.
     if (o.headless && (!o.script.empty() || !o.bot.empty()))
         return RunHeadlessMode({o.script, o.bot, o.level, o.matches, o.jobs, o.savePath, dataDir,
-                                o.seed.value_or(1), o.campaign, o.record});
+                                o.seed.value_or(1), o.campaign, o.record, o.guided});
     if (!o.replay.empty()) {
         if (o.headless) return RunReplayCheck({o.replay, dataDir});
         if (screenshot)
@@ -116,6 +118,7 @@ int Run(const Options& o) {
         so.run.dataDir = dataDir;
         so.run.seed = o.seed.value_or(1);
         so.run.level = o.level;
+        so.run.guided = o.guided;
         so.outputPath = o.screenshotPath;
         so.width = o.windowWidth;
         so.height = o.windowHeight;

@@ -110,6 +110,7 @@ Json PlayOne(const HeadlessOptions& o, int k) {
     c.dataDir = DataDirOf(o);
     c.savePath = o.savePath;  // empty: each match on a fresh store of its own
     c.level = o.level.value_or(0);
+    c.guided = o.guided;
     c.seed = o.seed + static_cast<uint64_t>(k);
     c.installSystems = InstallEngineSystems;
     c.registerScenes = InstallScenes;
@@ -250,6 +251,7 @@ int RunCampaignMode(const HeadlessOptions& o) {
     c.dataDir = DataDirOf(o);
     c.savePath = savePath;
     c.lastLevel = o.campaign;
+    c.guided = o.guided;
     c.seed = o.seed;
     c.installSystems = InstallEngineSystems;
     c.registerScenes = InstallScenes;

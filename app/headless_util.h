@@ -27,6 +27,7 @@ struct HeadlessOptions {
     uint64_t seed = 1;         // --seed N
     int campaign = -1;         // --campaign N (with --bot); -1: single matches
     std::string record;        // --record FILE: replays of the run's matches
+    bool guided = false;       // --guided: the new player's guided first level
 };
 
 // One line naming the flag at fault, or empty when the options make sense together.

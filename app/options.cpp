@@ -89,6 +89,10 @@ const std::vector<Flag>& Flags() {
          "testing key bindings (in a match C deals a card, V offers one; at home G gives 100 "
          "coins, D 5 diamonds, U unlocks the next level)",
          Switch(&Options::debugKeys)},
+        {"--guided", nullptr,
+         "with --headless, --script or --screenshot: guide a fresh save's first level as the "
+         "window does (test runs play it unguided otherwise)",
+         Switch(&Options::guided)},
         {"--save", "PATH", "save file (default: the user data directory)",
          Text(&Options::savePath, "--save")},
         {"--data", "DIR", "game data directory", Text(&Options::dataDir, "--data")},
@@ -180,6 +184,9 @@ std::string Validate(const Options& o) {
     if (o.level && o.bot.empty() && o.script.empty() && o.screenshotPath.empty() && !o.headless)
         return "--level: needs --bot, --script, --screenshot or --headless (a game in the window "
                "plays the level its save selects)";
+    if (o.guided && o.screenshotPath.empty() && !o.headless)
+        return "--guided: needs --headless or --screenshot (the window always guides a fresh "
+               "save's first level)";
     if (o.frames && o.screenshotPath.empty() && !o.headless)
         return "--frames: needs --screenshot FILE or --headless";
     if (!o.screenshotPath.empty() && o.headless)

@@ -16,6 +16,7 @@ struct Options {
     bool fullscreen = false;
     bool mute = false;
     bool debugKeys = false;
+    bool guided = false;   // --guided: test runs play the new player's guided first level
     std::string savePath;  // empty: the default save location
     std::string dataDir;   // empty: the data directory the executable was built with
     std::optional<uint64_t> seed;

@@ -107,6 +107,7 @@ int RunScriptScreenshot(const ScriptScreenshotOptions& o) {
     };
     config.registerScenes = InstallScenes;
     config.beforeBoot = SelectLevelOnFirstBoot(o.run.level);
+    config.guided = o.run.guided;
     auto session = std::make_unique<game::runner::Session>(std::move(config));
     if (!session->error().empty()) return Fail("--save: " + session->error());
 

@@ -62,6 +62,7 @@ int RunScriptMode(const HeadlessOptions& o) {
     config.beforeBoot = SelectLevelOnFirstBoot(o.level);
     config.recordPath = o.record;
     config.gameVersion = FORTMERGE_VERSION;
+    config.guided = o.guided;
     game::runner::Session session(std::move(config));
     if (!session.error().empty()) {
         std::fprintf(stderr, "fortmerge: --save: %s\n", session.error().c_str());

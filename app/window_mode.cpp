@@ -96,6 +96,7 @@ int RunWindowGame(const Options& o, AppContext ctx) {
             rc.seed = ctx.seed + run;
             rc.windowScenes = true;
             rc.debugKeys = ctx.debugKeys;
+            rc.guided = ctx.guided;
             rc.startSpeed = ctx.speed;
             rc.onBegin = [&replays] { replays.lastRecording.clear(); };
             rc.onRecorded = [&replays](game::runner::Replay replay) {

@@ -131,7 +131,15 @@ void DragManager::TryPick(glm::vec2 screen) {
         engine::Physics2D::RaycastScreenPoint(ray.origin, ray.direction, 0.0f, DraggableLayerMask);
     if (!hit) return;
     IDraggable* d = DraggableOn(hit.collider->gameObject());
-    if (!MayPick(d)) return;
+    if (!MayPick(d)) {
+        // A player's card held back by the tutorial says why, like a refused drop.
+        if (auto* item = dynamic_cast<DraggableItem*>(d);
+            item && tutorialMode && d != allowedDraggable())
+            if (const FortInstance* card = item->card.Get();
+                card && card->characterTeam == CharacterTeam::Player)
+                DraggableItem::OnDropRefused().Invoke(item, DropRefusal::NotThisStep);
+        return;
+    }
     Begin(d, point);
 }
 
@@ -155,6 +163,7 @@ void DragManager::EnableTutorialMode(IDraggable* allowed, bool allowMerge) {
 
 void DragManager::DisableTutorialMode() {
     allowed_.Reset();
+    tutorialSource_.Reset();
     tutorialMode = false;
     mergeAllowed = true;
 }

@@ -53,7 +53,12 @@ class DragManager : public GameStateListener {
     // OnDragEnd, as when the game stops reading the pointer (a pause, a phase without drags).
     void CancelHeldDrag();
     void EnableTutorialMode(IDraggable* allowed, bool allowMerge);
+    // Also forgets the tutorial's drag source.
     void DisableTutorialMode();
+    // In tutorial mode, the one thing (a tray button) whose fresh card may be dragged: the card
+    // it hands out becomes the allowed one.
+    void SetTutorialDragSource(engine::Component* source) { tutorialSource_ = source; }
+    engine::Component* tutorialDragSource() const { return tutorialSource_.Get(); }
     void MarkCardDeleted() { CardDeleted = true; }
     void EnableFixedDragging(bool /*enable*/) {}
 
@@ -71,6 +76,7 @@ class DragManager : public GameStateListener {
 
     engine::Ref<engine::Component> draggable_;
     engine::Ref<engine::Component> allowed_;
+    engine::Ref<engine::Component> tutorialSource_;
 };
 
 }  // namespace game

@@ -23,6 +23,8 @@ std::string_view RefusalText(DropRefusal reason) {
             return "Locked";
         case DropRefusal::LevelsDiffer:
             return "Levels differ";
+        case DropRefusal::NotThisStep:
+            return "Follow the hand";
     }
     return "";
 }
@@ -115,7 +117,10 @@ void DraggableItem::OnEndDrag() {
     std::optional<DropRefusal> refusal;
     if (!allHit) refusal = RefusalAtProbes();
     DragManager* dm = dragManager.Get();
-    if (dm && !dm->mergeAllowed && upgradable) allHit = upgradable = false;
+    if (dm && !dm->mergeAllowed && upgradable) {
+        allHit = upgradable = false;
+        if (dm->tutorialMode) refusal = DropRefusal::NotThisStep;
+    }
     // A merge target must still take the card before anything is paid for.
     FortInstance* self = card.Get();
     GridHolder* target = upgradable ? assumedGrid.Get() : nullptr;
@@ -152,6 +157,10 @@ std::optional<DropRefusal> DraggableItem::RefusalAtProbes() const {
             if (cell->isOptionCardHolder || !cell->ContainsPoint(at)) continue;
             if (cell->EffectiveTeam() != self->characterTeam) return std::nullopt;
             if (cell->isLocked) return DropRefusal::Locked;
+            if (const IPlacementGate* gate = IPlacementGate::Current();
+                gate && cell->EffectiveTeam() == CharacterTeam::Player &&
+                !gate->IsPlacementAllowed(cell))
+                return DropRefusal::NotThisStep;
             const FortInstance* other = cell->AttachedCard.Get();
             if (other && other != self && other->CanBeMergeTarget() && !other->IsSameLevel(self))
                 return DropRefusal::LevelsDiffer;

@@ -26,9 +26,10 @@ class FortInstance;
 class GridHolder;
 class RaycastPointers;
 
-// Why a dropped card went back, when the player can learn from it.
-enum class DropRefusal { NotEnoughCoins, Locked, LevelsDiffer };
-// "Not enough coins", "Locked", "Levels differ".
+// Why a dropped card went back, when the player can learn from it (NotThisStep: the guided
+// first level lets only the shown card move, and only onto the shown cell).
+enum class DropRefusal { NotEnoughCoins, Locked, LevelsDiffer, NotThisStep };
+// "Not enough coins", "Locked", "Levels differ", "Follow the hand".
 std::string_view RefusalText(DropRefusal reason);
 
 // What a card was paid with: selling gives half of it back in the same currency.

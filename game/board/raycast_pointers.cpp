@@ -55,8 +55,12 @@ std::pair<bool, bool> RaycastPointers::CheckHit() {
         }
     } else {
         // Levels only, whatever the building types; a dead or deactivated card takes no merge.
+        // A merge is a placement too: the tutorial's gate decides where it may happen.
         FortInstance* other = cell->AttachedCard.Get();
-        if (other && other->CanBeMergeTarget() && other->IsSameLevel(card)) {
+        IPlacementGate* gate = IPlacementGate::Current();
+        const bool refused = gate && cell->EffectiveTeam() == CharacterTeam::Player &&
+                             !gate->IsPlacementAllowed(cell);
+        if (other && !refused && other->CanBeMergeTarget() && other->IsSameLevel(card)) {
             if (AssumedGrid.Get() != cell) {
                 ClearAssumedGrid();
                 AssumedGrid = cell;

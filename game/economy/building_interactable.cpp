@@ -126,6 +126,7 @@ glm::vec3 BuildingInteractable::GetPointerWorldPosition(glm::vec2 screen, float 
 }
 
 void BuildingInteractable::OnPointerDown(engine::PointerEventData& e) {
+    tutorialRefusalShown_ = false;
     glm::vec3 p;
     if (!PointerOnButtonPlane(e.position, p)) p = transform().position();
     offset = transform().position() - p;
@@ -242,9 +243,17 @@ bool BuildingInteractable::BeginFortCardDrag(DraggableItem* draggable,
                                              const engine::PointerEventData& e) {
     DragManager* dm = Controller();
     if (!dm || !draggable || !dm->shouldDrag) return false;
-    if (dm->tutorialMode && dm->allowedDraggable() &&
-        dm->allowedDraggable() != static_cast<IDraggable*>(draggable))
-        return false;
+    if (dm->tutorialMode) {
+        // The tutorial's tray step: the card this button hands out is the one allowed.
+        if (dm->tutorialDragSource() == this) dm->EnableTutorialMode(draggable, dm->mergeAllowed);
+        if (dm->allowedDraggable() != static_cast<IDraggable*>(draggable)) {
+            // Once per press: the button tries again on every move of the pointer.
+            if (!tutorialRefusalShown_)
+                DraggableItem::OnDropRefused().Invoke(draggable, DropRefusal::NotThisStep);
+            tutorialRefusalShown_ = true;
+            return false;
+        }
+    }
     spawnedCardPlacedSuccessfully = false;
     spawnedFortDragStarted = true;
     if (!dm->StartDragCharacter(draggable)) {

@@ -115,6 +115,7 @@ class BuildingInteractable : public engine::Component,
     engine::Ref<BuildingLoader> subscribedLoader_;
     engine::EventToken meatToken_ = 0;
     engine::Ref<DraggableItem> spawnedDrag_;
+    bool tutorialRefusalShown_ = false;
     engine::EventToken placedToken_ = 0;
     engine::EventToken endedToken_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "game/presentation/feedback_text.h"
 
+#include <algorithm>
+
 #include "engine/render/camera.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
@@ -50,6 +52,14 @@ void FeedbackTexts::ShowAt(glm::vec2 ui, const std::string& text, const glm::vec
     label->gameObject().SetActive(true);
     label->SetText(text);
     label->color = color;
+    // A long line over a card at the screen's edge is kept wholly on screen (its width
+    // estimated at 0.6 em a character; the labels hang from the parent's lower left corner).
+    if (const engine::RectTransform* parent = rect->parentRect()) {
+        const float width = parent->rect().size().x;
+        const float half =
+            std::min(static_cast<float>(text.size()) * label->fontSize * 0.3f, width * 0.5f);
+        if (width > 0.0f) ui.x = std::clamp(ui.x, half, width - half);
+    }
     rect->SetAnchoredPosition(ui);
     engine::Ref<engine::RectTransform> r(rect);
     engine::Ref<engine::Text> t(label);

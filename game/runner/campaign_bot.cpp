@@ -144,6 +144,7 @@ std::vector<CampaignLevel> PlayGreedyCampaign(
     sc.dataDir = config.dataDir;
     sc.savePath = config.savePath;
     sc.seed = config.seed;
+    sc.guided = config.guided;
     sc.installSystems = config.installSystems;
     sc.registerScenes = config.registerScenes;
     sc.recordPath = config.recordPath;

@@ -26,6 +26,7 @@ struct CampaignConfig {
     uint64_t seed = 1;
     int maxTries = 8;           // per level; a level not won by then ends the campaign
     double maxSeconds = 900.0;  // game time of one match before it counts as a timeout
+    bool guided = false;        // as SessionConfig
     std::function<void(engine::Runtime&)> installSystems;
     std::function<bool(engine::Runtime&, const LaunchContext&)> registerScenes;
     std::string recordPath;  // set: every match's replay, numbered after the first

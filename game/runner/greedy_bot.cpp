@@ -16,6 +16,7 @@
 #include "game/runner/match_reader.h"
 #include "game/runner/reward_reader.h"
 #include "game/runner/session.h"
+#include "game/runner/tutorial_reader.h"
 
 namespace game::runner {
 
@@ -27,6 +28,8 @@ constexpr int kSettleFrames = 30;
 constexpr int kMaxActionsPerTurn = 40;
 constexpr double kEnterMatchSeconds = 30.0;
 constexpr double kFightStartSeconds = 5.0;
+// A guided step waits at most this long for its card (a tray card for build points).
+constexpr double kTutorialStepWaitSeconds = 35.0;
 
 struct Move {
     Target from, to;
@@ -122,6 +125,18 @@ std::optional<Move> ChooseMove(const MatchInfo& m, const std::set<std::string>& 
     return std::nullopt;
 }
 
+// The drag the guided level's running step shows, unless it was tried already this turn.
+std::optional<Move> GuidedMove(const std::set<std::string>& tried) {
+    const std::optional<GuidedDrag> drag = CurrentGuidedDrag();
+    if (!drag) return std::nullopt;
+    std::string why;
+    std::optional<Target> from = ParseTarget(drag->source, why),
+                          to = ParseTarget(drag->target, why);
+    const std::string key = "guided:" + drag->source + ">" + drag->target;
+    if (!from || !to || tried.count(key)) return std::nullopt;
+    return Move{*from, *to, key};
+}
+
 // The shop's own fight button when there is a shop, else the first shown one by name.
 std::optional<Target> FightButton() {
     if (UIGearPurchase* shop = UIGearPurchase::Instance())
@@ -165,8 +180,19 @@ bool StepUntil(Session& s, double seconds, Pred pred) {
 bool GreedyBot::PlayTurn(std::string& error) {
     std::set<std::string> tried;
     for (int i = 0; i < kMaxActionsPerTurn && InArrange(); ++i) {
+        // On the guided level the bot follows the hand, as a new player would.
+        StepUntil(session_, kTutorialStepWaitSeconds, [] { return !TutorialStepStarting(); });
+        // A button it points at other than the fight button, which ends the turn anyway.
+        if (std::optional<std::string> button = CurrentGuidedButton();
+            button && *button != "FightButton" && !tried.count("guided:" + *button)) {
+            tried.insert("guided:" + *button);
+            if (session_.Tap(UiTarget(*button))) ++actions_;
+            session_.Step(kSettleFrames);
+            continue;
+        }
         const MatchInfo before = session_.Read();
-        std::optional<Move> mv = ChooseMove(before, tried);
+        std::optional<Move> mv = GuidedMove(tried);
+        if (!mv) mv = ChooseMove(before, tried);
         if (!mv) break;
         tried.insert(mv->key);
         std::string why;
@@ -285,6 +311,7 @@ BotMatchResult PlayGreedyMatch(const BotMatchConfig& config) {
     // A store in memory is fresh for every match and costs no disk writes.
     sc.savePath = config.savePath.empty() ? ":memory:" : config.savePath;
     sc.seed = config.seed;
+    sc.guided = config.guided;
     sc.installSystems = config.installSystems;
     sc.registerScenes = config.registerScenes;
     sc.recordPath = config.recordPath;

@@ -27,6 +27,7 @@ struct BotMatchConfig {
     int level = 0;         // selected (and unlocked) on the store before the game boots
     uint64_t seed = 1;
     double maxSeconds = 900.0;  // game time before the match counts as a timeout
+    bool guided = false;        // as SessionConfig: the bot then follows the hand
     std::function<void(engine::Runtime&)> installSystems;  // as SessionConfig
     std::function<bool(engine::Runtime&, const LaunchContext&)> registerScenes;
     std::string recordPath;  // set: the match's replay is written there

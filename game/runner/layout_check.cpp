@@ -17,6 +17,7 @@
 #include "game/economy/ui_gear_purchase.h"
 #include "game/presentation/feedback_text.h"
 #include "game/presentation/match_playback.h"
+#include "game/tutorial/guide_tag.h"
 
 namespace game::runner {
 
@@ -151,6 +152,9 @@ std::vector<std::string> CheckLayout(engine::Runtime& rt) {
             if (!IsScreenUi(c) || c.color.w < kInvisible) continue;
             const engine::GameObject* source = SourceObject(c);
             if (IsWithin(source, item.owner) || IsTransientFeedback(source)) continue;
+            // The guided level's spotlight, hand and pointer follower lie over the controls they
+            // point at on purpose and let every press through.
+            if (IsTutorialGuide(source)) continue;
             if (!Overlaps(box, BoxOf(c))) continue;
             problems.push_back(item.name + " is covered by " + Describe(c));
             break;

@@ -31,6 +31,7 @@ enum Flags : uint8_t {
     kDebugKeys = 2,
     kContinued = 4,
     kStartSpeed = 8,
+    kGuided = 16,
 };
 
 bool KnownResult(std::string_view r) {
@@ -122,6 +123,7 @@ void WriteBody(engine::ByteWriter& w, const Replay& p) {
     if (p.debugKeys) flags |= kDebugKeys;
     if (p.continued) flags |= kContinued;
     if (p.startSpeed) flags |= kStartSpeed;
+    if (p.guided) flags |= kGuided;
     w.U8(flags);
     w.U8(static_cast<uint8_t>(std::clamp(p.homeVisits, 0, 2)));
     if (p.startSpeed) w.F64(*p.startSpeed);
@@ -197,6 +199,7 @@ std::string ReadBody(std::string_view body, Replay& p) {
     p.windowScenes = flags & kWindowScenes;
     p.debugKeys = flags & kDebugKeys;
     p.continued = flags & kContinued;
+    p.guided = flags & kGuided;
     p.homeVisits = r.U8();
     if (p.homeVisits > 2) return "damaged: home visits " + std::to_string(p.homeVisits);
     if (flags & kStartSpeed) p.startSpeed = r.F64();

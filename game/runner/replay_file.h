@@ -57,6 +57,7 @@ struct Replay {
     // ---- the run around it ----------------------------------------------------------------
     bool windowScenes = false;  // built as a window builds its scenes (not headless)
     bool debugKeys = false;
+    bool guided = false;               // the new player's guidance was on (the guided first level)
     std::optional<double> startSpeed;  // --speed of the run
     bool continued = false;            // the match opened to continue the saved match
     // How often the run had opened the home screen before the match, up to 2: the run-long

@@ -106,6 +106,7 @@ bool ReplayPlayer::Boot(std::string& error) {
     ctx.headless = !replay_.windowScenes;
     ctx.mute = config_.mute;
     ctx.debugKeys = replay_.debugKeys;
+    ctx.guided = replay_.guided;
     ctx.speed = replay_.startSpeed;
     std::string lastError;
     const int sink = engine::Log::AddSink([&lastError](const engine::LogLine& line) {

@@ -117,6 +117,7 @@ void ReplayRecorder::Begin() {
     replay_.origin = config_.origin;
     replay_.windowScenes = config_.windowScenes;
     replay_.debugKeys = config_.debugKeys;
+    replay_.guided = config_.guided;
     replay_.startSpeed = config_.startSpeed;
     replay_.continued = init && init->loadingSavedGame;
     replay_.random = engine::Random::Source().state();

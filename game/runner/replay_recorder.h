@@ -44,6 +44,7 @@ struct ReplayRecorderConfig {
     // How the run builds its scenes: a replay builds them the same way.
     bool windowScenes = false;
     bool debugKeys = false;
+    bool guided = false;
     std::optional<double> startSpeed;
     std::function<void(Replay)> onRecorded;
     // A match begins to be recorded (its scene is being built).

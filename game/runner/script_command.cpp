@@ -445,6 +445,14 @@ ParsedLine ParseObject(const json& obj) {
                 c.focused = obj["on"].get<bool>();
             break;
         case CommandKind::Boot:
+            f.Only({"guided"});
+            if (obj.contains("guided")) {
+                if (!obj["guided"].is_boolean())
+                    f.Fail("\"guided\" must be true or false");
+                else
+                    c.guided = obj["guided"].get<bool>();
+            }
+            break;
         case CommandKind::Quit:
             f.Only({});
             break;

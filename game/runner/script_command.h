@@ -93,6 +93,9 @@ struct Command {
     std::vector<std::string> fields;       // Snapshot: only these (empty: all)
     std::string keyName;                   // Key
     bool focused = true;                   // Focus
+    // Boot: play the guided first level as on a player's fresh installation (kept for later
+    // boots of the run); absent: as before.
+    std::optional<bool> guided;
 };
 
 inline constexpr double kDefaultDragSeconds = 0.3;

@@ -119,6 +119,7 @@ bool Session::Boot(std::string* error) {
     ctx.headless = true;
     ctx.mute = true;
     ctx.replays = config_.replays;
+    ctx.guided = config_.guided;
     lastError_.clear();
     if (!config_.recordPath.empty() || config_.onRecorded) {
         ReplayRecorderConfig rc;
@@ -126,6 +127,7 @@ bool Session::Boot(std::string* error) {
         rc.dataDir = config_.dataDir;
         rc.origin = config_.recordOrigin;
         rc.seed = config_.seed;
+        rc.guided = config_.guided;
         rc.onRecorded = [this](Replay replay) {
             std::string path, error;
             if (!config_.recordPath.empty()) {
@@ -516,6 +518,7 @@ Session::Answer Session::Execute(const Command& c) {
             return {Ok()};
         }
         case CommandKind::Boot: {
+            if (c.guided) config_.guided = *c.guided;
             std::string why;
             if (!Boot(&why)) return Fail(why);
             return {Ok()};

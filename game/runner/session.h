@@ -58,6 +58,9 @@ struct SessionConfig {
         onRecorded;
     // Handed to the game at boot (LaunchContext::replays).
     std::shared_ptr<ReplayHooks> replays;
+    // The new player's guidance (the guided first level, the onboarding hint); off in test runs
+    // unless asked for (--guided, or a script's {"do":"boot","guided":true}).
+    bool guided = false;
 };
 
 // `path` with "-n" before its extension ("run.fmr", 2 -> "run-2.fmr").

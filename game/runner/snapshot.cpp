@@ -18,6 +18,7 @@
 #include "game/runner/layout_check.h"
 #include "game/runner/match_reader.h"
 #include "game/runner/reward_reader.h"
+#include "game/runner/tutorial_reader.h"
 
 namespace game::runner {
 
@@ -263,6 +264,7 @@ Json BuildSnapshot(engine::Runtime& rt, SnapshotExtras extras) {
                    {"buildingPopup", BuildingPopupJson(rewards)}};
     s["wave"] = WaveJson(rewards);
     s["parameters"] = ParametersJson(rewards);
+    s["tutorial"] = TutorialJson();
     AddScreenState(rt, s);
     s["buttons"] = ButtonsJson(rt);
     s["texts"] = TextsJson(rt);

@@ -40,8 +40,8 @@ bool RegisterScenes(engine::Runtime& rt, const LaunchContext& ctx) {
         engine::Log::Error(content.Error());
         return false;
     }
-    SceneHooks hooks =
-        MakeStandardHooks(*content, {.debugKeys = ctx.debugKeys, .startSpeed = ctx.speed});
+    SceneHooks hooks = MakeStandardHooks(
+        *content, {.debugKeys = ctx.debugKeys, .startSpeed = ctx.speed, .guided = ctx.guided});
     AddReplayHooks(hooks, ctx.replays);
     // Only a window has anyone to tell; headless runs report through their exit status.
     if (!ctx.headless)

@@ -10,6 +10,7 @@
 #include "game/content/content_reader.h"
 #include "game/content/content_rules.h"
 #include "game/content/item_data.h"
+#include "game/scenes/tutorial_builder.h"
 
 namespace game {
 
@@ -79,6 +80,23 @@ bool LoadInto(const engine::DataDir& dir, const char* path, Parse parse, T& out,
         return true;
     }
     return report.Add(r.Error());
+}
+
+// What the tutorial's steps are checked against: the shop, the player's grid, the level's
+// starting coins and the match's buttons.
+MissionTutorialContext TutorialContext(const GameContent& content) {
+    MissionTutorialContext ctx;
+    const BoardLayout& board = content.board->layout;
+    ctx.buildings = content.board->buildings.get();
+    ctx.optionSlots = static_cast<int>(board.optionSlots.size());
+    const int cells = board.player.columns * board.player.rows;
+    for (int i = 0; i < cells; ++i)
+        ctx.playerLocks.push_back(static_cast<size_t>(i) < board.player.lockAmounts.size()
+                                      ? board.player.lockAmounts[static_cast<size_t>(i)]
+                                      : 0);
+    ctx.startingCoins = content.gameData.defaultCoins;
+    ctx.buttonNames = TutorialButtonNames();
+    return ctx;
 }
 
 // The files a data set cannot do without; the loaders would otherwise fall back quietly.
@@ -181,6 +199,14 @@ std::shared_ptr<const GameContent> LoadGameContent(const engine::DataDir& dir,
         rules.optionSlots.reset();
     }
     CheckContentRules(rules, report);
+    if (!report.Ok() && !report.Collecting()) return nullptr;
+    // Last: its steps are checked against the shop, the grid and the coins checked above.
+    if (content->board && gameDataOk) {
+        auto tutorial = LoadMissionTutorial(dir, TutorialContext(*content));
+        if (!tutorial && !report.Add(tutorial.Error())) return nullptr;
+        if (tutorial && *tutorial)
+            content->tutorial = std::make_shared<const MissionTutorialData>(std::move(**tutorial));
+    }
     if (!report.Ok() && !report.Collecting()) return nullptr;
     return content;
 }

@@ -23,6 +23,7 @@
 #include "game/content/wave_schedule.h"
 #include "game/core/audio_manager.h"
 #include "game/scenes/scene_layouts.h"
+#include "game/tutorial/tutorial_data.h"
 
 namespace game {
 
@@ -57,6 +58,8 @@ struct GameContent {
     std::shared_ptr<const PowerupContent> powerups;
     BattlefieldAdvance advance;
     SoundTable sounds;
+    // The guided first level (tutorial/mission.json); none without the file.
+    std::shared_ptr<const MissionTutorialData> tutorial;
     // The home screen's prices, skills and publisher addresses.
     MetaConfig meta;
     // A fingerprint of the data set: a saved match is only continued on the data it was

@@ -29,6 +29,9 @@ struct LaunchContext {
     // What "Watch replay" and the home screen's recent matches reach (replay_hooks.h); absent,
     // they tell the player there is nothing to watch.
     std::shared_ptr<ReplayHooks> replays;
+    // The new player's guidance: the guided first level and the onboarding hint. Always on in a
+    // window; runs that test the game turn it on with --guided.
+    bool guided = false;
 };
 
 // Registers every scene by build index (0 = boot); the caller then loads scene 0. False, with

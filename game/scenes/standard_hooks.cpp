@@ -18,6 +18,7 @@
 #include "game/scenes/match_controls_builder.h"
 #include "game/scenes/match_rewards_builder.h"
 #include "game/scenes/meta_hooks.h"
+#include "game/scenes/tutorial_builder.h"
 
 namespace game {
 
@@ -102,6 +103,8 @@ SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOpt
         if (c.popups)
             BuildMatchRewards(c, *c.popups, data, objects, economy, waves, combatScene.parameters);
         InstallSavedMatchKeeper(c, objects, economy, data);
+        // After the keeper: a match continued from a save is not guided.
+        if (options.guided) BuildMissionTutorial(c, objects, economy);
     });
     AddMetaHooks(hooks, content, options);
     return hooks;

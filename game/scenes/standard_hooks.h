@@ -14,6 +14,8 @@ struct HookOptions {
     bool debugKeys = false;
     // The combat speed a run starts with (--speed); the stored one when absent.
     std::optional<double> startSpeed = std::nullopt;
+    // The new player's guidance: the guided first level and the once-per-installation hint.
+    bool guided = false;
 };
 
 SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOptions options = {});

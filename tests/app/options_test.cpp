@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SpeedNan", {"--speed", "nan"}, "--speed"},
         BadCase{"SpeedTooHigh", {"--speed", "1000"}, "--speed"},
         BadCase{"FramesWithoutAMode", {"--frames", "10"}, "--frames"},
+        // The window always guides a fresh save; only test runs are asked.
+        BadCase{"GuidedInTheWindow", {"--guided"}, "--guided"},
         BadCase{
             "ScreenshotNegativeFrames", {"--screenshot", "a.png", "--frames", "-1"}, "--frames"},
         BadCase{"ScreenshotAndHeadless", {"--screenshot", "a.png", "--headless"}, "--screenshot"},

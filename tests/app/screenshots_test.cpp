@@ -153,7 +153,14 @@ const std::vector<std::string> kShipped = {"fresh_match",
                                            "home_coin_burst",
                                            "home_continue",
                                            "powerup_panel",
-                                           "building_popup"};
+                                           "building_popup",
+                                           "tutorial_place",
+                                           "tutorial_refused",
+                                           "tutorial_fight",
+                                           "tutorial_merge",
+                                           "tutorial_tray",
+                                           "tutorial_reroll",
+                                           "tutorial_lock"};
 
 TEST_F(ScreenshotTest, EveryShippedScriptGivesAFullyDrawnPicture) {
     auto shots = RunShipped(kShipped);

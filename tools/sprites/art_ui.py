@@ -18,6 +18,7 @@ from svgkit import (
     num,
     path,
     polygon,
+    radgrad,
     rect,
     scallop_d,
     star_points,
@@ -298,6 +299,40 @@ def fx():
     add("fx_hit", doc(256, 256, hit), G, "white impact star (melee hit)", "square, small")
 
 
+def tutorial():
+    """The guided first level: spotlight, focus ring, merge arrow ends, pointer follower."""
+    G = "Tutorial"
+    shade = "#080a17"
+    # The shade fades out again towards the sprite's edge, so nothing else has to carry it on.
+    spot = [circle(128, 128, 128, "url(#s)")]
+    spot_defs = [radgrad("s", [(0, (shade, 0)), (0.2, (shade, 0)), (0.4, (shade, 0.6)),
+                               (0.7, (shade, 0.5)), (1, (shade, 0))])]
+    add("tutorial_focus", doc(256, 256, spot, spot_defs), G,
+        "spotlight: clear middle, dark shade (alpha up to 0.6 of `%s`) around it, fading out at the rim" % shade,
+        "square, drawn large (~1900 canvas units)")
+    ring = [
+        circle(128, 128, 112, None, OL, 18),
+        circle(128, 128, 112, None, "#ffc93c", 10),
+        circle(128, 128, 98, None, "#ffffff", 4, opacity="0.55"),
+    ]
+    add("tutorial_ring", doc(256, 256, ring), G, "gold focus ring that closes in on the next target",
+        "square, ~1.5x a cell")
+    head = [
+        polygon([(40, 72), (216, 72), (128, 236)], "#ffc93c", OL, 14),
+        polygon([(80, 92), (176, 92), (128, 178)], light("#ffc93c", 0.45), opacity="0.7"),
+    ]
+    add("tutorial_arrow", doc(256, 256, head), G,
+        "arrowhead of the merge guide, pointing down (its up axis points back along the arc)", "square")
+    tail = [circle(128, 128, 84, "#ffc93c", OL, 16), circle(108, 104, 28, light("#ffc93c", 0.5), opacity="0.8")]
+    add("tutorial_tail", doc(256, 256, tail), G, "round start of the merge guide's arc", "square, small")
+    touch = [
+        circle(128, 128, 104, "#ffffff", OL, 6, opacity="0.3"),
+        circle(128, 128, 104, None, "#ffffff", 10, opacity="0.9"),
+        circle(128, 128, 40, "#ffffff", opacity="0.8"),
+    ]
+    add("tutorial_touch", doc(256, 256, touch), G, "fingertip mark that follows the pointer", "square")
+
+
 def build():
     G = "UI"
     add("ui_panel", panel("#fff4dc", "#f0dcb0", "#e8c890"), G, "light parchment panel (plain rounded rect)",
@@ -317,6 +352,7 @@ def build():
     add("bar_health_enemy", bar("#ee4a40", "#ffb0a0", "#a02430"), G, "enemy health fill (red)", "256 x 40; scale or crop along x")
     add("bar_armor", bar("#8fa6c4", "#d6e2f0", "#5a6e8a"), G, "armour fill (grey-blue)", "256 x 40; scale or crop along x")
     icons()
+    tutorial()
     add("shadow", doc(256, 64, [ellipse(128, 32, 124, 28, OL, opacity="0.28"), ellipse(128, 32, 90, 20, OL, opacity="0.12")]),
         "UI", "soft ground shadow under units and buildings", "256 x 64 (4:1)")
     fx()

@@ -154,6 +154,7 @@ def expected_ids():
     ids += ["ui_banner", "ui_banner_defeat", "ui_circle", "bar_bg", "bar_health_player", "bar_health_enemy", "bar_armor"]
     ids += ["ui_star", "ui_lock", "ui_check", "ui_settings", "ui_home", "ui_close", "ui_arrow_right"]
     ids += ["ui_pause", "ui_sound_on", "ui_sound_off", "ui_fast_forward", "ui_retry"]
+    ids += ["tutorial_" + t for t in ["focus", "ring", "arrow", "tail", "touch"]]
     ids += ["powerup_card_" + b for b in ["grey", "silver", "gold"]]
     ids += ["powerup_" + k for k in ["max_health", "heal", "lifesteal", "attack", "attack_boost", "last_stand",
                                      "crit_chance", "crit_damage", "multi_attack", "bonus_projectile",

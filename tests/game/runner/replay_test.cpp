@@ -187,6 +187,29 @@ TEST_F(ReplayTest, ABotMatchReplaysAndAMovedInputIsCaught) {
     EXPECT_NE(p->difference().find("step"), std::string::npos) << p->difference();
 }
 
+// The new player's guided first level: the replay builds the mission too, or the forced shop
+// rolls and the refused drags would not be the recorded ones.
+TEST_F(ReplayTest, AGuidedFirstLevelReplaysGuided) {
+    const std::string path = temp->directory() + "/guided.fmr";
+    BotMatchConfig c;
+    c.dataDir = FORTMERGE_DATA_DIR;
+    c.level = 0;
+    c.seed = 3;
+    c.guided = true;
+    c.recordPath = path;
+    const BotMatchResult result = PlayGreedyMatch(c);
+    ASSERT_EQ(result.result, "win") << result.error;
+    ReplayRead read = ReadReplayFile(path);
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_TRUE(read.replay->guided);
+    ExpectReplays(*read.replay);
+    Replay unguided = *read.replay;
+    unguided.guided = false;
+    std::unique_ptr<ReplayPlayer> p = Play(unguided);
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->matched());
+}
+
 TEST_F(ReplayTest, TheSecondMatchOfARunLongInItsLifeReplaysInAFreshOne) {
     {
         Session s(Recording());
@@ -248,6 +271,7 @@ Replay Sample() {
     r.windowScenes = true;
     r.startSpeed = 2.0;
     r.homeVisits = 2;
+    r.guided = true;
     r.random = {1, 2, 3, 4};
     r.clock.time = 1234.5;
     r.clock.frame = 74070;
@@ -282,6 +306,7 @@ TEST(ReplayFormat, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(b.startSpeed, r.startSpeed);
     EXPECT_EQ(b.homeVisits, 2);
     EXPECT_TRUE(b.windowScenes);
+    EXPECT_TRUE(b.guided);
     EXPECT_EQ(b.random, r.random);
     EXPECT_EQ(b.clock, r.clock);
     EXPECT_EQ(b.input, r.input);

@@ -80,6 +80,10 @@ TEST(ScriptCommandTest, ReadsEveryCommandWithItsFields) {
     ASSERT_TRUE(p.command) << p.error;
     EXPECT_EQ(p.command->condition, WaitCondition::GameTime);
     EXPECT_DOUBLE_EQ(p.command->gameTime, 14.5);
+    p = ParseCommand(R"({"do":"boot","guided":true})");
+    ASSERT_TRUE(p.command) << p.error;
+    EXPECT_EQ(p.command->guided, std::optional<bool>(true));
+    EXPECT_EQ(ParseCommand(R"({"do":"boot"})").command->guided, std::nullopt);
     p = ParseCommand(R"({"do":"snapshot","fields":["time","stateHash"]})");
     ASSERT_TRUE(p.command) << p.error;
     EXPECT_EQ(p.command->fields, (std::vector<std::string>{"time", "stateHash"}));
@@ -143,6 +147,8 @@ TEST(ScriptCommandTest, BadLinesSayWhatIsWrong) {
         {R"({"do":"key","key":"Hyper"})",
          "\"key\": unknown key \"Hyper\" (Escape, Space, A, F3...)"},
         {R"({"do":"focus","on":"yes"})", "\"focus\": needs \"on\", true or false"},
+        {R"({"do":"boot","guided":1})", "\"boot\": \"guided\" must be true or false"},
+        {R"({"do":"boot","level":1})", "\"boot\": unknown field \"level\""},
         {R"({"do":"drag","from":"option:0","to":"cell:player:0","release":1})",
          "\"drag\": \"release\" must be true or false"},
         {R"({"do":"wait_until","phase":"over","time":3})",
