@@ -19,6 +19,11 @@
 #include "game/match/game_manager.h"
 #include "game/runner/greedy_bot.h"
 
+// The replaced operators pair malloc with free; GCC cannot see that across inlining.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 thread_local uint64_t tAllocations = 0;
 }
