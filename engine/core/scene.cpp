@@ -42,16 +42,18 @@ uint64_t Scene::KeyOf(const Component* c) {
 }
 
 size_t Scene::UpdateListSize() const {
-    size_t n = updates_.pending.size() + updates_.ahead.size();
-    for (const TickEntry& e : updates_.main)
-        n += e.c ? 1 : 0;
+    size_t n = 0;
+    for (const auto* v : {&updates_.main, &updates_.ahead, &updates_.pending})
+        for (const TickEntry& e : *v)
+            n += e.c ? 1 : 0;
     return n;
 }
 
 size_t Scene::LateUpdateListSize() const {
-    size_t n = lates_.pending.size() + lates_.ahead.size();
-    for (const TickEntry& e : lates_.main)
-        n += e.c ? 1 : 0;
+    size_t n = 0;
+    for (const auto* v : {&lates_.main, &lates_.ahead, &lates_.pending})
+        for (const TickEntry& e : *v)
+            n += e.c ? 1 : 0;
     return n;
 }
 
