@@ -258,16 +258,15 @@ class GameObject final : public Object {
     static T* As(Component* c) {
         if constexpr (std::is_same_v<T, Component>) {
             return c;
+        } else if constexpr (!std::is_base_of_v<Component, T>) {
+            // An interface beside Component: a cross cast, once the pair is known to match.
+            return detail::IsKindOf<T>(c->typeId(), c) ? dynamic_cast<T*>(c) : nullptr;
         } else {
             if (c->typeId() == detail::ComponentTypeId<T>()) return static_cast<T*>(c);
             if constexpr (std::is_final_v<T>) {
                 return nullptr;
             } else {
-                if (!detail::IsKindOf<T>(c->typeId(), c)) return nullptr;
-                if constexpr (std::is_base_of_v<Component, T>)
-                    return static_cast<T*>(c);
-                else
-                    return dynamic_cast<T*>(c);
+                return detail::IsKindOf<T>(c->typeId(), c) ? static_cast<T*>(c) : nullptr;
             }
         }
     }
