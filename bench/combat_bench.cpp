@@ -3,8 +3,10 @@
 // flight, health bars and damage numbers, on the walkable area with navigation. Units do not
 // die here (their health is huge), so the count stays what the name says. The baseline runs the
 // same battle with every nearest-combatant query answered by the registry's linear scan; the
-// query benchmarks compare the two on their own. The field grows with the count (constant
-// density), so a linear step shows as time proportional to the count.
+// query benchmarks compare the index with a brute force over packed arrays (positions copied
+// once, no handles or virtual calls), the fair floor for a plain scan. The field grows with the
+// count (constant density), so a linear step shows as time proportional to the count, and the
+// counts from 1K to 20K show how the cost per unit grows.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -126,12 +128,14 @@ void BM_BattleStep(benchmark::State& state) {
 void BM_BattleStepLinearScanBaseline(benchmark::State& state) {
     RunBattle(state, true);
 }
-BENCHMARK(BM_BattleStep)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattleStepLinearScanBaseline)
-    ->Arg(500)
+BENCHMARK(BM_BattleStep)
+    ->Arg(1000)
     ->Arg(2000)
+    ->Arg(5000)
     ->Arg(10000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleStepLinearScanBaseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The queries alone: every unit asks for its nearest opponent once.
 void RunQueries(benchmark::State& state, bool linear) {
@@ -156,5 +160,64 @@ void BM_NearestForEveryUnitLinearScan(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestForEveryUnitIndexed)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NearestForEveryUnitLinearScan)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same queries by brute force over packed arrays: each team's target points and whether they
+// can be targeted, copied out once. The answers are checked against the index's, so the two
+// benchmarks measure the same work.
+void BM_NearestForEveryUnitPackedBruteForce(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)));
+    struct Packed {
+        std::vector<float> x, y, z;
+        std::vector<Combatant*> who;
+    } teams[2];
+    for (int t = 0; t < 2; ++t)
+        for (const auto& r :
+             battle.troops->GetAllTroops(t == 0 ? CharacterTeam::Player : CharacterTeam::Enemy))
+            if (Combatant* c = r.Get(); c && c->IsTargetable()) {
+                const glm::vec3 p = c->TargetTransform().position();
+                teams[t].x.push_back(p.x);
+                teams[t].y.push_back(p.y);
+                teams[t].z.push_back(p.z);
+                teams[t].who.push_back(c);
+            }
+    std::vector<glm::vec3> askers;
+    std::vector<int> other;
+    for (UnifiedCharacterHandler* u : battle.units) {
+        askers.push_back(u->transform().position());
+        other.push_back(u->characterTeam == CharacterTeam::Player ? 1 : 0);
+    }
+    auto nearest = [&](const glm::vec3& q, const Packed& p) {
+        float best = 3.4028235e38f;
+        int bi = -1;
+        const size_t n = p.x.size();
+        for (size_t i = 0; i < n; ++i) {
+            const float dx = p.x[i] - q.x, dy = p.y[i] - q.y, dz = p.z[i] - q.z;
+            const float d = dx * dx + dy * dy + dz * dz;
+            if (d < best) {
+                best = d;
+                bi = static_cast<int>(i);
+            }
+        }
+        return bi;
+    };
+    CombatQueries::MarkPositionsStale();
+    for (size_t i = 0; i < askers.size(); i += 97) {
+        const Packed& p = teams[other[i]];
+        const int bi = nearest(askers[i], p);
+        Combatant* want = CombatQueries::GetClosestEntity(
+            askers[i], other[i] == 0 ? CharacterTeam::Player : CharacterTeam::Enemy);
+        if (bi < 0 || p.who[static_cast<size_t>(bi)] != want) {
+            state.SkipWithError("the packed scan and the index disagree");
+            return;
+        }
+    }
+    for (auto _ : state)
+        for (size_t i = 0; i < askers.size(); ++i)
+            benchmark::DoNotOptimize(nearest(askers[i], teams[other[i]]));
+}
+BENCHMARK(BM_NearestForEveryUnitPackedBruteForce)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -27,6 +28,23 @@ Registry& Reg() {
 }
 
 }  // namespace
+
+namespace {
+thread_local uint64_t gHierarchyEpoch = 1;
+}
+
+uint64_t HierarchyEpoch() {
+    return gHierarchyEpoch;
+}
+
+void detail::BumpHierarchyEpoch() {
+    ++gHierarchyEpoch;
+}
+
+uint32_t detail::NextComponentTypeId() {
+    static std::atomic<uint32_t> next{1};  // 0: not added through AddComponent
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Object::Object() {
     auto& r = Reg();
@@ -154,6 +172,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    detail::BumpHierarchyEpoch();
     if (parent_) parent_->children_.push_back(this);
     if (parent && parent->gameObject().scene_ != owner_->scene_) {
         // Objects follow their parent's scene so its unload takes them along.
@@ -238,6 +257,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled) {
         if (!enableNotified_) {
             enableNotified_ = true;
+            gameObject_->scene_->Track(this);
             OnEnable();
         }
     } else if (enableNotified_) {
@@ -284,11 +304,14 @@ GameObject::~GameObject() {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->seq_ = nextSeq_++;
     components_.push_back(std::move(c));
+    detail::BumpHierarchyEpoch();
     if (activeInHierarchy_) {
         raw->RunAwakeIfNeeded();
         if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy_ && !raw->enableNotified_) {
             raw->enableNotified_ = true;
+            scene_->Track(raw);
             raw->OnEnable();
         }
     }
@@ -327,6 +350,7 @@ void GameObject::NotifyActivation(bool nowActive) {
             c->RunAwakeIfNeeded();
             if (c->enabled_ && !c->enableNotified_ && activeInHierarchy_) {
                 c->enableNotified_ = true;
+                scene_->Track(c);
                 c->OnEnable();
             }
         } else if (c->enableNotified_) {

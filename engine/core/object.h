@@ -19,6 +19,7 @@ class GameObject;
 class Component;
 class Transform;
 class Scene;
+class Scene;
 class Collider2D;
 struct Collision2D;
 struct Routine;
@@ -131,6 +132,36 @@ class Transform final : public Object {
     std::vector<Transform*> children_;
 };
 
+// Dense ids for component types, handed out on first use; lookups compare ids instead of
+// running dynamic_cast over every component of an object.
+namespace detail {
+uint32_t NextComponentTypeId();
+template <typename T>
+uint32_t ComponentTypeId() {
+    static const uint32_t id = NextComponentTypeId();
+    return id;
+}
+// Whether the concrete type with id `concrete` (an instance of it: `sample`) is a T. The answer
+// is worked out once per pair of types and thread (dynamic_cast on the first instance seen).
+template <typename T>
+bool IsKindOf(uint32_t concrete, const Component* sample);
+// Whether T overrides a lifecycle hook (an override out of reach counts as one).
+template <typename T>
+constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+        return true;
+}
+template <typename T>
+constexpr bool OverridesLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+        return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    else
+        return true;
+}
+}  // namespace detail
+
 class Component : public Object {
   public:
     Component() = default;
@@ -177,8 +208,17 @@ class Component : public Object {
     bool enableNotified_ = false;  // OnEnable delivered and OnDisable still owed
     bool destroyed_ = false;
     bool destroyPending_ = false;
+    // What the scene's update lists need: which hooks the type overrides, and whether the
+    // component sits in the scene's Update (or Start) list and LateUpdate list.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
+    bool inUpdateList_ = false;
+    bool inLateList_ = false;
+    uint32_t typeId_ = 0;
+    uint32_t seq_ = 0;  // attach order on its object
 
   public:
+    uint32_t typeId() const { return typeId_; }
     int routineCount_ = 0;  // owned live routines; lets StopAllRoutines skip the scan
 };
 
@@ -204,22 +244,45 @@ class GameObject final : public Object {
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        Component* base = raw;
+        base->typeId_ = detail::ComponentTypeId<T>();
+        base->hasUpdate_ = detail::OverridesUpdate<T>();
+        base->hasLateUpdate_ = detail::OverridesLateUpdate<T>();
         Attach(std::move(c));
         return raw;
+    }
+
+    // The component as a T, or null: an id comparison, then the cached answer for the pair of
+    // types (what dynamic_cast would say).
+    template <typename T>
+    static T* As(Component* c) {
+        if constexpr (std::is_same_v<T, Component>) {
+            return c;
+        } else if constexpr (!std::is_base_of_v<Component, T>) {
+            // An interface beside Component: a cross cast, once the pair is known to match.
+            return detail::IsKindOf<T>(c->typeId(), c) ? dynamic_cast<T*>(c) : nullptr;
+        } else {
+            if (c->typeId() == detail::ComponentTypeId<T>()) return static_cast<T*>(c);
+            if constexpr (std::is_final_v<T>) {
+                return nullptr;
+            } else {
+                return detail::IsKindOf<T>(c->typeId(), c) ? static_cast<T*>(c) : nullptr;
+            }
+        }
     }
 
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = As<T>(c.get())) out.push_back(t);
     }
     // Searches itself first, then descendants depth first in sibling order.
     template <typename T>
@@ -267,7 +330,29 @@ class GameObject final : public Object {
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool doomed_ = false;  // torn down, memory freed at the end of teardown
+    uint64_t order_ = 0;   // place in its scene's update order (creation, or arrival)
+    uint32_t nextSeq_ = 0;
 };
+
+namespace detail {
+template <typename T>
+bool IsKindOf(uint32_t concrete, const Component* sample) {
+    // 0 unknown, 1 no, 2 yes; grows only when a new type shows up.
+    if (concrete == 0) return dynamic_cast<const T*>(sample) != nullptr;
+    thread_local std::vector<uint8_t> answers;
+    if (concrete >= answers.size()) answers.resize(concrete + 16, 0);
+    uint8_t& a = answers[concrete];
+    if (a == 0) a = dynamic_cast<const T*>(sample) ? 2 : 1;
+    return a == 2;
+}
+}  // namespace detail
+
+// Bumped whenever a parent changes or a component comes or goes (on this thread): caches of
+// hierarchy lookups, such as a canvas's root, hold until it moves.
+uint64_t HierarchyEpoch();
+namespace detail {
+void BumpHierarchyEpoch();
+}
 
 // Creation and deferred destruction. Destroy takes effect at the end of the frame.
 void Destroy(GameObject* obj);

@@ -17,6 +17,60 @@ double RoutineClockReal() {
 }
 
 namespace {
+
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 64;  // frames up to 4 KiB are kept for reuse
+
+// Trivial, so it is still readable while thread-local destructors run.
+thread_local bool tFramePoolGone = false;
+
+struct FramePool {
+    std::vector<void*> free[kFrameClasses];
+    ~FramePool() {
+        tFramePoolGone = true;
+        for (auto& list : free)
+            for (void* p : list)
+                ::operator delete(p);
+    }
+};
+
+FramePool& Frames() {
+    thread_local FramePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
+    if (cls < kFrameClasses && !tFramePoolGone) {
+        auto& list = Frames().free[cls];
+        if (!list.empty()) {
+            void* p = list.back();
+            list.pop_back();
+            return p;
+        }
+        return ::operator new(cls* kFrameGrain);
+    }
+    return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    const std::size_t cls = (size + kFrameGrain - 1) / kFrameGrain;
+    if (cls < kFrameClasses && !tFramePoolGone) {
+        auto& list = Frames().free[cls];
+        if (list.size() < 4096) {
+            try {
+                list.push_back(p);
+                return;
+            } catch (...) {
+            }
+        }
+    }
+    ::operator delete(p);
+}
+
+namespace {
 // Float sums of 1/60 land a hair short of whole seconds; a wait of 1 s must end on step 60.
 constexpr double kTimeEpsilon = 1e-7;
 }  // namespace

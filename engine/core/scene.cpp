@@ -14,6 +14,7 @@ Scene::~Scene() {
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     auto obj = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
     GameObject* raw = obj.get();
+    raw->order_ = nextOrder_++;
     objects_.push_back(std::move(obj));
     if (parent) {
         raw->transform_.SetParent(parent, false);
@@ -34,42 +35,182 @@ GameObject* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
-void Scene::UpdatePass() {
-    // Objects created during the pass update from the next frame on.
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (!o->activeInHierarchy_ || o->destroyPending_) continue;
-        auto& comps = o->components_;
-        const size_t m = comps.size();
-        for (size_t j = 0; j < m && j < comps.size(); ++j) {
-            Component* c = comps[j].get();
-            if (!c->enabled_ || c->destroyed_) continue;
-            if (!c->started_) {
-                c->started_ = true;
-                c->Start();
-                if (!c->isActiveAndEnabled()) continue;
-            }
-            c->Update();
-            if (!o->activeInHierarchy_) break;
-        }
+// ---- Update lists ----------------------------------------------------------------------------
+
+uint64_t Scene::KeyOf(const Component* c) {
+    return (c->gameObject_->order_ << 24) | c->seq_;
+}
+
+size_t Scene::UpdateListSize() const {
+    size_t n = 0;
+    for (const auto* v : {&updates_.main, &updates_.ahead, &updates_.pending})
+        for (const TickEntry& e : *v)
+            n += e.c ? 1 : 0;
+    return n;
+}
+
+size_t Scene::LateUpdateListSize() const {
+    size_t n = 0;
+    for (const auto* v : {&lates_.main, &lates_.ahead, &lates_.pending})
+        for (const TickEntry& e : *v)
+            n += e.c ? 1 : 0;
+    return n;
+}
+
+void Scene::Track(Component* c) {
+    if ((c->hasUpdate_ || !c->started_) && !c->inUpdateList_) {
+        c->inUpdateList_ = true;
+        Add(updates_, c);
+    }
+    if (c->hasLateUpdate_ && !c->inLateList_) {
+        c->inLateList_ = true;
+        Add(lates_, c);
     }
 }
 
-void Scene::LateUpdatePass() {
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-        GameObject* o = objects_[i].get();
-        if (!o->activeInHierarchy_ || o->destroyPending_) continue;
-        auto& comps = o->components_;
-        const size_t m = comps.size();
-        for (size_t j = 0; j < m && j < comps.size(); ++j) {
-            Component* c = comps[j].get();
-            if (!c->enabled_ || c->destroyed_ || !c->started_) continue;
-            c->LateUpdate();
-            if (!o->activeInHierarchy_) break;
+void Scene::Add(TickList& list, Component* c) {
+    const TickEntry e{KeyOf(c), c};
+    if (list.passing) {
+        const uint64_t obj = c->gameObject_->order_;
+        const bool attachedAfterReached = obj == list.curObj && c->seq_ >= list.curLimit;
+        if (obj < list.startOrder && e.key > list.cursor && !attachedAfterReached) {
+            auto from = list.ahead.begin() + static_cast<long>(list.aheadCursor);
+            auto at = std::upper_bound(from, list.ahead.end(), e.key,
+                                       [](uint64_t k, const TickEntry& x) { return k < x.key; });
+            list.ahead.insert(at, e);
+            return;
         }
     }
+    list.pending.push_back(e);
+}
+
+void Scene::Purge(TickList& list, uint64_t key) {
+    auto byKey = [](const TickEntry& x, uint64_t k) { return x.key < k; };
+    auto purgeIn = [&](std::vector<TickEntry>& v, size_t from, size_t to) {
+        auto end = v.begin() + static_cast<long>(to);
+        auto it = std::lower_bound(v.begin() + static_cast<long>(from), end, key, byKey);
+        if (it != end && it->key == key) it->c = nullptr;
+    };
+    if (list.passing) {
+        purgeIn(list.main, 0, list.write);
+        purgeIn(list.main, list.read, list.main.size());
+    } else {
+        purgeIn(list.main, 0, list.main.size());
+    }
+    purgeIn(list.ahead, 0, list.ahead.size());
+    for (TickEntry& e : list.pending)
+        if (e.key == key) e.c = nullptr;
+}
+
+void Scene::Untrack(Component* c) {
+    if (!c->inUpdateList_ && !c->inLateList_) return;
+    const uint64_t key = KeyOf(c);
+    if (c->inUpdateList_) Purge(updates_, key);
+    if (c->inLateList_) Purge(lates_, key);
+    c->inUpdateList_ = c->inLateList_ = false;
+}
+
+void Scene::MergeInto(TickList& list, std::vector<TickEntry>& extra) {
+    if (extra.empty()) return;
+    std::sort(extra.begin(), extra.end(),
+              [](const TickEntry& a, const TickEntry& b) { return a.key < b.key; });
+    std::vector<TickEntry>& out = list.scratch;
+    out.clear();
+    out.reserve(list.main.size() + extra.size());
+    size_t i = 0, j = 0;
+    while (i < list.main.size() || j < extra.size()) {
+        const bool takeMain =
+            j >= extra.size() || (i < list.main.size() && list.main[i].key < extra[j].key);
+        const TickEntry& e = takeMain ? list.main[i++] : extra[j++];
+        if (e.c) out.push_back(e);
+    }
+    list.main.swap(out);
+    extra.clear();
+}
+
+template <class Visit>
+void Scene::RunPass(TickList& list, bool Component::*listed, Visit visit) {
+    MergeInto(list, list.pending);
+    list.passing = true;
+    list.startOrder = nextOrder_;
+    list.cursor = 0;
+    list.curObj = ~uint64_t(0);
+    list.aheadCursor = 0;
+    std::vector<TickEntry>& main = list.main;
+    std::vector<TickEntry>& ahead = list.ahead;
+    size_t& i = list.read;
+    size_t& w = list.write;
+    i = w = 0;
+    while (true) {
+        bool fromMain;
+        if (i < main.size())
+            fromMain =
+                list.aheadCursor >= ahead.size() || main[i].key < ahead[list.aheadCursor].key;
+        else if (list.aheadCursor < ahead.size())
+            fromMain = false;
+        else
+            break;
+        const TickEntry e = fromMain ? main[i++] : ahead[list.aheadCursor++];
+        list.cursor = e.key;
+        bool keep = false;
+        if (e.c) {
+            const GameObject* o = e.c->gameObject_;
+            if (o->order_ != list.curObj) {
+                list.curObj = o->order_;
+                list.curLimit = o->nextSeq_;
+            }
+            keep = visit(e.c);  // may add entries ahead (after aheadCursor) or pending
+            // Moved to another scene meanwhile: that scene's list has it now.
+            keep = keep && e.c->*listed && e.c->gameObject_->scene_ == this;
+        }
+        if (fromMain) {
+            if (keep) main[w++] = e;
+        } else if (!keep) {
+            ahead[list.aheadCursor - 1].c = nullptr;
+        }
+    }
+    main.resize(w);
+    list.passing = false;
+    i = w = 0;
+    MergeInto(list, ahead);
+}
+
+void Scene::UpdatePass() {
+    RunPass(updates_, &Component::inUpdateList_, [](Component* c) {
+        const GameObject* o = c->gameObject_;
+        if (!o->activeInHierarchy_ || o->destroyPending_ || !c->enabled_ || c->destroyed_) {
+            c->inUpdateList_ = false;
+            return false;
+        }
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+            if (!c->isActiveAndEnabled()) {
+                const bool live = o->activeInHierarchy_ && !o->destroyPending_ && c->enabled_ &&
+                                  !c->destroyed_ && c->hasUpdate_;
+                c->inUpdateList_ = live;
+                return live;
+            }
+        }
+        if (!c->hasUpdate_) {
+            c->inUpdateList_ = false;
+            return false;
+        }
+        c->Update();
+        return true;
+    });
+}
+
+void Scene::LateUpdatePass() {
+    RunPass(lates_, &Component::inLateList_, [](Component* c) {
+        const GameObject* o = c->gameObject_;
+        if (!o->activeInHierarchy_ || o->destroyPending_ || !c->enabled_ || c->destroyed_) {
+            c->inLateList_ = false;
+            return false;
+        }
+        if (c->started_) c->LateUpdate();
+        return true;
+    });
 }
 
 void Scene::TearDown(GameObject* root) {
@@ -106,6 +247,7 @@ void Scene::TearDown(GameObject* root) {
     if (root->transform_.parent_)
         std::erase(root->transform_.parent_->children_, &root->transform_);
     root->transform_.parent_ = nullptr;
+    detail::BumpHierarchyEpoch();
     for (GameObject* o : order) {
         o->transform_.children_.clear();
         o->transform_.parent_ = nullptr;
@@ -120,6 +262,9 @@ void Scene::EraseDoomed() {
         if (up && up->doomed_) doomed.push_back(std::move(up));
     if (doomed.empty()) return;
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
+    for (auto& o : doomed)
+        for (auto& c : o->components_)
+            Untrack(c.get());
     doomed.clear();
 }
 
@@ -144,6 +289,8 @@ void Scene::CollectDestroyed() {
             }
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
+            Untrack(c);
+            detail::BumpHierarchyEpoch();
             std::erase_if(o->components_,
                           [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
@@ -181,11 +328,18 @@ void Scene::DestroyAll() {
     objects_.clear();
     pendingDestroy_.clear();
     pendingComponentDestroy_.clear();
+    for (TickList* l : {&updates_, &lates_}) {
+        l->main.clear();
+        l->ahead.clear();
+        l->pending.clear();
+    }
 }
 
 std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
     for (auto& up : objects_)
         if (up.get() == obj) {
+            for (auto& c : obj->components_)
+                Untrack(c.get());
             auto out = std::move(up);
             std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return !p; });
             return out;
@@ -195,7 +349,11 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
 
 void Scene::Adopt(std::unique_ptr<GameObject> obj) {
     obj->scene_ = this;
+    obj->order_ = nextOrder_++;
+    GameObject* raw = obj.get();
     objects_.push_back(std::move(obj));
+    for (auto& c : raw->components_)
+        if (c->enableNotified_ && !c->destroyed_) Track(c.get());
 }
 
 void Scene::MoveTreeTo(GameObject* root, Scene& target) {

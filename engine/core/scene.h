@@ -60,12 +60,49 @@ class Scene {
     // Tears everything down at once (scene unload).
     void DestroyAll();
 
+    // Components in the update lists (tests and diagnostics): those waiting for Start or
+    // overriding Update, and those overriding LateUpdate, while enabled in an active object.
+    size_t UpdateListSize() const;
+    size_t LateUpdateListSize() const;
+
   private:
     friend class SceneManager;
     friend class GameObject;
     friend class Transform;
+    friend class Component;
     friend void Destroy(GameObject*);
     friend void Destroy(Component*);
+
+    // The passes walk only the components that have something to do, in the order a walk of
+    // every object (creation order) and its components (attach order) would meet them. Keys
+    // are (object order, attach order). Entries join when a component is enabled in an active
+    // object and leave lazily, when a pass finds them disabled (or before they are freed).
+    // Entries added during a pass that the full walk would still have met this frame go to
+    // `ahead`, visited in key order with `main`; the rest wait in `pending` for the next pass.
+    struct TickEntry {
+        uint64_t key;
+        Component* c;  // null: purged
+    };
+    struct TickList {
+        std::vector<TickEntry> main, ahead, pending, scratch;
+        bool passing = false;
+        uint64_t cursor = 0;      // key being visited
+        uint64_t startOrder = 0;  // objects from this order on arrived during the pass
+        uint64_t curObj = ~uint64_t(0);
+        uint32_t curLimit = 0;  // components attached to curObj after it was reached wait
+        size_t aheadCursor = 0;
+        // During a pass main is compacted in place: [0, write) kept, [read, end) still to visit.
+        size_t read = 0, write = 0;
+    };
+    static uint64_t KeyOf(const Component* c);
+    void Track(Component* c);
+    void Add(TickList& list, Component* c);
+    void Untrack(Component* c);
+    static void Purge(TickList& list, uint64_t key);
+    static void MergeInto(TickList& list, std::vector<TickEntry>& extra);
+    template <class Visit>
+    void RunPass(TickList& list, bool Component::*listed, Visit visit);
+
     void DestroyNow(GameObject* obj);
     // Runs teardown hooks for a subtree and marks it doomed; EraseDoomed frees the memory.
     void TearDown(GameObject* root);
@@ -80,6 +117,8 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Ref<GameObject>> pendingDestroy_;
     std::vector<Ref<Component>> pendingComponentDestroy_;
+    TickList updates_, lates_;
+    uint64_t nextOrder_ = 1;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/present_hooks.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -250,6 +251,7 @@ class Builder {
 }  // namespace
 
 void BuildFrameDrawList(FrameDrawList& out, const Camera* cam) {
+    RunPresentHooks();  // rigs are posed for drawn frames only
     out.Clear();
     if (!cam) cam = Camera::main();
     out.screenWidth = Screen::width();

@@ -121,15 +121,17 @@ void Canvas::SetRenderMode(CanvasRenderMode mode) {
 }
 
 bool Canvas::isRootCanvas() const {
-    for (Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return false;
-    return true;
+    return rootCanvas() == this;
 }
 
 Canvas* Canvas::rootCanvas() const {
+    const uint64_t epoch = HierarchyEpoch();
+    if (rootEpoch_ == epoch && cachedRoot_) return cachedRoot_;
     Canvas* root = const_cast<Canvas*>(this);
     for (Transform* t = transform().parent(); t; t = t->parent())
         if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    cachedRoot_ = root;
+    rootEpoch_ = epoch;
     return root;
 }
 

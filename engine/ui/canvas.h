@@ -101,6 +101,9 @@ class Canvas final : public Component {
     mutable glm::quat savedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 savedScale_{1.0f};
     uint64_t sequence_ = 0;
+    // rootCanvas() until the hierarchy changes (any parent or component anywhere).
+    mutable Canvas* cachedRoot_ = nullptr;
+    mutable uint64_t rootEpoch_ = 0;
 };
 
 // The screen-space mapping at the reference resolution for the current window (what a

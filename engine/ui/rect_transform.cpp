@@ -30,10 +30,10 @@ void RectTransform::OnDestroy() {
 
 RectTransform* RectTransformOf(const GameObject& go) {
     // RectTransform is final, so an exact type match is what dynamic_cast would find.
+    const uint32_t id = detail::ComponentTypeId<RectTransform>();
     for (const auto& c : go.components()) {
-        Component* raw = c.get();
-        if (typeid(*raw) == typeid(RectTransform)) {
-            auto* rt = static_cast<RectTransform*>(raw);
+        if (c->typeId() == id) {
+            auto* rt = static_cast<RectTransform*>(c.get());
             if (!rt->gone_) return rt;
         }
     }

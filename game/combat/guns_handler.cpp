@@ -166,13 +166,22 @@ void GunsHandler::FireBulletAtSingleTarget(Combatant* target, const glm::vec3& s
                                            float extraStat, float knockback,
                                            BulletEffectType effect, bool rotate) {
     StartRoutine(FireBulletRoutine(engine::Ref<Combatant>(target), spawnPos, finalDamage,
-                                   isCritical, weaponSprite, weaponType, extraStat, knockback,
-                                   effect, rotate));
+                                   isCritical, SpriteId(weaponSprite), weaponType, extraStat,
+                                   knockback, effect, rotate));
+}
+
+GunsHandler::SpriteId::SpriteId(const std::string& s) {
+    if (s.size() < sizeof(shortText)) {
+        std::copy(s.begin(), s.end(), shortText);
+        shortSize = static_cast<uint8_t>(s.size());
+    } else {
+        longText = s;
+    }
 }
 
 engine::Routine GunsHandler::FireBulletRoutine(engine::Ref<Combatant> targetRef, glm::vec3 spawnPos,
                                                float finalDamage, bool isCritical,
-                                               std::string weaponSprite, WeaponType weaponType,
+                                               SpriteId weaponSprite, WeaponType weaponType,
                                                float extraStat, float knockback,
                                                BulletEffectType effect, bool rotate) {
     const double now = engine::GameTime();
@@ -188,8 +197,8 @@ engine::Routine GunsHandler::FireBulletRoutine(engine::Ref<Combatant> targetRef,
                                                  glm::quat(1, 0, 0, 0), nullptr, true);
     auto* bullet = go ? go->GetComponent<BulletBaseClass>() : nullptr;
     if (!bullet) co_return;
-    if (!weaponSprite.empty())
-        if (engine::SpriteRenderer* sr = bullet->Sprite.Get()) sr->sprite = weaponSprite;
+    if (const std::string_view id = weaponSprite.view(); !id.empty())
+        if (engine::SpriteRenderer* sr = bullet->Sprite.Get()) sr->sprite.assign(id);
     const bool player = owner->characterTeam == CharacterTeam::Player;
     bullet->isPlayerBullet = player;
     go->layer = player ? engine::Layers::kPlayerBullet : engine::Layers::kEnemyBullet;

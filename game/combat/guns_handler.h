@@ -24,7 +24,6 @@ class BulletBaseClass;
 
 class GunsHandler : public engine::Component {
   public:
-
     engine::Ref<engine::Transform> bulletSpawnPos;  // may be absent: the component's position
     engine::Ref<CharacterHandler> characterHandler;
     engine::Ref<UnitAnimator> anim;
@@ -60,8 +59,19 @@ class GunsHandler : public engine::Component {
     BulletBaseClass* lastBullet() const;
 
   private:
+    // A sprite id kept inside the routine's frame: short ids (all of the game's) need no heap.
+    struct SpriteId {
+        char shortText[40] = {};
+        uint8_t shortSize = 0;
+        std::string longText;  // only for ids that do not fit
+        explicit SpriteId(const std::string& s);
+        std::string_view view() const {
+            return longText.empty() ? std::string_view(shortText, shortSize)
+                                    : std::string_view(longText);
+        }
+    };
     engine::Routine FireBulletRoutine(engine::Ref<Combatant> target, glm::vec3 spawnPos,
-                                      float finalDamage, bool isCritical, std::string weaponSprite,
+                                      float finalDamage, bool isCritical, SpriteId weaponSprite,
                                       WeaponType weaponType, float extraStat, float knockback,
                                       BulletEffectType effect, bool rotate);
     engine::Ref<UnitAnimator> subscribed_;

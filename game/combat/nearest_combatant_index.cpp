@@ -219,6 +219,41 @@ void CombatantIndex::Rebuild(const List& list) {
 }
 
 void CombatantIndex::Refresh() {
+    // Current positions first, to see whether the spread left the configured bounds, and how
+    // many entries moved since the grid was filled.
+    scratch_.clear();
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    int n = 0;
+    const size_t limit = std::max<size_t>(16, static_cast<size_t>(live_) / 32);
+    size_t moved = 0;
+    auto movedSinceFill = [this](const Slot& sl, int s, const Combatant* c, const glm::vec3& p) {
+        if (!c || sl.volatileNow) return false;  // gone, or read live already
+        return !sl.inGrid || !(grid_.PositionOf(s) == p);
+    };
+    for (int s = head_; s >= 0; s = slots_[static_cast<size_t>(s)].next) {
+        const Slot& sl = slots_[static_cast<size_t>(s)];
+        Combatant* c = sl.ref.Get();
+        const glm::vec3 p = c ? c->TargetTransform().position() : glm::vec3(NAN);
+        scratch_.push_back(p);
+        if (c && std::isfinite(p.x) && std::isfinite(p.y)) {
+            lo = glm::min(lo, glm::vec2(p));
+            hi = glm::max(hi, glm::vec2(p));
+            ++n;
+        }
+        if (moved <= limit && movedSinceFill(sl, s, c, p)) ++moved;
+    }
+    // Few moved (the epoch after the tweens: knockbacks and pulls): those are read live at query
+    // time until the next full refresh, and the grid and tree stay as they are.
+    if (moved + volatile_.size() + deadInGrid_.size() <= limit) {
+        size_t k = 0;
+        for (int s = head_; s >= 0; s = slots_[static_cast<size_t>(s)].next, ++k) {
+            const Slot& sl = slots_[static_cast<size_t>(s)];
+            if (movedSinceFill(sl, s, sl.ref.Get(), scratch_[k])) MakeVolatile(s);
+        }
+        stale_ = false;
+        return;
+    }
+
     for (int s : deadInGrid_) {
         Slot& sl = slots_[static_cast<size_t>(s)];
         if (sl.inGrid && !sl.live) {
@@ -231,20 +266,6 @@ void CombatantIndex::Refresh() {
         slots_[static_cast<size_t>(s)].volatileNow = false;
     volatile_.clear();
 
-    // Current positions first, to see whether the spread left the configured bounds.
-    scratch_.clear();
-    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    int n = 0;
-    for (int s = head_; s >= 0; s = slots_[static_cast<size_t>(s)].next) {
-        Combatant* c = slots_[static_cast<size_t>(s)].ref.Get();
-        const glm::vec3 p = c ? c->TargetTransform().position() : glm::vec3(NAN);
-        scratch_.push_back(p);
-        if (c && std::isfinite(p.x) && std::isfinite(p.y)) {
-            lo = glm::min(lo, glm::vec2(p));
-            hi = glm::max(hi, glm::vec2(p));
-            ++n;
-        }
-    }
     if (n == 0) lo = hi = glm::vec2(0.0f);
     lo_ = lo;
     hi_ = hi;

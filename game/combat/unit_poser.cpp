@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
+#include "engine/core/present_hooks.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/combat/unit_animator.h"
 
@@ -12,6 +14,11 @@ namespace game {
 namespace {
 
 constexpr float kTau = 6.2831853f;
+
+std::vector<UnitPoser*>& Enabled() {
+    thread_local std::vector<UnitPoser*> list;
+    return list;
+}
 
 float Smooth(float a, float b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -124,7 +131,28 @@ void UnitPoser::Apply(const Pose& pose) {
     }
 }
 
-void UnitPoser::LateUpdate() {
+void UnitPoser::OnEnable() {
+    engine::AddPresentHook(&UnitPoser::PoseAll);
+    auto& list = Enabled();
+    slot_ = list.size();
+    list.push_back(this);
+}
+
+void UnitPoser::OnDisable() {
+    auto& list = Enabled();
+    if (slot_ < list.size() && list[slot_] == this) {
+        list[slot_] = list.back();
+        list[slot_]->slot_ = slot_;
+        list.pop_back();
+    }
+}
+
+void UnitPoser::PoseAll() {
+    for (UnitPoser* p : Enabled())
+        p->PoseNow();
+}
+
+void UnitPoser::PoseNow() {
     const UnitAnimator* a = animator.Get();
     if (!a || !a->animator.HasController()) {
         Apply(Pose{});

@@ -2,6 +2,8 @@
 // clip and phase, and keeps the parts in draw order: units lower on the screen in front, the
 // parts of one unit from back hand to front hand. The parts are direct children of the rig and
 // are laid out mirrored (the art faces right, a rig of positive horizontal scale faces left).
+// Posing is drawing work: it runs when a frame is drawn (or the scene's look is read), for the
+// enabled posers of the thread, never in a logic step.
 #pragma once
 
 #include <array>
@@ -41,9 +43,19 @@ class UnitPoser : public engine::Component {
     std::array<engine::Ref<engine::SpriteRenderer>, kPartCount> parts;  // back to front
     int sortingLayer = 2;                                               // Units
 
-    void LateUpdate() override;
+    // The pose of the animator's current clip and phase, applied now.
+    void PoseNow();
     void Apply(const Pose& pose);
     static Pose PoseFor(std::string_view clip, float phase);
+    // Poses every enabled poser of this thread (the present hook).
+    static void PoseAll();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    size_t slot_ = 0;  // place in the thread's list of enabled posers
 };
 
 }  // namespace game

@@ -258,7 +258,8 @@ bool EnemyAIGridController::TryGetAffordableEnemyBuilding(const BuildingInfo*& b
     buildingInfo = nullptr;
     BuildingDataHandler* tables = buildingDataHandler.Get();
     if (!tables) return false;
-    std::vector<const BuildingInfo*> affordable;
+    std::vector<const BuildingInfo*>& affordable = affordableScratch_;
+    affordable.clear();
     for (const BuildingInfo& info : tables->enemyBuildings) {
         if (!IsEnemyBuildingInfoValid(&info)) continue;
         const int cost = GetEnemyBuildingCost(&info);
@@ -302,19 +303,25 @@ bool EnemyAIGridController::TrySpawnSpecificEnemyBuilding(const BuildingInfo* in
 
 std::vector<GridHolder*> EnemyAIGridController::GridCells() const {
     std::vector<GridHolder*> cells;
+    FillGridCells(cells);
+    return cells;
+}
+
+void EnemyAIGridController::FillGridCells(std::vector<GridHolder*>& cells) const {
+    cells.clear();
     GridParent* grid = assignedEnemyGrid.Get();
-    if (!grid) return cells;
+    if (!grid) return;
     if (!grid->gridHolders.empty()) {
         for (const auto& ref : grid->gridHolders)
             cells.push_back(ref.Get());
     } else {
         grid->gameObject().GetComponentsInChildren<GridHolder>(cells, true);
     }
-    return cells;
 }
 
 void EnemyAIGridController::ReclaimDeadEnemyCards() {
-    for (GridHolder* cell : GridCells()) {
+    FillGridCells(reclaimScratch_);
+    for (GridHolder* cell : reclaimScratch_) {
         if (!cell) continue;
         FortInstance* card = cell->AttachedCard.Get();
         if (!card || card->IsCharacterAlive) continue;
@@ -323,44 +330,60 @@ void EnemyAIGridController::ReclaimDeadEnemyCards() {
     }
 }
 
-std::vector<GridHolder*> EnemyAIGridController::CollectAvailableEnemyGridHolders() const {
-    std::vector<GridHolder*> out;
-    for (GridHolder* cell : GridCells()) {
+void EnemyAIGridController::FillAvailable(std::vector<GridHolder*>& out) const {
+    out.clear();
+    FillGridCells(cellsScratch_);
+    for (GridHolder* cell : cellsScratch_) {
         if (!cell || cell->isLocked || cell->isOptionCardHolder) continue;
         if (cell->AttachedCard || cell->isFilled) continue;
         if (!cell->gameObject().activeInHierarchy()) continue;
         if (std::find(out.begin(), out.end(), cell) == out.end()) out.push_back(cell);
     }
+}
+
+std::vector<GridHolder*> EnemyAIGridController::CollectAvailableEnemyGridHolders() const {
+    std::vector<GridHolder*> out;
+    FillAvailable(out);
     return out;
 }
 
 bool EnemyAIGridController::HasAvailableEnemyGridHolder() const {
-    return !CollectAvailableEnemyGridHolders().empty();
+    FillAvailable(pickScratch_);
+    return !pickScratch_.empty();
 }
 
 bool EnemyAIGridController::TryGetRandomAvailableEnemyGridHolder(GridHolder*& holder) const {
-    const std::vector<GridHolder*> free = CollectAvailableEnemyGridHolders();
+    FillAvailable(pickScratch_);
+    const std::vector<GridHolder*>& free = pickScratch_;
     holder = nullptr;
     if (free.empty()) return false;
     holder = free[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
     return true;
 }
 
-std::vector<GridHolder*> EnemyAIGridController::CollectOccupiedEnemyCardHolders() const {
-    std::vector<GridHolder*> out;
-    for (GridHolder* cell : GridCells()) {
+void EnemyAIGridController::FillOccupied(std::vector<GridHolder*>& out) const {
+    out.clear();
+    FillGridCells(cellsScratch_);
+    for (GridHolder* cell : cellsScratch_) {
         if (!cell || cell->isOptionCardHolder || !cell->gameObject().activeInHierarchy()) continue;
         if (!cell->AttachedCard || !cell->isFilled) continue;
         if (std::find(out.begin(), out.end(), cell) == out.end()) out.push_back(cell);
     }
+}
+
+std::vector<GridHolder*> EnemyAIGridController::CollectOccupiedEnemyCardHolders() const {
+    std::vector<GridHolder*> out;
+    FillOccupied(out);
     return out;
 }
 
 bool EnemyAIGridController::TryGetRandomEnemyMergePair(EnemyMergePair& pair) const {
     pair = {};
-    const std::vector<GridHolder*> cells = CollectOccupiedEnemyCardHolders();
+    FillOccupied(pickScratch_);
+    const std::vector<GridHolder*>& cells = pickScratch_;
     if (cells.size() < 2) return false;
-    std::vector<EnemyMergePair> pairs;
+    std::vector<EnemyMergePair>& pairs = pairsScratch_;
+    pairs.clear();
     for (size_t i = 0; i < cells.size(); ++i) {
         const FortInstance* a = cells[i]->AttachedCard.Get();
         if (!IsLiveCard(a)) continue;

@@ -80,8 +80,16 @@ class EnemyAIGridController : public GameStateListener {
     void UnsubscribeFromGrid();
     GameState CurrentStateOr(GameState fallback) const;
     std::vector<GridHolder*> GridCells() const;
+    // The lookups behind the public ones, into reused vectors: a failed action is retried every
+    // frame, and a steady frame allocates nothing.
+    void FillGridCells(std::vector<GridHolder*>& cells) const;
+    void FillAvailable(std::vector<GridHolder*>& out) const;
+    void FillOccupied(std::vector<GridHolder*>& out) const;
 
     engine::Ref<GridParent> _subscribedAssignedGrid;
+    mutable std::vector<GridHolder*> cellsScratch_, reclaimScratch_, pickScratch_;
+    mutable std::vector<const BuildingInfo*> affordableScratch_;
+    mutable std::vector<EnemyMergePair> pairsScratch_;
     engine::EventToken gridToken_ = 0;
     bool handlerLoadRequested_ = false;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/core/present_hooks.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
@@ -276,6 +277,7 @@ Json BuildSnapshot(engine::Runtime& rt, SnapshotExtras extras) {
 }
 
 std::string StateHash(engine::Runtime& rt, const Json& snapshot) {
+    engine::RunPresentHooks();  // the scene as a drawn frame would show it
     Fnv h;
     for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
         if (it.key() == "log" || it.key() == "stateHash") continue;

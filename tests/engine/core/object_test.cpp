@@ -218,3 +218,38 @@ TEST_F(CoreFixture, FadeCoversThenLoadsThenUncovers) {
     EXPECT_FLOAT_EQ(peak, 1.0f);
     EXPECT_FALSE(rt.scenes.fade().active);
 }
+
+namespace {
+struct Shape : Component {};
+struct Round final : Shape {};
+struct Square final : Shape {};
+struct Tagged {
+    virtual ~Tagged() = default;
+};
+struct TaggedSquare final : Shape, Tagged {};
+}  // namespace
+
+// Lookups by type id must answer what dynamic_cast answers: exact types, bases, interfaces that
+// are not components, and nothing once the component is destroyed.
+TEST_F(CoreFixture, ComponentLookupByTypeMatchesDynamicCast) {
+    GameObject* a = scene->CreateObject("A");
+    GameObject* b = scene->CreateObject("B");
+    auto* round = a->AddComponent<Round>();
+    auto* square = b->AddComponent<Square>();
+    auto* tagged = b->AddComponent<TaggedSquare>();
+    EXPECT_EQ(a->GetComponent<Round>(), round);
+    EXPECT_EQ(a->GetComponent<Square>(), nullptr);
+    EXPECT_EQ(a->GetComponent<Shape>(), round);  // first answer for (Round, Shape)
+    EXPECT_EQ(b->GetComponent<Shape>(), square);
+    EXPECT_EQ(b->GetComponent<Round>(), nullptr);
+    EXPECT_EQ(b->GetComponent<Tagged>(), static_cast<Tagged*>(tagged));
+    EXPECT_EQ(a->GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(a->GetComponent<Component>(), round);
+    std::vector<Shape*> shapes;
+    b->GetComponents(shapes);
+    EXPECT_EQ(shapes, (std::vector<Shape*>{square, tagged}));
+    Destroy(square);
+    rt.Step();
+    EXPECT_EQ(b->GetComponent<Shape>(), tagged);
+    EXPECT_EQ(b->GetComponent<Square>(), nullptr);
+}

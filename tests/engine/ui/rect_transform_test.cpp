@@ -192,5 +192,25 @@ TEST_F(RectTransformTest, WorldSpaceCanvasMapsThroughTheCamera) {
     ExpectNear(glm::vec2(w), {0, 0});
 }
 
+// The root canvas is cached; it must follow every change of the hierarchy: a new parent, a
+// canvas added to or destroyed on an ancestor, and the subtree moving out from under it.
+TEST_F(RectTransformTest, RootCanvasFollowsHierarchyChanges) {
+    Canvas* outer = MakeCanvas("Outer");
+    GameObject* holder = CreateUiObject("Holder");
+    auto* inner = CreateUiObject("Inner", &holder->transform())->AddComponent<Canvas>();
+    EXPECT_TRUE(inner->isRootCanvas());
+    EXPECT_EQ(inner->rootCanvas(), inner);
+    holder->transform().SetParent(&outer->transform());
+    EXPECT_FALSE(inner->isRootCanvas());
+    EXPECT_EQ(inner->rootCanvas(), outer);
+    auto* middle = holder->AddComponent<Canvas>();
+    EXPECT_EQ(inner->rootCanvas(), outer);  // the topmost one wins
+    holder->transform().SetParent(nullptr);
+    EXPECT_EQ(inner->rootCanvas(), middle);
+    Destroy(middle);
+    rt.Step();
+    EXPECT_EQ(inner->rootCanvas(), inner);
+}
+
 }  // namespace
 }  // namespace engine

@@ -129,6 +129,11 @@ TEST_F(NearestIndex, MatchesTheLinearScanThroughThousandsOfChanges) {
                 if (Combatant* c = r.Get(); c && op(rng) < 20)
                     c->transform().SetPosition(Lattice());
             CombatQueries::MarkPositionsStale();  // what the step system does after tweens
+        } else if (o < 99) {
+            // After the tweens of a frame: a knockback or two.
+            for (int k = op(rng) % 3; k >= 0; --k)
+                if (Combatant* c = Pick()) c->transform().SetPosition(Lattice());
+            CombatQueries::MarkPositionsStale();
         }
         ExpectSame(Lattice());
         ExpectSame(Lattice());
