@@ -49,6 +49,7 @@ enum class CommandKind {
     Play,
     Key,
     Focus,
+    Put,
 };
 
 // What wait_until waits for: a phase of the match controller, the end of the match, or a game
@@ -93,6 +94,8 @@ struct Command {
     std::vector<std::string> fields;       // Snapshot: only these (empty: all)
     std::string keyName;                   // Key
     bool focused = true;                   // Focus
+    std::string building;                  // Put: a building definition id; `target` the cell
+    int level = 1;                         // Put
 };
 
 inline constexpr double kDefaultDragSeconds = 0.3;

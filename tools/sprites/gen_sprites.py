@@ -137,19 +137,24 @@ def expected_ids():
             ids.append("%s_%s" % (k, t))
     ids += ["cell_free", "cell_locked", "cell_lock_badge", "cell_drop_target", "cell_merge_preview", "cell_enemy_free"]
     ids += ["hammer", "sparkle", "merge_flash"]
-    for kind in ["sworder", "archer"]:
+    for kind in ["sworder", "archer", "guardian", "ninja", "frost", "lancer", "boomerang", "pyro", "rocket"]:
         for lv in range(1, 11):
-            for team in ["player", "enemy"]:
-                ids.append("fort_%s_%d_%s" % (kind, lv, team))
+            ids.append("fort_%s_%d_player" % (kind, lv))
+        ids.append("icon_" + kind)
+    for kind in ["sworder", "archer", "thrower", "brute", "shaman", "warchief"]:
+        for lv in range(1, 11):
+            ids.append("fort_%s_%d_enemy" % (kind, lv))
     ids += ["tray_button", "shop_slot", "coin", "diamond", "build_point", "reroll", "sword_icon", "bow_icon"]
     ids += ["hero", "castle_player", "castle_enemy"]
     for s in ["knight", "ranger", "paladin", "viking", "goblin", "orc", "skeleton", "bandit", "demon", "yeti"]:
         for part in ["head", "body", "hand", "behindhand", "headarmor", "bodyarmor"]:
             ids.append("unit_%s_%s" % (s, part))
-    for w in ["sword", "axe", "spear", "club", "bow", "slingshot", "staff", "launcher", "shuriken_pouch", "boomerang"]:
+    for w in ["sword", "axe", "spear", "club", "bow", "slingshot", "staff", "launcher", "shuriken_pouch", "boomerang",
+              "firepot"]:
         ids.append("weapon_" + w)
-    ids += ["proj_" + p for p in ["arrow", "stone", "iceball", "rocket", "ninjastar", "boomerang"]]
-    ids += ["fx_" + f for f in ["blood", "fire", "upgrade", "poison", "freeze", "snow", "explosion", "sparkle", "smoke"]]
+    ids += ["proj_" + p for p in ["arrow", "stone", "iceball", "rocket", "ninjastar", "boomerang", "javelin",
+                                  "firebottle"]]
+    ids += ["fx_" + f for f in ["blood", "fire", "embers", "upgrade", "poison", "freeze", "snow", "explosion", "sparkle", "smoke"]]
     ids += ["ui_panel", "ui_panel_dark"] + ["ui_button_" + c for c in ["green", "blue", "red", "yellow", "grey"]]
     ids += ["ui_banner", "ui_banner_defeat", "ui_circle", "bar_bg", "bar_health_player", "bar_health_enemy", "bar_armor"]
     ids += ["ui_star", "ui_lock", "ui_check", "ui_settings", "ui_home", "ui_close", "ui_arrow_right"]

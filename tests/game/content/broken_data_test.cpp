@@ -362,11 +362,16 @@ const Case kCases[] = {
     {"FortTroopLookWithoutAHead",
      [](const BrokenData& d) { d.Set("troops/player_archer.json", "/SkinDatas/3/head", ""); },
      "troops/player_archer.json: SkinDatas[3].head: "},
-    {"CriticalShotWeakerThanANormalOne",
+    {"CriticalShotNotTwoToThreeTimesANormalOne",
      [](const BrokenData& d) {
-         d.Set("troops/player_archer.json", "/buffsAndParams/CriticalDamage", 20);
+         d.Set("troops/player_archer.json", "/buffsAndParams/CriticalDamage", 110);
      },
-     "troops/player_archer.json: buffsAndParams.CriticalDamage: ", "archer_player.json"},
+     "troops/player_archer.json: buffsAndParams.CriticalDamage: ", "2 to 3 times"},
+    {"CriticalShotFallingBehindAtAFortLevel",
+     [](const BrokenData& d) {
+         d.Set("buildings/defs/archer_player.json", "/upgrades/3/troopCriticalMul", 1.0);
+     },
+     "buildings/defs/archer_player.json: upgrades[3].troopCriticalMul: ", "at level 5"},
     {"FieldedTroopWithoutHealth",
      [](const BrokenData& d) { d.Erase("troops/enemy_melee.json", "/buffsAndParams/TotalHealth"); },
      "troops/enemy_melee.json: buffsAndParams.TotalHealth: "},
@@ -422,8 +427,9 @@ const Case kCases[] = {
     {"LockedCellNoMergeReaches",
      // Every player building opens only its Up neighbour: nothing lies below the first column.
      [](const BrokenData& d) {
-         for (const char* def : {"sworder_player", "archer_player", "frost_player", "ninja_player",
-                                 "rocket_player", "boomerang_player"})
+         for (const char* def :
+              {"sworder_player", "archer_player", "frost_player", "ninja_player", "rocket_player",
+               "boomerang_player", "lancer_player", "pyro_player", "guardian_player"})
              d.Set(std::string("buildings/defs/") + def + ".json", "/allowedDirections",
                    json::array({"Up"}));
          d.Set("layouts/board.json", "/player/lockAmounts/0", 1);
