@@ -83,7 +83,7 @@ TEST_F(CheckData, TheShippedDataIsOk) {
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 1u) << r.out;
-    EXPECT_NE(lines[0].find(": ok (20 levels"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(": ok (30 levels"), std::string::npos) << lines[0];
 }
 
 TEST_F(CheckData, ListsEveryProblemNotOnlyTheFirst) {

@@ -132,7 +132,7 @@ def weapon_rows():
 # Every id the game asks for; the generator refuses to finish if one is missing.
 def expected_ids():
     ids = []
-    for t in ["meadow", "desert", "snow", "autumn", "swamp", "volcano"]:
+    for t in ["meadow", "desert", "snow", "autumn", "swamp", "volcano", "jungle", "crystal"]:
         for k in ["ground", "field", "tree", "tree2", "smalltree", "bush", "stone", "wall", "path"]:
             ids.append("%s_%s" % (k, t))
     ids += ["cell_free", "cell_locked", "cell_lock_badge", "cell_drop_target", "cell_merge_preview", "cell_enemy_free"]
@@ -167,7 +167,7 @@ def expected_ids():
 
 
 GROUP_NOTES = {
-    "Battlefields": "Themes: meadow, desert, snow, autumn, swamp, volcano. `ground_<theme>` is the full "
+    "Battlefields": "Themes: meadow, desert, snow, autumn, swamp, volcano, jungle, crystal. `ground_<theme>` is the full "
     "battlefield (1080 x 1920) with a slightly wavy path band down the middle (centre x 540, about 430 "
     "wide); `field_<theme>` is the same ground without the path. Neither darkens its edges: the "
     "match lays mirrored copies around the ground to fill windows of any shape. Standing props (trees, bushes, stones) are drawn on a soft shadow with "

@@ -252,12 +252,12 @@ const Case kCases[] = {
          j["mapBuffData"]["mapBuffs"].erase(j["mapBuffData"]["mapBuffs"].size() - 1);
          d.Write("LevelData/Map.json", j);
      },
-     "LevelData/Map.json: mapBuffData.mapBuffs: ", "Level_020_MapArray.json"},
+     "LevelData/Map.json: mapBuffData.mapBuffs: ", "Level_030_MapArray.json"},
     {"WaveFileOfNoLevel",
      [](const BrokenData& d) {
-         fs::copy_file(d.root / "waves/level_020.json", d.root / "waves/level_021.json");
+         fs::copy_file(d.root / "waves/level_030.json", d.root / "waves/level_031.json");
      },
-     "waves/level_021.json: ", "Level_021_MapArray.json"},
+     "waves/level_031.json: ", "Level_031_MapArray.json"},
     {"MapIndexDisagreeingWithItsFile",
      [](const BrokenData& d) {
          d.Set("LevelData/MapArrays/Level_007_MapArray.json", "/mapIndex", 3);

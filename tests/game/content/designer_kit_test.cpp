@@ -68,9 +68,9 @@ TEST_F(DesignerKit, TheNewCardAndLevelPassEveryCheck) {
 
     auto content = LoadGameContent(engine::DataDir(root));
     ASSERT_TRUE(content) << content.Error();
-    ASSERT_EQ((*content)->levels->mapArrays.size(), 21u);
-    EXPECT_EQ((*content)->levels->mapArrays[20]->mapName, "Frostfen Crossing");
-    EXPECT_EQ((*content)->waves->count(20), 1u);  // waves/level_021.json is level index 20
+    ASSERT_EQ((*content)->levels->mapArrays.size(), 31u);
+    EXPECT_EQ((*content)->levels->mapArrays[30]->mapName, "Frostfen Crossing");
+    EXPECT_EQ((*content)->waves->count(30), 1u);  // waves/level_031.json is level index 30
 
     // A kind of its own, after the shipped ones; the existing kinds keep their values.
     const BuildingsDataAll& catalogue = *(*content)->board->buildings;
@@ -93,10 +93,10 @@ TEST_F(DesignerKit, TheNewLevelPlaysWithTheNewCardInTheTray) {
     config.dataDir = root.string();
     config.savePath = temp->path();
     config.seed = 3;
-    // As --level 20 does: the store selects the new level before the game boots.
+    // As --level 30 does: the store selects the new level before the game boots.
     config.beforeBoot = [] {
-        Init::SetLevelUnlocked(20);
-        Init::SetCurrentLevelSelected(20);
+        Init::SetLevelUnlocked(30);
+        Init::SetCurrentLevelSelected(30);
     };
     runner::Session session(std::move(config));
     ASSERT_TRUE(session.error().empty()) << session.error();
@@ -110,7 +110,7 @@ TEST_F(DesignerKit, TheNewLevelPlaysWithTheNewCardInTheTray) {
     EXPECT_EQ(session.RunScript(script, answers), 0) << answers.str();
 
     const runner::Json s = session.Snapshot();
-    EXPECT_EQ(s["level"], 20);
+    EXPECT_EQ(s["level"], 30);
     ASSERT_EQ(s["tray"].size(), 10u) << "one button per player building, the new one included";
     EXPECT_EQ(s["tray"][9]["building"], "Slinger");
     EXPECT_EQ(s["tray"][9]["cost"], 14);
