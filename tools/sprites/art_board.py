@@ -208,6 +208,8 @@ def tower(cx, by, w, h, mat, top, team, win="arch", seed=0, trim=None, sw=6, roo
     if win:
         out.append(window(cx, ty + h * 0.38, win, max(0.8, w / 60)))
     apex = (cx, ty)
+    if top == "battlement" and style and not trim:
+        trim = t["main"]  # the kind's colour along the battlements
     if top == "battlement":
         cw = w + 12
         cx0 = cx - cw / 2
@@ -218,7 +220,7 @@ def tower(cx, by, w, h, mat, top, team, win="arch", seed=0, trim=None, sw=6, roo
             out.append(rect(mx, ty - 26, mw, 16, mat["main"], OL, sw, rx=2))
         out.append(rect(cx0, ty - 14, cw, 16, mat["light"], OL, sw, rx=3))
         if trim:
-            out.append(rect(cx0 + 4, ty - 9, cw - 8, 5, trim, rx=2))
+            out.append(rect(cx0 + 4, ty - 11, cw - 8, 9, trim, rx=2))
         apex = (cx, ty - 26)
     elif top == "cone" and style and style["shape"] == "pagoda":
         rh = (roof_h if roof_h else w * 0.95) * 0.8
@@ -250,8 +252,9 @@ def tower(cx, by, w, h, mat, top, team, win="arch", seed=0, trim=None, sw=6, roo
         if top == "cone" and style and style["shape"] == "spire":
             rh *= 1.5
         ov = 10 if top == "cone" else 8
-        roof = t["main"] if top == "cone" else WOOD["dark"]
-        rdark = t["dark"] if top == "cone" else dark(WOOD["dark"], 0.2)
+        # A kind's hut wears its roof colour too, so a level-1 card reads as its kind.
+        roof = t["main"] if top == "cone" or style else WOOD["dark"]
+        rdark = t["dark"] if top == "cone" or style else dark(WOOD["dark"], 0.2)
         if trim == GOLD["main"] and top == "cone":
             roof, rdark = t["main"], t["dark"]
         pts_ = [(x0 - ov, ty + 4), (cx, ty - rh), (x0 + w + ov, ty + 4)]

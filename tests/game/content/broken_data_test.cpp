@@ -253,6 +253,17 @@ const Case kCases[] = {
          d.Write("LevelData/Map.json", j);
      },
      "LevelData/Map.json: mapBuffData.mapBuffs: ", "Level_030_MapArray.json"},
+    {"ContinuationGrowingPastItsRange",
+     [](const BrokenData& d) { d.Set("LevelData/Map.json", "/continuation/enemyGrowth", 2.5); },
+     "LevelData/Map.json: continuation.enemyGrowth: "},
+    {"NegativeEnemyBudget",
+     [](const BrokenData& d) { d.Set("waves/level_012.json", "/waves/1/enemyBudget", -5); },
+     "waves/level_012.json: waves[1].enemyBudget: "},
+    {"CriticalStepThatWeakens",
+     [](const BrokenData& d) {
+         d.Set("buildings/defs/lancer_player.json", "/upgrades/0/troopCriticalMul", 0.5);
+     },
+     "buildings/defs/lancer_player.json: upgrades[0].troopCriticalMul: "},
     {"WaveFileOfNoLevel",
      [](const BrokenData& d) {
          fs::copy_file(d.root / "waves/level_030.json", d.root / "waves/level_031.json");
