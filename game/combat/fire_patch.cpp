@@ -9,6 +9,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/combat/bullet_base_class.h"
 #include "game/combat/character_handler.h"
+#include "game/core/match_phase.h"
 #include "game/core/pool_manager.h"
 
 namespace game {
@@ -62,6 +63,14 @@ CombatEntity* FirePatch::Attacker() const {
 
 void FirePatch::Update() {
     if (!burning_) return;
+    // A fire belongs to its fight: once the wave is cleared (the reward, the advance) or the
+    // match is over it goes out, so it can never decide a match behind the reward panel.
+    if (const MatchPhase* phase = MatchPhase::Current();
+        phase && (phase->gameOver || phase->state == GameState::Powerups ||
+                  phase->state == GameState::Transitioning)) {
+        BurnOut();
+        return;
+    }
     const float dt = engine::DeltaTime();
     left_ -= dt;
     untilTick_ -= dt;

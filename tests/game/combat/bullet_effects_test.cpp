@@ -256,6 +256,18 @@ TEST_F(BulletEffects, MolotovLightsAFireThatBurnsOnlyTheOtherSideForItsSeconds) 
     EXPECT_FLOAT_EQ(Lost(e), burnt) << "the fire has burnt out";
 }
 
+TEST_F(BulletEffects, AFireGoesOutWhenTheWaveIsOver) {
+    auto* e = Enemy({5, 1, 0}, 1000);
+    shooter->buffsAndParams->BulletImpactRadius = 2.5f;
+    Launch(shooter, &e->transform(), WeaponType::Bullet, BulletEffectType::Molotov, 3);
+    Seconds(1);
+    const float burnt = Lost(e);
+    EXPECT_GT(burnt, 0);
+    gm->state = GameState::Powerups;
+    Seconds(2);
+    EXPECT_FLOAT_EQ(Lost(e), burnt);
+}
+
 TEST_F(BulletEffects, MolotovWithoutARadiusBurnsNothing) {
     auto* e = Enemy({5, 1, 0});
     shooter->buffsAndParams->BulletImpactRadius = 0;
