@@ -64,11 +64,13 @@ std::optional<int> LevelCount(const std::string& dataDir) {
 
 std::string CheckLevel(int level, const std::string& dataDir) {
     const std::optional<int> count = LevelCount(dataDir);
-    if (!count || (level >= 0 && level < *count)) return {};
+    // Past the authored levels the game makes more, up to the last level index it numbers.
+    if (!count || (level >= 0 && level<game::kMaxLevels&& * count> 0)) return {};
     if (*count == 0)
         return "--level: the data has no level (no LevelData/MapArrays/Level_001_MapArray.json)";
     return "--level: " + std::to_string(level) + " is out of range: the data has " +
-           std::to_string(*count) + " levels, --level 0 to " + std::to_string(*count - 1) +
+           std::to_string(*count) + " authored levels and the game makes the rest, --level 0 to " +
+           std::to_string(game::kMaxLevels - 1) +
            " (a 0-based level index: --level 0 plays Level_001_MapArray.json and "
            "waves/level_001.json)";
 }

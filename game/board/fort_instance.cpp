@@ -296,9 +296,11 @@ void FortInstance::SpawnCharacterHandler() {
     if (!troop) return;
     const float d = buildingData->GetTroopDamageMulAtLevel(cardLevel);
     const float h = buildingData->GetTroopHealthMulAtLevel(cardLevel);
+    const float c = buildingData->GetTroopCriticalMulAtLevel(cardLevel);
     if (auto* owner = dynamic_cast<IStatBlockOwner*>(troop)) {
         BuffsAndParams& stats = owner->StatBlock();
         if (!ApproximatelyOne(d)) stats.AttacksDamage *= d;
+        if (!ApproximatelyOne(c)) stats.CriticalDamage *= c;
         if (!ApproximatelyOne(h)) {
             stats.Health *= h;
             stats.TotalHealth *= h;

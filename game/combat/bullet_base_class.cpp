@@ -20,6 +20,7 @@
 #include "engine/render/trail_renderer.h"
 #include "game/board/ux_manager.h"
 #include "game/combat/character_handler.h"
+#include "game/combat/fire_patch.h"
 #include "game/combat/guns_handler.h"
 #include "game/content/combat_content.h"
 #include "game/content/weapon_data.h"
@@ -113,6 +114,10 @@ void BulletBaseClass::InitThis(engine::Transform* targetPoint, game::GunsHandler
             if (engine::ParticleSystem* p = ux->RocketTrail.Get()) p->Play(false);
     }
     if (eType == BulletEffectType::Pierce && ExtraStat <= 0) ExtraStat = 1;
+    ignited_ = false;
+    fireRadius_ = refhandler && refhandler->buffsAndParams
+                      ? refhandler->buffsAndParams->BulletImpactRadius
+                      : 0.0f;
     StopRoutine(timeout_);
     timeout_ = Invoke(kLifetime, [this] { DisableBulletAfterTime(); });
 }
@@ -127,6 +132,8 @@ void BulletBaseClass::OnKill() {
     if (isKilled) return;
     if (engine::Collider2D* c = bulletCollider.Get()) c->SetEnabled(false);
     isKilled = true;
+    if (PoolManager* pm = PoolManager::Instance())
+        pm->shotTally.Record(static_cast<int>(effectType), static_cast<int>(hitEntities_.size()));
     if (engine::Rigidbody2D* body = rb.Get()) body->Stop();
     StopRoutine(timeout_);
     timeout_ = {};
@@ -269,11 +276,28 @@ void BulletBaseClass::ApplyBulletEffect(IDamagable* hit) {
             }
             break;
         case BulletEffectType::Molotov:
+            // The bottle does no harm itself: it bursts into a fire where it hit.
+            Ignite();
             break;
         default:
             hit->TakeDamage(DamageAssigned, attacker, critical);
             break;
     }
+}
+
+void BulletBaseClass::Ignite() {
+    if (ignited_ || effectType != BulletEffectType::Molotov) return;
+    ignited_ = true;
+    PoolManager* pm = PoolManager::Instance();
+    if (!pm || !pm->FireEffectPool) return;
+    const glm::vec3 p = transform().position();
+    engine::GameObject* go =
+        pm->FireEffectPool->Get(glm::vec3(p.x, p.y, 0.0f), glm::quat(1, 0, 0, 0), nullptr, true);
+    if (!go) return;
+    if (auto* fire = go->GetComponent<FirePatch>())
+        fire->Ignite(launchTeam_, DamageAssigned, fireRadius_, ExtraStat, critical,
+                     refHandler.Get(), shooterLife_);
+    PlaySound(SoundType::impactSound);
 }
 
 void BulletBaseClass::ExplodeRocket() {
@@ -471,6 +495,9 @@ void TrajectoryBullet2D::Update() {
             straight_ = true;
             progress = 1.0f;
         } else {
+            // A bottle that reached its aim point without touching anyone lands there.
+            SetPlanar(targetPos);
+            Ignite();
             OnKill();
             return;
         }

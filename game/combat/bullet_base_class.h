@@ -83,6 +83,9 @@ class BulletBaseClass : public engine::Component {
     void OnPooled();
 
     void ApplyBulletEffect(IDamagable* target);
+    // A Molotov bottle's fire, lit once where the projectile is: for ExtraStat seconds on a
+    // circle of the thrower's BulletImpactRadius (taken at launch).
+    void Ignite();
     void ExplodeRocket();
     void Ricochet();
     // The nearest targetable opponent of the launch team that this projectile has not hit yet.
@@ -107,6 +110,8 @@ class BulletBaseClass : public engine::Component {
   private:
     CharacterTeam launchTeam_ = CharacterTeam::Player;
     uint32_t shooterLife_ = 0;
+    float fireRadius_ = 0;
+    bool ignited_ = false;
     engine::RoutineHandle timeout_;
     std::vector<engine::Ref<engine::Component>> hitEntities_;
 };

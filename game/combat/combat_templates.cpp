@@ -17,6 +17,7 @@
 #include "game/combat/bullet_base_class.h"
 #include "game/combat/character_canvas.h"
 #include "game/combat/combat_step_system.h"
+#include "game/combat/fire_patch.h"
 #include "game/combat/floating_text_manager.h"
 #include "game/combat/guns_handler.h"
 #include "game/combat/nav_agent.h"
@@ -341,6 +342,27 @@ engine::Template ExplosionTemplate() {
     };
 }
 
+// A thrown bottle's fire: flames rising from a disc of embers (sized when it is lit).
+engine::Template FireTemplate() {
+    return [](engine::Transform* parent) -> engine::GameObject* {
+        engine::GameObject* go = engine::CreateObject("Fire", parent);
+        go->SetActive(false);
+        auto* fire = go->AddComponent<FirePatch>();
+        engine::SpriteRenderer* glow = Sprite("Embers", go->transform(), glm::vec3(0.0f),
+                                              glm::vec2(1.0f), engine::SortingLayer::Effects);
+        glow->sprite = "fx_embers";
+        glow->SetEnabled(false);
+        fire->glow = glow;
+        engine::ParticleSystem* p = Stream(go, "fx_fire", {1, 1, 1, 1}, 14, 1.6f);
+        p->shape = engine::ParticleShape::Circle;
+        p->startSpeedMin = 0.4f;
+        p->startSpeedMax = 1.2f;
+        fire->flames = p;
+        go->SetActive(true);
+        return go;
+    };
+}
+
 UnifiedCharacterHandler* BuildHero(engine::Transform* parent, const ItemData* definition,
                                    const glm::vec3& position, UnitTemplateOptions options) {
     if (!definition) return nullptr;
@@ -464,6 +486,7 @@ void BuildCombatWorld(PoolManager& pools, CharacterHandlerPool* unitPool,
     if (unitPool) unitPool->UnifiedCH = UnitTemplate(unit);
     pools.Bullet = BulletTemplate();
     pools.ExplosionParticle = ExplosionTemplate();
+    pools.fireEffectTemplate = FireTemplate();
     BindProjectilePool(pools, std::move(content));
 }
 

@@ -36,11 +36,15 @@ ParameterBonuses ParameterBonuses::For(const ParametersManager& p, const BuffsAn
         b.armour = Gain(p, UpgradeType::Armor);
         b.healthSteal = std::max(0.0f, Value(p, UpgradeType::Lifesteal));
         b.damageReduction = std::clamp(Value(p, UpgradeType::DamageReduction), 0.0f, 100.0f);
-    } else if (boostEntry && boostEntry->defaultValue > 0) {
-        b.attackFlat = base.AttacksDamage * boost / boostEntry->defaultValue;
     }
-    b.criticalDamage =
-        base.CriticalDamage * std::max(0.0f, Value(p, UpgradeType::CritDamage)) / 100.0f;
+    float criticalShare = std::max(0.0f, Value(p, UpgradeType::CritDamage)) / 100.0f;
+    if (!mainCharacter && boostEntry && boostEntry->defaultValue > 0) {
+        const float share = boost / boostEntry->defaultValue;
+        b.attackFlat = base.AttacksDamage * share;
+        // The critical hit rises with the attack, so it stays the same multiple of it.
+        criticalShare += share;
+    }
+    b.criticalDamage = base.CriticalDamage * criticalShare;
     b.bonusProjectiles =
         std::max(0, engine::TruncToInt(Value(p, UpgradeType::BonusProjectile)) - 1);
     b.missChance = std::clamp(Value(p, UpgradeType::EnemyMissChance), 0.0f, 100.0f);

@@ -49,18 +49,23 @@ void BuffsAndParams::InitializeDataToDefault(const ItemData* itemdata) {
     const BuffDebuffSliders& s = b.sliders;
     WalkSpeed = b.WalkSpeed * s.WalkSpeed / 100;
     KnockbackResistanceScale = b.KnockbackResistanceScale;
+    // A critical hit grows with all that makes the attack grow (the map buff, the permanent
+    // upgrades), so it stays the same multiple of a normal hit on every level.
+    float criticalShare = 1;
     if (itemdata) {
         const Map::BMapBuff buff = CurrentMapBuff();
         TotalHealth = itemdata->GetNetHealth() * s.TotalHealth / 100 * buff.HPbuffNet;
         AttacksDamage = itemdata->GetNetAttack() * s.AttacksDamage / 100 * buff.AttackBuffNet;
         Armour = engine::RoundToInt(itemdata->GetNetArmor() * s.Armour / 100);
+        criticalShare = buff.AttackBuffNet;
+        if (b.AttacksDamage > 0) criticalShare *= itemdata->GetNetAttack() / b.AttacksDamage;
     }
     Health = TotalHealth;
     TimeBetweenAttacks = b.TimeBetweenAttacks * s.TimeBetweenAttacks / 100;
     DetectionRadius = b.DetectionRadius * s.DetectionRadius / 100;
     TurnsDefault = engine::RoundToInt(s.TurnsDefault / 100 * b.TurnsDefault);
     ProjectileCount = engine::RoundToInt(s.ProjectileCount / 100 * b.ProjectileCount);
-    CriticalDamage = b.CriticalDamage * s.CriticalDamage / 100;
+    CriticalDamage = b.CriticalDamage * s.CriticalDamage / 100 * criticalShare;
     BulletImpactRadius = b.BulletImpactRadius * s.BulletImpactRadius / 100;
     HealthStealPercent = b.HealthStealPercent * s.HealthStealPercent / 100;
     DoubleAttackChances = b.DoubleAttackChances * s.DoubleAttackChances / 100;
@@ -142,6 +147,8 @@ void BuffsAndParams::AddEnemyMissChancePercent(float p) {
 
 void BuffsAndParams::ApplyLastingBonus(const LastingBonus& bonus) {
     IncreaseAttackPercent(bonus.attackPercent);
+    CriticalDamage =
+        std::max(0.0f, CriticalDamage + bonus.attackPercent / 100 * Base().CriticalDamage);
     const float before = TotalHealth;
     IncreaseTotalHealthPercent(bonus.maxHealthPercent);
     Health = std::max(0.0f, Health + (TotalHealth - before));

@@ -68,7 +68,8 @@ float RisingFactor(const engine::JsonReader& step, std::string_view field) {
 }
 
 BuildingLevelUpgrade ParseStep(const engine::JsonReader& u) {
-    u.RejectUnknown({"healthMul", "spawnRateMul", "troopDamageMul", "troopHealthMul", "costMul"});
+    u.RejectUnknown({"healthMul", "spawnRateMul", "troopDamageMul", "troopHealthMul", "costMul",
+                     "troopCriticalMul"});
     BuildingLevelUpgrade s;
     s.healthMul = RisingFactor(u, "healthMul");
     s.spawnRateMul = u.Optional("spawnRateMul", 1.0f);
@@ -79,6 +80,8 @@ BuildingLevelUpgrade ParseStep(const engine::JsonReader& u) {
                         engine::FormatNumber(s.spawnRateMul)));
     s.troopDamageMul = RisingFactor(u, "troopDamageMul");
     s.troopHealthMul = RisingFactor(u, "troopHealthMul");
+    s.troopCriticalMul =
+        u.Has("troopCriticalMul") ? RisingFactor(u, "troopCriticalMul") : s.troopDamageMul;
     s.costMul = u.Optional("costMul", 1.0f);
     if (!(s.costMul > 0.0f))
         u.Fail("costMul", fmt::format("must be positive, got {}", engine::FormatNumber(s.costMul)));
@@ -151,6 +154,7 @@ BuildingLevelUpgrade BuildingData::GetCompoundedUpgrade(int level) const {
         c.troopDamageMul *= s.troopDamageMul;
         c.troopHealthMul *= s.troopHealthMul;
         c.costMul *= s.costMul;
+        c.troopCriticalMul *= s.troopCriticalMul;
     }
     return c;
 }
@@ -170,6 +174,10 @@ float BuildingData::GetTroopDamageMulAtLevel(int level) const {
 
 float BuildingData::GetTroopHealthMulAtLevel(int level) const {
     return GetCompoundedUpgrade(level).troopHealthMul;
+}
+
+float BuildingData::GetTroopCriticalMulAtLevel(int level) const {
+    return GetCompoundedUpgrade(level).troopCriticalMul;
 }
 
 std::string BuildingData::GetPrimaryBuildingSprite() const {

@@ -57,6 +57,9 @@ struct BuildingLevelUpgrade {
     float troopDamageMul = 1;
     float troopHealthMul = 1;
     float costMul = 1;  // compounded like the others; nothing reads it
+    // On the critical damage of each troop produced; a step that does not name it keeps pace
+    // with its troopDamageMul, so a critical hit stays the same multiple of a normal one.
+    float troopCriticalMul = 1;
 
     static const BuildingLevelUpgrade Default;
 };
@@ -86,6 +89,7 @@ struct BuildingData {
     float GetSpawnRateAtLevel(int level) const;
     float GetTroopDamageMulAtLevel(int level) const;
     float GetTroopHealthMulAtLevel(int level) const;
+    float GetTroopCriticalMulAtLevel(int level) const;
     // Empty when there are no pictures.
     std::string GetPrimaryBuildingSprite() const;
     // Entry cardLevel - 1 clamped into the array.

@@ -25,6 +25,10 @@ std::string BuildingFile(std::string_view id) {
 
 namespace {
 
+// How many times a normal hit a player shooter's critical hit is, at every level of its fort.
+constexpr float kCriticalLow = 2.0f;
+constexpr float kCriticalHigh = 3.0f;
+
 // A measured number as a message shows it: at most two decimals.
 std::string Short(float v) {
     std::string s = fmt::format("{:.2f}", v);
@@ -278,42 +282,48 @@ class Rules {
         CriticalDamage();
     }
 
-    // A player shooter's critical shot replaces its attack, so it must beat every attack the
-    // troop can reach: its base attack, the largest map buff and its fort's top level.
+    // A player shooter's critical shot replaces its attack. Map buffs, upgrades and skills
+    // raise both alike, so what decides the multiple is the troop's own two numbers and its
+    // fort's level steps: at every level the fort reaches, a critical hit is 2 to 3 times a
+    // normal one.
     void CriticalDamage() {
         if (!s_.troops) return;
-        float mapAttack = 1.0f;
-        if (s_.levels && s_.levels->map && s_.levels->map->mapBuffData)
-            for (const Map::BMapBuff& b : s_.levels->map->mapBuffData->mapBuffs)
-                mapAttack = std::max(mapAttack, b.AttackBuffNet);
         for (const auto& [id, troop] : s_.troops->all()) {
             if (troop->combatType != CombatType::Shooter ||
                 troop->CharacterTeam != CharacterTeam::Player)
                 continue;
             const BuffsAndParams& b = troop->buffsAndParams;
-            float fortMul = 1.0f;
-            const BuildingData* strongest = nullptr;
-            for (const BuildingData* d : defs_)
-                if (d->spawnedItem == troop.get()) {
-                    const float m = d->GetTroopDamageMulAtLevel(d->TopLevel());
-                    if (m > fortMul || !strongest) {
-                        fortMul = std::max(fortMul, m);
-                        strongest = d;
-                    }
-                }
             const float attack = b.AttacksDamage * b.sliders.AttacksDamage / 100.0f;
-            const float reach = attack * mapAttack * fortMul;
             const float critical = b.CriticalDamage * b.sliders.CriticalDamage / 100.0f;
-            if (critical > reach) continue;
-            std::string how =
-                fmt::format("attack {} x map buff {}", Short(attack), Short(mapAttack));
-            if (strongest)
-                how += fmt::format(" x {} at level {} {}", BuildingFile(strongest->id),
-                                   strongest->TopLevel(), Short(fortMul));
-            Add(TroopFile(id), "buffsAndParams.CriticalDamage",
-                fmt::format("{} is not above the strongest attack this troop reaches, {} ({}); a "
-                            "critical shot replaces the attack, so it would hit weaker",
-                            Short(critical), Short(reach), how));
+            if (!(attack > 0.0f)) continue;  // no attack: nothing to be a multiple of
+            const float ratio = critical / attack;
+            if (ratio < kCriticalLow || ratio > kCriticalHigh) {
+                Add(TroopFile(id), "buffsAndParams.CriticalDamage",
+                    fmt::format("{} is {} times the attack ({}); a critical hit should be {} to {} "
+                                "times a normal one ({} to {})",
+                                Short(critical), Short(ratio), Short(attack), Short(kCriticalLow),
+                                Short(kCriticalHigh), Short(attack * kCriticalLow),
+                                Short(attack * kCriticalHigh)));
+                continue;
+            }
+            for (const BuildingData* d : defs_) {
+                if (d->spawnedItem != troop.get()) continue;
+                for (int level = 2; level <= d->TopLevel(); ++level) {
+                    const float dm = d->GetTroopDamageMulAtLevel(level);
+                    const float cm = d->GetTroopCriticalMulAtLevel(level);
+                    const float r = ratio * cm / dm;
+                    if (r >= kCriticalLow - 1e-4f && r <= kCriticalHigh + 1e-4f) continue;
+                    Add(BuildingFile(d->id),
+                        fmt::format("upgrades[{}].troopCriticalMul", level - 2),
+                        fmt::format("at level {} a critical hit of {} is {} times a normal one "
+                                    "(critical x{}, attack x{} since level 1); keep it {} to {} "
+                                    "times (a step without troopCriticalMul follows its "
+                                    "troopDamageMul)",
+                                    level, TroopFile(id), Short(r), Short(cm), Short(dm),
+                                    Short(kCriticalLow), Short(kCriticalHigh)));
+                    break;
+                }
+            }
         }
     }
 

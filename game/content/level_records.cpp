@@ -100,7 +100,28 @@ const std::string* Map::EnemyItemSet::Get(CharacterType type) const {
 Map::BMapBuff Map::GetCurrentMapBuff(int levelIndex) const {
     if (!mapBuffData || mapBuffData->mapBuffs.empty()) return BMapBuff{};
     int last = static_cast<int>(mapBuffData->mapBuffs.size()) - 1;
-    return mapBuffData->mapBuffs[std::clamp(levelIndex, 0, last)];
+    BMapBuff buff = mapBuffData->mapBuffs[std::clamp(levelIndex, 0, last)];
+    if (!continuation || levelIndex <= last) return buff;
+    const double rise = 1.0 + static_cast<double>(continuation->mapBuffGrowth) *
+                                  static_cast<double>(std::min(levelIndex, kMaxLevels) - last);
+    auto grow = [rise](float& f) {
+        f = static_cast<float>(std::min<double>(f * rise, bounds::kFactor));
+    };
+    grow(buff.AttackBuffNet);
+    grow(buff.HPbuffNet);
+    grow(buff.CoinBuffNet);
+    return buff;
+}
+
+LevelContinuation LevelContinuation::Parse(const engine::JsonReader& r) {
+    r.RejectUnknown({"cycle", "enemyGrowth", "paceGrowth", "mapBuffGrowth"});
+    LevelContinuation c;
+    c.cycle = r.OptionalRange("cycle", c.cycle, 1, kMaxLevels);
+    // Growths of 0 replay the levels as they are; 1 doubles them within a level of distance.
+    c.enemyGrowth = r.OptionalRange("enemyGrowth", c.enemyGrowth, 0.0f, 1.0f);
+    c.paceGrowth = r.OptionalRange("paceGrowth", c.paceGrowth, 0.0f, 1.0f);
+    c.mapBuffGrowth = r.OptionalRange("mapBuffGrowth", c.mapBuffGrowth, 0.0f, 1.0f);
+    return c;
 }
 
 MapArrayData MapArrayData::Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites) {
@@ -149,8 +170,9 @@ MapArrayData MapArrayData::Parse(const engine::JsonReader& r, const engine::Spri
 }
 
 Map Map::Parse(const engine::JsonReader& r, const TroopCatalogue* troops) {
-    r.RejectUnknown({"enemyItems", "mapBuffData"});
+    r.RejectUnknown({"enemyItems", "mapBuffData", "continuation"});
     Map m;
+    if (r.Has("continuation")) m.continuation = LevelContinuation::Parse(r.Object("continuation"));
     if (r.Has("enemyItems")) {
         auto e = r.Object("enemyItems");
         e.RejectUnknown(kSkinKinds);

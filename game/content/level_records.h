@@ -59,6 +59,21 @@ struct MapArrayData {
     static MapArrayData Parse(const engine::JsonReader& r, const engine::SpriteIds& sprites);
 };
 
+// How the levels past the authored ones are made: the last `cycle` authored schedules come
+// round again, each time a little harder, and the map buff keeps rising past its table. Every
+// growth is per level of distance: a level n levels past the schedule it repeats brings
+// (1 + enemyGrowth n) times the enemies, castle and enemy budget, spawning (1 + paceGrowth n)
+// times as fast; n levels past the buff table's last entry its factors are (1 + mapBuffGrowth n)
+// times that entry's.
+struct LevelContinuation {
+    int cycle = 10;
+    float enemyGrowth = 0.03f;
+    float paceGrowth = 0.01f;
+    float mapBuffGrowth = 0.02f;
+
+    static LevelContinuation Parse(const engine::JsonReader& r);
+};
+
 struct Map {
     // One troop definition id per unit kind (the combat code resolves the ids); Giant has none.
     struct EnemyItemSet {
@@ -79,8 +94,12 @@ struct Map {
 
     EnemyItemSet enemyItems;
     std::optional<MapBuffData> mapBuffData;
+    // Without one, a level past the authored ones replays the last schedule and buff as they
+    // are.
+    std::optional<LevelContinuation> continuation;
 
-    // The buff of a level index clamped into the table; neutral factors of 1 without a table.
+    // The buff of a level index clamped into the table (past its end rising by the
+    // continuation's mapBuffGrowth); neutral factors of 1 without a table.
     BMapBuff GetCurrentMapBuff(int levelIndex) const;
 
     // With `troops`, each enemyItems id must be an enemy troop of that kind.

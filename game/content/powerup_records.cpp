@@ -90,14 +90,23 @@ PowerupDefinition PowerupDefinition::Parse(const engine::JsonReader& r) {
     return d;
 }
 
-PowerupSpec PowerupSpec::Parse(const engine::JsonReader& r) {
+PowerupSpec PowerupSpec::Parse(const engine::JsonReader& r, const BuildingTypeTable* types) {
     RejectUnknown(r, {"level", "name", "buildingType", "all", "building"});
     PowerupSpec s;
     s.level = r.OptionalRange("level", s.level, 1, 1000);
     s.name = r.Optional<std::string>("name", {});
     const std::string type = r.Require<std::string>("buildingType");
-    const auto t = BuildingTypeFromString(type);
-    if (!t) r.Fail("buildingType", "unknown value \"" + type + "\"");
+    const auto t = types ? types->Find(type) : BuildingTypeFromString(type);
+    if (!t) {
+        std::vector<std::string_view> known;
+        if (types)
+            for (const std::string& n : types->names())
+                known.push_back(n);
+        else
+            known = {"Sworder", "Archer"};
+        r.Fail("buildingType", engine::UnknownNameProblem("value", type, known) +
+                                   " (the kinds of buildings/catalogue.json)");
+    }
     s.buildingType = *t;
     s.all = r.Optional("all", s.all);
     s.building = r.Optional<std::string>("building", {});
@@ -120,15 +129,16 @@ std::vector<PowerupSpec> ParseBuildingChoices(const engine::JsonReader& r,
     const engine::JsonReader list = r.Array("choices");
     std::vector<PowerupSpec> out;
     for (const engine::JsonReader& item : list.Elements()) {
-        PowerupSpec s = PowerupSpec::Parse(item);
+        PowerupSpec s = PowerupSpec::Parse(item, buildings ? &buildings->types() : nullptr);
         if (buildings && !s.building.empty()) {
             const BuildingData* def = buildings->FindDefinition(s.building);
             if (!def) item.Fail("building", "unknown building \"" + s.building + "\"");
             if (def->team != CharacterTeam::Player)
                 item.Fail("building", "\"" + s.building + "\" is not a player building");
             if (def->type != s.buildingType)
-                item.Fail("building", fmt::format("\"{}\" is a {} building, not {}", s.building,
-                                                  ToString(def->type), ToString(s.buildingType)));
+                item.Fail("building",
+                          fmt::format("\"{}\" is a {} building, not {}", s.building,
+                                      def->TypeName(), buildings->TypeName(s.buildingType)));
         }
         out.push_back(std::move(s));
     }

@@ -53,7 +53,8 @@ struct PowerupSpec {
     bool all = false;  // spawns on every free cell at once
     std::string building;
 
-    static PowerupSpec Parse(const engine::JsonReader& r);
+    // With `types`, `buildingType` may be any kind of that catalogue; else Sworder or Archer.
+    static PowerupSpec Parse(const engine::JsonReader& r, const BuildingTypeTable* types = nullptr);
 };
 
 struct PowerupContent {

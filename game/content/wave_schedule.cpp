@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 
 #include <fmt/format.h>
 
 #include "game/content/content_reader.h"
 #include "game/content/item_data.h"
+#include "game/content/level_records.h"
 
 namespace game {
 
@@ -60,6 +62,46 @@ const WaveSchedule* ScheduleForLevel(const std::map<int, WaveSchedule>& schedule
     return &std::prev(it)->second;
 }
 
+int ContinuationBaseLevel(int levelIndex, int authoredLevels, const LevelContinuation& c) {
+    if (levelIndex < authoredLevels || authoredLevels <= 0) return levelIndex;
+    const int cycle = std::clamp(c.cycle, 1, authoredLevels);
+    return authoredLevels - cycle + (levelIndex - authoredLevels) % cycle;
+}
+
+std::optional<WaveSchedule> LevelSchedule(const std::map<int, WaveSchedule>& schedules,
+                                          int levelIndex, int authoredLevels,
+                                          const LevelContinuation* continuation) {
+    if (!continuation || levelIndex < authoredLevels || authoredLevels <= 0) {
+        const WaveSchedule* s = ScheduleForLevel(schedules, levelIndex);
+        return s ? std::optional<WaveSchedule>(*s) : std::nullopt;
+    }
+    const int base = ContinuationBaseLevel(levelIndex, authoredLevels, *continuation);
+    const WaveSchedule* source = ScheduleForLevel(schedules, base);
+    if (!source) return std::nullopt;
+    // In doubles, and every result clamped: a saved level far past the authored ones must
+    // still make a schedule the data could have held.
+    const double distance = std::min(levelIndex, kMaxLevels) - base;
+    const double more = 1.0 + static_cast<double>(continuation->enemyGrowth) * distance;
+    const double faster = 1.0 + static_cast<double>(continuation->paceGrowth) * distance;
+    auto scaled = [more](double v, double hi) { return std::min(v * more, hi); };
+    WaveSchedule s = *source;
+    for (WaveDef& w : s.waves) {
+        w.SpawnRate = static_cast<float>(w.SpawnRate / faster);
+        if (w.enemyBudget >= 0)
+            w.enemyBudget = static_cast<int>(std::lround(scaled(w.enemyBudget, bounds::kPrice)));
+        for (WaveDef::SubwaveDef& sw : w.subwaves)
+            for (WaveEnemyEntry& e : sw.enemies)
+                if (e.count > 0)
+                    e.count =
+                        std::max(1, static_cast<int>(std::lround(scaled(e.count, bounds::kCount))));
+    }
+    if (s.castle) {
+        s.castle->health = static_cast<float>(scaled(s.castle->health, bounds::kHealth));
+        s.castle->armour = static_cast<int>(std::lround(scaled(s.castle->armour, bounds::kHealth)));
+    }
+    return s;
+}
+
 int WaveDef::SubwaveDef::TotalEnemyCount() const {
     int total = 0;
     for (const WaveEnemyEntry& e : enemies)
@@ -100,10 +142,11 @@ WaveSchedule WaveSchedule::Parse(const engine::JsonReader& r, const TroopCatalog
     if (waves.Size() > static_cast<size_t>(kCount))
         r.Fail("waves", fmt::format("has {} waves, at most {}", waves.Size(), kCount));
     for (const engine::JsonReader& w : waves.Elements()) {
-        w.RejectUnknown({"WalkSpeedBuff", "SpawnRate", "subwaves"});
+        w.RejectUnknown({"WalkSpeedBuff", "SpawnRate", "subwaves", "enemyBudget"});
         WaveDef wave;
         wave.WalkSpeedBuff = ReadFactor(w, "WalkSpeedBuff", wave.WalkSpeedBuff);
         wave.SpawnRate = w.OptionalRange("SpawnRate", wave.SpawnRate, 0.0f, kSeconds);
+        if (w.Has("enemyBudget")) wave.enemyBudget = w.RequireRange("enemyBudget", 0, kPrice);
         const engine::JsonReader subwaves = w.Array("subwaves");
         // A wave without subwaves never starts spawning, so it would never end.
         if (subwaves.Size() == 0) w.Fail("subwaves", "must list at least one subwave");

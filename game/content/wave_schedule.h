@@ -33,6 +33,9 @@ struct WaveDef {
     float WalkSpeedBuff = 1;
     float SpawnRate = 1;
     std::vector<SubwaveDef> subwaves;
+    // The enemy builder's budget in the arranging phase before this wave; -1 (unset): the
+    // match configuration's defaultCoins.
+    int enemyBudget = -1;
 };
 
 // The castle a level stands on the enemy side ("castle" of a schedule file).
@@ -77,5 +80,20 @@ std::string WaveScheduleFileForLevel(int levelIndex);
 // authored schedule before it, whose enemies take that level's map buff like any others. Null
 // when no schedule at or below the level exists.
 const WaveSchedule* ScheduleForLevel(const std::map<int, WaveSchedule>& schedules, int levelIndex);
+
+struct LevelContinuation;
+
+// The schedule a level plays, made for levels past the authored ones (`authoredLevels`, the
+// number of map arrays): with a continuation, level A + k repeats the schedule of level
+// A - cycle + k mod cycle, its enemy counts, castle and enemy budgets scaled up and its spawns
+// sped up by the distance between the two (see LevelContinuation); without one, or for an
+// authored level, ScheduleForLevel's. Every scaled number stays within its data range. None when
+// no schedule is found.
+std::optional<WaveSchedule> LevelSchedule(const std::map<int, WaveSchedule>& schedules,
+                                          int levelIndex, int authoredLevels,
+                                          const LevelContinuation* continuation);
+
+// The level whose schedule level `levelIndex` repeats (itself for an authored level).
+int ContinuationBaseLevel(int levelIndex, int authoredLevels, const LevelContinuation& c);
 
 }  // namespace game

@@ -3,6 +3,8 @@
 // objects; the card, bullet and effect code reads its own components off them.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,8 +19,30 @@
 
 namespace game {
 
+// What the match's projectiles did, by effect (the BulletEffectType value), for reports and
+// tests: projectiles that ended, the targets they touched and the most distinct targets one
+// projectile touched; and the fires that thrown bottles lit and the bites those fires dealt.
+struct ShotTally {
+    static constexpr int kEffects = 7;
+    std::array<int, kEffects> shots{};
+    std::array<int, kEffects> hits{};
+    std::array<int, kEffects> mostTargets{};
+    int fires = 0;
+    int burnHits = 0;
+
+    void Record(int effect, int targets) {
+        if (effect < 0 || effect >= kEffects) return;
+        const auto e = static_cast<size_t>(effect);
+        ++shots[e];
+        hits[e] += targets;
+        mostTargets[e] = std::max(mostTargets[e], targets);
+    }
+};
+
 class PoolManager : public engine::Singleton<PoolManager> {
   public:
+    ShotTally shotTally;
+
     using ObjectPool = engine::Poolable<engine::GameObject>;
     static constexpr int kInitialSize = 5;
 

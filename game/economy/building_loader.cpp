@@ -126,10 +126,10 @@ void BuildingLoader::InitializeTroops() {
     } else {
         int index = 0;
         for (const BuildingInfo& info : tables->playerBuildings) {
-            if (!info.buildingUnit || info.buildingUnit->buildingCost <= 0) {
-                engine::Log::Warn("BuildingLoader: building '" +
-                                  (info.buildingUnit ? info.buildingUnit->TypeName()
-                                                     : std::string(ToString(info.buildingType))) +
+            // A row the enemy builder alone builds has no player card to offer.
+            if (!info.buildingUnit) continue;
+            if (info.buildingUnit->buildingCost <= 0) {
+                engine::Log::Warn("BuildingLoader: building '" + info.buildingUnit->TypeName() +
                                   "' has no price above 0; it gets no tray button.");
                 continue;
             }

@@ -68,7 +68,7 @@ void EnemyAIGridController::OnGameStateChanged(GameState state) {
     StopLoop();
     if (state == GameState::CardsArrange) {
         _actionCooldownRemaining = 0;
-        if (gamedata) enemyBuildPoints = gamedata->defaultCoins;
+        if (gamedata || phaseBudget) enemyBuildPoints = PhaseBudget();
     }
     TryStartAutoArrangeIfEligible(state);
 }
@@ -124,10 +124,18 @@ void EnemyAIGridController::EnsureEnemyEconomyInitialized() {
         RefreshEnemyBuildRate();
         return;
     }
-    if (!gamedata) return;
-    enemyBuildPoints = gamedata->defaultCoins;
+    if (!gamedata && !phaseBudget) return;
+    enemyBuildPoints = PhaseBudget();
     RefreshEnemyBuildRate();
     _economyInitialized = true;
+}
+
+int EnemyAIGridController::PhaseBudget() const {
+    if (phaseBudget) {
+        const int b = phaseBudget();
+        if (b >= 0) return b;
+    }
+    return gamedata ? gamedata->defaultCoins : 0;
 }
 
 void EnemyAIGridController::RefreshEnemyBuildRate() {
@@ -240,6 +248,8 @@ bool EnemyAIGridController::TryExecuteEnemyBuildAction(float& nextDelaySeconds) 
         const int cost = GetEnemyBuildingCost(info);
         if (cost <= 0 || !TrySpawnSpecificEnemyBuilding(info, cost)) return false;
         enemyBuildPoints = std::max(0, enemyBuildPoints - cost);
+        ++fortsPlaced;
+        topLevel = std::max(topLevel, 1);
         return true;
     }
     return TryPerformRandomEnemyMerge();
@@ -409,6 +419,8 @@ bool EnemyAIGridController::TryPerformRandomEnemyMerge() {
     consumedCell->DetachCard();
     survivor->UpgradeLevel(consumed);
     ReturnPooledCard(consumed);
+    ++merges;
+    topLevel = std::max(topLevel, survivor->cardLevel + 1);  // it rises after the hammer
     return true;
 }
 

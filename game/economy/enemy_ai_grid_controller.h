@@ -4,6 +4,7 @@
 // or fights.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -37,6 +38,17 @@ class EnemyAIGridController : public GameStateListener {
     engine::RoutineHandle _arrangeRoutine;
     float _actionCooldownRemaining = 0;
     bool _buildProcessingEnabled = true;
+
+    // The budget of the arranging phase that starts: the level's for the coming wave when
+    // set, else the match configuration's defaultCoins.
+    std::function<int()> phaseBudget;
+    int PhaseBudget() const;
+
+    // What the builder did this match, for reports and tests: cards bought, merges made and
+    // the highest level a card of the enemy grid reached.
+    int fortsPlaced = 0;
+    int merges = 0;
+    int topLevel = 0;
 
     int EnemyBuildPoints() const { return enemyBuildPoints; }
     void AddEnemyBuildPoints(int amount);

@@ -1,9 +1,12 @@
 #include "game/match/wave_builder.h"
 
+#include <algorithm>
+
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/core/character_handler_pool.h"
+#include "game/economy/enemy_ai_grid_controller.h"
 
 namespace game {
 
@@ -36,6 +39,17 @@ WaveManager* BuildWaveSchedule(engine::Scene& scene, engine::Transform& hud,
     waves->waveProgressText = text;
     text->SetText(waves->GetWaveProgress());
     return waves;
+}
+
+void ConnectEnemyBudget(EnemyAIGridController& builder, WaveManager& waves) {
+    builder.phaseBudget = [w = engine::Ref<WaveManager>(&waves)]() {
+        const WaveManager* m = w.Get();
+        if (!m || m->waves.empty()) return -1;
+        const int next = std::clamp(m->NextWaveIndex(), 0, m->GetTotalWaves() - 1);
+        return m->waves[static_cast<size_t>(next)].enemyBudget;
+    };
+    // The match opened its first arranging phase before the schedule existed.
+    builder.enemyBuildPoints = builder.PhaseBudget();
 }
 
 }  // namespace game

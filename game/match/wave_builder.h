@@ -32,4 +32,10 @@ WaveManager* BuildWaveSchedule(engine::Scene& scene, engine::Transform& hud,
                                engine::Button* startButton, CharacterHandlerPool* unitPool,
                                const WaveLabelLayout& label = {});
 
+class EnemyAIGridController;
+
+// The enemy builder's budget of each arranging phase becomes the level's budget of the wave
+// that the next fight starts (the configuration's defaultCoins where the wave sets none).
+void ConnectEnemyBudget(EnemyAIGridController& builder, WaveManager& waves);
+
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
 #include "game/match/wave_manager.h"
+#include "game/runner/combat_reader.h"
 #include "game/runner/match_reader.h"
 #include "game/runner/reward_reader.h"
 #include "game/runner/session.h"
@@ -239,6 +240,11 @@ void ReadEnd(BotMatchResult& r) {
         r.heroHealth = std::max(0.0f, hero->CurrentHealth());
         r.heroTotalHealth = hero->TotalHealth();
     }
+    if (const std::optional<EnemyBuilderInfo> b = ReadEnemyBuilder()) {
+        r.enemyForts = b->fortsPlaced;
+        r.enemyMerges = b->merges;
+        r.enemyTopLevel = b->topLevel;
+    }
 }
 
 }  // namespace
@@ -288,6 +294,9 @@ Json ToJson(const BotMatchResult& r) {
     j["waves"] = r.waves;
     j["heroHealth"] = Number(std::round(r.heroHealth * 10.0) / 10.0);
     j["heroTotalHealth"] = Number(std::round(r.heroTotalHealth * 10.0) / 10.0);
+    j["enemyForts"] = r.enemyForts;
+    j["enemyMerges"] = r.enemyMerges;
+    j["enemyTopLevel"] = r.enemyTopLevel;
     if (!r.error.empty()) j["error"] = r.error;
     return j;
 }

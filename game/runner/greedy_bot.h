@@ -49,12 +49,17 @@ struct BotMatchResult {
     int waves = 0;
     double heroHealth = 0;
     double heroTotalHealth = 0;
+    // What the enemy builder did: cards bought, merges and the highest card level reached.
+    int enemyForts = 0;
+    int enemyMerges = 0;
+    int enemyTopLevel = 0;
 };
 
 BotMatchResult PlayGreedyMatch(const BotMatchConfig& config);
 
 // {"level","seed","result","seconds","frames","wallMs","wave","waves","heroHealth",
-// "heroTotalHealth"} (and "error" when there is one; "wave" is null for a level without waves).
+// "heroTotalHealth","enemyForts","enemyMerges","enemyTopLevel"} (and "error" when there is one;
+// "wave" is null for a level without waves).
 Json ToJson(const BotMatchResult& result);
 
 // The bot's play on a session that is already in a match (tests drive it step by step).

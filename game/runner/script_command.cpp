@@ -151,6 +151,7 @@ constexpr CommandDef kCommands[] = {
     {"play", CommandKind::Play},
     {"key", CommandKind::Key},
     {"focus", CommandKind::Focus},
+    {"put", CommandKind::Put},
 };
 
 constexpr std::pair<const char*, WaitCondition> kConditions[] = {
@@ -443,6 +444,19 @@ ParsedLine ParseObject(const json& obj) {
                 f.Fail("needs \"on\", true or false");
             else
                 c.focused = obj["on"].get<bool>();
+            break;
+        case CommandKind::Put:
+            f.Only({"at", "building", "level"});
+            if (auto t = f.String("at")) {
+                std::string why;
+                if (auto target = ParseTarget(*t, why))
+                    c.target = *target;
+                else
+                    f.Fail("\"at\": " + why);
+            }
+            if (auto b = f.String("building")) c.building = *b;
+            if (f.Has("level"))
+                if (auto v = f.Integer("level", 1, 100)) c.level = static_cast<int>(*v);
             break;
         case CommandKind::Boot:
             f.Only({"guided"});

@@ -49,6 +49,7 @@ enum class CommandKind {
     Play,
     Key,
     Focus,
+    Put,
 };
 
 // What wait_until waits for: a phase of the match controller, the end of the match, or a game
@@ -96,6 +97,8 @@ struct Command {
     // Boot: play the guided first level as on a player's fresh installation (kept for later
     // boots of the run); absent: as before.
     std::optional<bool> guided;
+    std::string building;  // Put: a building definition id; `target` the cell
+    int level = 1;         // Put
 };
 
 inline constexpr double kDefaultDragSeconds = 0.3;

@@ -15,6 +15,7 @@
 #include "game/core/save_store.h"
 #include "game/match/game_manager.h"
 #include "game/match/init.h"
+#include "game/runner/card_setup.h"
 #include "game/runner/match_reader.h"
 #include "game/runner/replay_recorder.h"
 
@@ -480,6 +481,12 @@ Session::Answer Session::Execute(const Command& c) {
             in->InjectKey(k, true);
             Step();
             in->InjectKey(k, false);
+            Step();
+            return {Ok()};
+        }
+        case CommandKind::Put: {
+            std::string why;
+            if (!PutCard(c.target, c.building, c.level, why)) return Fail(why);
             Step();
             return {Ok()};
         }

@@ -15,6 +15,7 @@
 #include "game/combat/character_handler.h"
 #include "game/core/troop_manager.h"
 #include "game/match/game_manager.h"
+#include "game/runner/combat_reader.h"
 #include "game/runner/home_reader.h"
 #include "game/runner/layout_check.h"
 #include "game/runner/match_reader.h"
@@ -266,6 +267,8 @@ Json BuildSnapshot(engine::Runtime& rt, SnapshotExtras extras) {
     s["wave"] = WaveJson(rewards);
     s["parameters"] = ParametersJson(rewards);
     s["tutorial"] = TutorialJson();
+    s["shots"] = ShotsJson();
+    s["enemyBuilder"] = EnemyBuilderJson();
     AddScreenState(rt, s);
     s["buttons"] = ButtonsJson(rt);
     s["texts"] = TextsJson(rt);

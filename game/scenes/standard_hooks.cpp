@@ -89,7 +89,11 @@ SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOpt
         BuildMatchControls(c, {economy.shop.fightButton, options.startSpeed});
 
         const int level = Init::CurrentLevelSelected();
-        const WaveSchedule* schedule = ScheduleForLevel(*data.waves, level);
+        const std::optional<WaveSchedule> schedule = LevelSchedule(
+            *data.waves, level, data.levels ? static_cast<int>(data.levels->mapArrays.size()) : 0,
+            data.levels && data.levels->map && data.levels->map->continuation
+                ? &*data.levels->map->continuation
+                : nullptr);
         WaveManager* waves = nullptr;
         if (schedule) {
             // The fight button is the shop's; the match loop starts each wave from it.
@@ -99,6 +103,7 @@ SceneHooks MakeStandardHooks(std::shared_ptr<const GameContent> content, HookOpt
             if (schedule->castle)
                 BuildMatchCastle(c.world, *schedule->castle, data.board->layout, setup, level,
                                  data.gameData);
+            if (economy.enemyBuilder) ConnectEnemyBudget(*economy.enemyBuilder, *waves);
         }
         if (c.popups)
             BuildMatchRewards(c, *c.popups, data, objects, economy, waves, combatScene.parameters);

@@ -16,6 +16,7 @@
 #include "game/economy/ui_gear_option.h"
 #include "game/economy/ui_gear_purchase.h"
 #include "game/match/saved_match_keeper.h"
+#include "game/powerups/powerup_popup.h"
 #include "game/presentation/camera_controller.h"
 #include "game/presentation/canvas_data.h"
 #include "game/scenes/ui_factory.h"
@@ -217,6 +218,24 @@ const std::vector<std::string>& TutorialButtonNames() {
     return names;
 }
 
+namespace {
+
+// The steps after the first wave need free cells: on the guided level the card popup offers only
+// single cards, never a card on every free cell.
+void KeepFreeCellsForTheSteps(engine::Scene& scene) {
+    PowerupDummy* dummy = scene.FindObjectOfType<PowerupDummy>();
+    if (!dummy) return;
+    std::vector<PowerupSpec>& options = dummy->powerupOptions;
+    const auto single =
+        std::count_if(options.begin(), options.end(), [](const PowerupSpec& s) { return !s.all; });
+    if (single < 2) return;
+    std::erase_if(options, [](const PowerupSpec& s) { return s.all; });
+    if (PowerupPopupManager* popup = dummy->powerupManager.Get())
+        popup->currentIndex %= static_cast<int>(options.size());
+}
+
+}  // namespace
+
 MissionTutorials* BuildMissionTutorial(MatchBuildContext& c, const BoardObjects& board,
                                        const EconomyObjects& economy) {
     engine::Scene& scene = c.scene;
@@ -231,6 +250,7 @@ MissionTutorials* BuildMissionTutorial(MatchBuildContext& c, const BoardObjects&
 
     MissionTutorials* mission = nullptr;
     if (guided) {
+        KeepFreeCellsForTheSteps(scene);
         engine::Transform* ring = nullptr;
         engine::RectTransform* overlay = FocusOverlay(scene, ui, ring);
         engine::GameObject* hintPanel = nullptr;

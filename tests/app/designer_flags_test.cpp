@@ -83,7 +83,7 @@ TEST_F(CheckData, TheShippedDataIsOk) {
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 1u) << r.out;
-    EXPECT_NE(lines[0].find(": ok (20 levels"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(": ok (30 levels"), std::string::npos) << lines[0];
 }
 
 TEST_F(CheckData, ListsEveryProblemNotOnlyTheFirst) {
@@ -159,16 +159,16 @@ TEST_F(LevelFlag, OpensTheMatchOfAScreenshotOnThatLevel) {
     fs::remove(png);
 }
 
-TEST_F(LevelFlag, ALevelTheDataDoesNotHaveIsRefused) {
+TEST_F(LevelFlag, ALevelTheGameCannotNumberIsRefused) {
     for (const std::string& mode :
          {std::string("--headless --bot greedy"), "--headless --script " + script,
           "--screenshot " + TempPath("none.png") + " --frames 1",
           "--screenshot " + TempPath("none.png") + " --script " + script}) {
-        const RunResult r = RunExe(mode + " --level 20");
+        const RunResult r = RunExe(mode + " --level 10000");
         EXPECT_EQ(r.exitCode, 2) << mode;
-        EXPECT_NE(r.err.find("--level: 20 is out of range: the data has 20 levels, --level 0 to 19"),
-                  std::string::npos)
+        EXPECT_NE(r.err.find("--level: 10000 is out of range"), std::string::npos)
             << mode << ": " << r.err;
+        EXPECT_NE(r.err.find("--level 0 to 9999"), std::string::npos) << mode << ": " << r.err;
     }
     // A game in the window plays the level its save selects.
     const RunResult window = RunExe("--level 3");

@@ -22,6 +22,10 @@ from svgkit import (
     rect,
     star_points,
 )
+from art_kinds import ENEMY_KINDS, KIND_NAMES, KINDS, PLAYER_KINDS  # noqa: E402
+from art_kinds import build_icons as build_kind_icons  # noqa: E402
+from art_kinds import glyph as kind_glyph  # noqa: E402
+from art_kinds import topper as kind_topper  # noqa: E402
 
 TEAM = {
     "player": {"main": "#3f8fe8", "dark": "#2460b0", "light": "#86c4ff", "sky": ("#d8efff", "#f4fbff")},
@@ -134,8 +138,8 @@ def _planks(x0, y0, w, h, mat):
     return "".join(out)
 
 
-def flag(x, y, team, size=1.0, sw=5):
-    t = TEAM[team]
+def flag(x, y, team, size=1.0, sw=5, col=None):
+    t = {"main": col} if col else TEAM[team]
     h = 30 * size
     fw = 26 * size
     return "".join(
@@ -180,9 +184,16 @@ def window(cx, cy, kind, scale=1.0):
     )
 
 
-def tower(cx, by, w, h, mat, top, team, win="arch", seed=0, trim=None, sw=6, roof_h=None, topper=None):
-    """One tower standing on by; top is 'battlement', 'cone' or 'hut'. Returns svg and apex point."""
+def tower(cx, by, w, h, mat, top, team, win="arch", seed=0, trim=None, sw=6, roof_h=None, topper=None, kind=None):
+    """One tower standing on by; top is 'battlement', 'cone' or 'hut'. Returns svg and apex point.
+    A kind's roofs take its colour and its shape: a 'cone' becomes its spire, pagoda, dome or
+    flat battlements; topper 'kind' is the kind's own crown of the main tower."""
     t = TEAM[team]
+    style = KINDS.get(kind) if kind else None
+    if style:
+        t = {"main": style["roof"][0], "dark": style["roof"][1]}
+        if top == "cone" and style["shape"] == "flat":
+            top = "battlement"
     x0 = cx - w / 2
     ty = by - h
     out = []
@@ -197,6 +208,8 @@ def tower(cx, by, w, h, mat, top, team, win="arch", seed=0, trim=None, sw=6, roo
     if win:
         out.append(window(cx, ty + h * 0.38, win, max(0.8, w / 60)))
     apex = (cx, ty)
+    if top == "battlement" and style and not trim:
+        trim = t["main"]  # the kind's colour along the battlements
     if top == "battlement":
         cw = w + 12
         cx0 = cx - cw / 2
@@ -207,13 +220,41 @@ def tower(cx, by, w, h, mat, top, team, win="arch", seed=0, trim=None, sw=6, roo
             out.append(rect(mx, ty - 26, mw, 16, mat["main"], OL, sw, rx=2))
         out.append(rect(cx0, ty - 14, cw, 16, mat["light"], OL, sw, rx=3))
         if trim:
-            out.append(rect(cx0 + 4, ty - 9, cw - 8, 5, trim, rx=2))
+            out.append(rect(cx0 + 4, ty - 11, cw - 8, 9, trim, rx=2))
         apex = (cx, ty - 26)
+    elif top == "cone" and style and style["shape"] == "pagoda":
+        rh = (roof_h if roof_h else w * 0.95) * 0.8
+        m, d = t["main"], t["dark"]
+        for k, (fw, fy, fh) in enumerate(((w + 26, ty + 4, rh * 0.5), (w * 0.7 + 10, ty - rh * 0.42, rh * 0.46))):
+            l, r = cx - fw / 2, cx + fw / 2
+            d_ = "M%s,%sQ%s,%s %s,%sL%s,%sQ%s,%s %s,%sZ" % (
+                num(l - 8), num(fy - 8), num(cx - fw * 0.25), num(fy), num(cx - fw * 0.18), num(fy - fh),
+                num(cx + fw * 0.18), num(fy - fh), num(cx + fw * 0.25), num(fy), num(r + 8), num(fy - 8))
+            out.append(path(d_, m, OL, sw))
+            out.append(path("M%s,%sL%s,%s" % (num(cx + fw * 0.05), num(fy - fh + 3), num(cx + fw * 0.22), num(fy - 4)),
+                            None, d, 5, opacity="0.8"))
+            out.append(rect(l + 4, fy - 6, fw - 8, 7, d, OL, sw - 2, rx=3))
+        apex = (cx, ty - rh * 0.42 - rh * 0.46)
+    elif top == "cone" and style and style["shape"] == "dome":
+        r = w / 2 + 6
+        m, d = t["main"], t["dark"]
+        out.append(path("M%s,%sA%s,%s 0 0 1 %s,%sZ" % (num(cx - r), num(ty + 4), num(r), num(r * 0.95), num(cx + r), num(ty + 4)), m))
+        out.append(path("M%s,%sA%s,%s 0 0 1 %s,%sZ" % (num(cx + r * 0.1), num(ty + 4 - r * 0.9), num(r * 0.9), num(r * 0.9),
+                                                     num(cx + r), num(ty + 4)), d, opacity="0.7"))
+        out.append(path("M%s,%sA%s,%s 0 0 1 %s,%s" % (num(cx - r * 0.7), num(ty - r * 0.2), num(r * 0.7), num(r * 0.7),
+                                                    num(cx - r * 0.1), num(ty - r * 0.8)), None, light(m, 0.4), 5))
+        out.append(path("M%s,%sA%s,%s 0 0 1 %s,%sZ" % (num(cx - r), num(ty + 4), num(r), num(r * 0.95), num(cx + r), num(ty + 4)),
+                        None, OL, sw))
+        out.append(rect(cx - r - 2, ty - 2, 2 * r + 4, 10, trim if trim else d, OL, sw - 1, rx=4))
+        apex = (cx, ty + 4 - r * 0.95)
     elif top in ("cone", "hut"):
         rh = roof_h if roof_h else w * (0.95 if top == "cone" else 0.7)
+        if top == "cone" and style and style["shape"] == "spire":
+            rh *= 1.5
         ov = 10 if top == "cone" else 8
-        roof = t["main"] if top == "cone" else WOOD["dark"]
-        rdark = t["dark"] if top == "cone" else dark(WOOD["dark"], 0.2)
+        # A kind's hut wears its roof colour too, so a level-1 card reads as its kind.
+        roof = t["main"] if top == "cone" or style else WOOD["dark"]
+        rdark = t["dark"] if top == "cone" or style else dark(WOOD["dark"], 0.2)
         if trim == GOLD["main"] and top == "cone":
             roof, rdark = t["main"], t["dark"]
         pts_ = [(x0 - ov, ty + 4), (cx, ty - rh), (x0 + w + ov, ty + 4)]
@@ -224,8 +265,10 @@ def tower(cx, by, w, h, mat, top, team, win="arch", seed=0, trim=None, sw=6, roo
         band = trim if trim else (t["dark"] if top == "cone" else WOOD["main"])
         out.append(rect(x0 - ov - 2, ty - 2, w + 2 * ov + 4, 10, band, OL, sw - 1, rx=4))
         apex = (cx, ty - rh)
-    if topper == "flag":
-        out.append(flag(apex[0], apex[1] + 2, team))
+    if topper == "kind" and kind:
+        out.append(kind_topper(kind, apex[0], apex[1] + 2, max(0.8, min(1.3, w / 60))))
+    elif topper == "flag":
+        out.append(flag(apex[0], apex[1] + 2, team, col=t["main"] if style else None))
     elif topper and topper.startswith("gem"):
         kind = topper.split(":")[1]
         out.append(gem(apex[0], apex[1] - 10, 11, kind, 4))
@@ -277,39 +320,46 @@ FORT_SCALE = {1: 1.0, 2: 1.0, 3: 1.0, 4: 0.97, 5: 0.95, 6: 0.86, 7: 0.84, 8: 0.8
 
 
 def fort_scene(level, kind, team):
-    """The fort drawing for a level (1..10), built from towers, walls and decorations."""
-    win = "slit" if kind == "archer" else "arch"
+    """The fort drawing for a level (1..10), built from towers, walls and decorations; the
+    kind's roofs, windows and the crown of its main tower tell it from the others."""
+    win = KINDS[kind]["win"]
     by = GROUND_Y
     parts = []
+    real_tower = globals()["tower"]
+
+    def tower(*a, **k):  # noqa: F811 - every tower of this fort is of its kind
+        k.setdefault("kind", kind)
+        return real_tower(*a, **k)
+
     if level == 1:
         parts.append(rect(60, by - 26, 136, 8, WOOD["main"], OL, 4, rx=3))
         for x in range(64, 196, 16):
             if 100 < x < 156:
                 continue
             parts.append(path("M%s,%sV%sL%s,%sL%s,%sV%sZ" % (x - 6, by, by - 30, x, by - 38, x + 6, by - 30, by), WOOD["main"], OL, 4))
-        s, _ = tower(128, by, 60, 84, WOOD, "hut", team, win, topper="flag")
+        s, _ = tower(128, by, 60, 84, WOOD, "hut", team, win, topper="kind")
         parts.append(s)
     elif level == 2:
-        s, _ = tower(128, by, 70, 96, MATS["stone"], "battlement", team, win, 1, topper="flag")
+        s, _ = tower(128, by, 70, 96, MATS["stone"], "battlement", team, win, 1, topper="kind")
         parts.append(s)
         parts.append(gate(128, by, 28, 34))
     elif level == 3:
         parts.append(wall(46, 210, by, 40, MATS["stone"]))
-        s, _ = tower(128, by, 74, 104, MATS["stone"], "cone", team, win, 2, topper="flag")
+        s, _ = tower(128, by, 74, 104, MATS["stone"], "cone", team, win, 2, topper="kind")
         parts.append(s)
         parts.append(gate(128, by, 30, 38))
     elif level == 4:
         parts.append(wall(80, 176, by, 60, MATS["stone"]))
         parts.append(gate(128, by, 40, 48))
         for cx in (74, 182):
-            s, _ = tower(cx, by, 54, 104, MATS["stone"], "battlement", team, win, cx, topper="flag")
+            s, _ = tower(cx, by, 54, 104, MATS["stone"], "battlement", team, win, cx, topper="kind")
             parts.append(s)
     elif level == 5:
         parts.append(wall(70, 186, by, 56, MATS["stone"]))
         for cx in (68, 188):
             s, _ = tower(cx, by, 52, 100, MATS["stone"], "cone", team, win, cx, topper="flag")
             parts.append(s)
-        s, _ = tower(128, by, 62, 80, MATS["stone"], "battlement", team, None, 5)
+        s, _ = tower(128, by, 62, 80, MATS["stone"], "battlement", team, None, 5, topper="kind")
         parts.append(s)
         parts.append(gate(128, by, 36, 46))
     elif level == 6:
@@ -317,7 +367,7 @@ def fort_scene(level, kind, team):
         for cx in (58, 198):
             s, _ = tower(cx, by, 46, 88, MATS["sandstone"], "battlement", team, win, cx, topper="flag")
             parts.append(s)
-        s, _ = tower(128, by, 66, 124, MATS["sandstone"], "cone", team, win, 6, topper="flag")
+        s, _ = tower(128, by, 66, 124, MATS["sandstone"], "cone", team, win, 6, topper="kind")
         parts.append(s)
         parts.append(gate(128, by, 36, 44))
     elif level == 7:
@@ -325,7 +375,7 @@ def fort_scene(level, kind, team):
         for cx in (56, 200):
             s, _ = tower(cx, by, 46, 96, MATS["sandstone"], "cone", team, win, cx, topper="flag", roof_h=44)
             parts.append(s)
-        s, _ = tower(128, by, 68, 128, MATS["sandstone"], "cone", team, win, 7, topper="flag", roof_h=58)
+        s, _ = tower(128, by, 68, 128, MATS["sandstone"], "cone", team, win, 7, topper="kind", roof_h=58)
         parts.append(s)
         parts.append(banner(92, by - 50, 18, 30, team, kind, 3))
         parts.append(banner(164, by - 50, 18, 30, team, kind, 3))
@@ -339,11 +389,11 @@ def fort_scene(level, kind, team):
                          topper="orb" if level >= 9 else None)
             parts.append(s)
         parts.append(wall(66, 190, by, 68, mat, trim=trim))
-        side_top = "gem:purple" if level >= 9 else "flag"
+        side_top = "kind" if level == 10 else "gem:purple" if level >= 9 else "flag"
         for cx in (72, 184):
             s, _ = tower(cx, by, 44, 104, mat, "cone", team, win, cx, trim=trim, topper=side_top, roof_h=44)
             parts.append(s)
-        keep_top = "gem:cyan" if level >= 8 else "flag"
+        keep_top = "kind"
         s, apex = tower(128, by, 70, 136, mat, "cone", team, win, 8, trim=trim, topper=keep_top if level < 10 else None,
                         roof_h=56)
         parts.append(s)
@@ -394,11 +444,10 @@ def level_badge(cx, cy, level, team, tier):
 
 def emblem_badge(cx, cy, kind, team):
     t = TEAM[team]
-    out = [circle(cx, cy, 28, "#fff6e4", OL, 6), circle(cx, cy, 22, None, t["light"], 3)]
-    if kind == "sworder":
-        out.append(sword_glyph(cx, cy, 58, 45, 4.5))
-    else:
-        out.append(bow_glyph(cx, cy, 54, 45, 8, t["main"]))
+    m = KINDS[kind]["roof"][0]
+    out = [circle(cx, cy, 28, "#fff6e4", OL, 6), circle(cx, cy, 22, None, m, 4)]
+    tilted = KINDS[kind]["glyph"] in ("sword", "bow", "spear")
+    out.append(kind_glyph(kind, cx, cy, 40 if not tilted else 46, 45 if tilted else 0))
     return "".join(out)
 
 
@@ -446,17 +495,14 @@ def fort_card(level, kind, team):
 
 
 def build_cards():
-    for team in ("player", "enemy"):
-        for kind in ("sworder", "archer"):
-            for level in range(1, 11):
-                sid = "fort_%s_%d_%s" % (kind, level, team)
-                add(
-                    sid,
-                    fort_card(level, kind, team),
-                    "Fort cards",
-                    "%s fort card, level %d, %s colours" % (kind.capitalize(), level, team),
-                    "square, drawn at cell size",
-                )
+    for kind in PLAYER_KINDS:
+        for level in range(1, 11):
+            add("fort_%s_%d_player" % (kind, level), fort_card(level, kind, "player"), "Fort cards",
+                "%s fort card, level %d, player colours" % (KIND_NAMES[kind], level), "square, drawn at cell size")
+    for typ, look in ENEMY_KINDS.items():
+        for level in range(1, 11):
+            add("fort_%s_%d_enemy" % (typ, level), fort_card(level, look, "enemy"), "Fort cards",
+                "%s fort card, level %d, enemy colours" % (KIND_NAMES[look], level), "square, drawn at cell size")
 
 
 # ---------------------------------------------------------------- cells
@@ -698,4 +744,5 @@ def build_icons():
 def build():
     build_cells()
     build_icons()
+    build_kind_icons()
     build_cards()

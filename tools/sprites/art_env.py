@@ -22,7 +22,7 @@ from svgkit import (
     scallop_d,
 )
 
-THEMES = ["meadow", "desert", "snow", "autumn", "swamp", "volcano"]
+THEMES = ["meadow", "desert", "snow", "autumn", "swamp", "volcano", "jungle", "crystal"]
 
 # grass: base top/bottom, patch, tuft; path: fill, edge, pebble; foliage; trunk; rock
 PAL = {
@@ -67,6 +67,20 @@ PAL = {
         "leaf": ("#5a4a46", "#3d302e", "#786460"), "leaf2": ("#4a3c3a", "#302626", "#6a5856"),
         "trunk": ("#4a3a36", "#2e2422"), "rock": ("#5b4f52", "#3b3236", "#7d7074"),
         "wall": ("#5e5456", "#3e3638", "#7e7476"), "lava": ("#ff8a2a", "#ffd04a", "#e0401e"),
+    },
+    "jungle": {
+        "ground": ("#4f9a3c", "#3f8531"), "patch": "#62b04a", "tuft": "#2f6e26", "deco": ["#ff5a8a", "#ffd23a", "#ff8a2a"],
+        "path": "#9b7a4a", "path_edge": "#735a32", "pebble": "#86683e",
+        "leaf": ("#2f9a4a", "#1f7436", "#5cc46a"), "leaf2": ("#3aa07a", "#24765a", "#6ccaa0"),
+        "trunk": ("#7a5a36", "#55391e"), "rock": ("#8a9a7a", "#63715a", "#b0bea0"),
+        "wall": ("#7f8e6a", "#5b684a", "#a3b28c"),
+    },
+    "crystal": {
+        "ground": ("#6a5a9e", "#56488a"), "patch": "#7c6cb4", "tuft": "#463a78", "deco": ["#7ff0ff", "#ff9af2", "#c8b4ff"],
+        "path": "#b4a6d8", "path_edge": "#8a7ab8", "pebble": "#9a8cc8",
+        "leaf": ("#6fd8f0", "#3aa6c8", "#b4f4ff"), "leaf2": ("#d68af0", "#a45ac8", "#f2c4ff"),
+        "trunk": ("#5a4a7a", "#3c3058"), "rock": ("#8a7ec0", "#62569a", "#c4baf0"),
+        "wall": ("#9a8cc8", "#6e60a4", "#c8bef0"),
     },
 }
 
@@ -149,6 +163,16 @@ def field_decorations(rng, p, theme, W, H, left, right):
             b.append(group([path("M0,-10Q9,0 0,10Q-9,0 0,-10Z", col)], "translate(%s %s) rotate(%s)" % (num(x), num(y), num(a))))
         elif theme == "volcano":
             b.append(circle(x, y, rng.uniform(3, 6), col, opacity="0.85"))
+        elif theme == "crystal":
+            r = rng.uniform(5, 10)
+            b.append(path("M%s,%sL%s,%sL%s,%sL%s,%sZ" % (num(x), num(y - 2 * r), num(x + r * 0.7), num(y),
+                                                          num(x), num(y + r * 0.6), num(x - r * 0.7), num(y)),
+                          col, OL, 2, opacity="0.9"))
+        elif theme == "jungle":
+            for k in range(4):
+                a = k * math.pi / 2 + 0.4
+                b.append(ellipse(x + 6 * math.cos(a), y + 6 * math.sin(a), 6, 4, col))
+            b.append(circle(x, y, 3.5, "#fff2a0"))
         else:
             b.append(ellipse(x, y, 7, 4.5, col, opacity="0.8"))
     return b
@@ -596,6 +620,12 @@ def build():
         elif t == "swamp":
             tree, tree2 = willow(p, "tree_" + t), dead_tree(p, "tree2_" + t)
             small, bsh = mushrooms(p, "smalltree_" + t), bush(p, "bush_" + t, "reeds")
+        elif t == "jungle":
+            tree, tree2 = palm(p, "tree_" + t), round_tree(p, "tree2_" + t, cols=p["leaf2"], fruit="#ff8a2a")
+            small, bsh = round_tree(p, "smalltree_" + t, small=True), bush(p, "bush_" + t, "berry:#ff5a8a")
+        elif t == "crystal":
+            tree, tree2 = pine(p, "tree_" + t, cols=p["leaf"]), pine(p, "tree2_" + t, cols=p["leaf2"])
+            small, bsh = mushrooms(p, "smalltree_" + t), bush(p, "bush_" + t)
         else:
             tree, tree2 = dead_tree(p, "tree_" + t, embers=True), dead_tree(p, "tree2_" + t)
             small, bsh = dead_tree(p, "smalltree_" + t, small=True, embers=True), bush(p, "bush_" + t, "ember")

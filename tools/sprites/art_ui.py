@@ -240,6 +240,13 @@ def fx():
              "C158,170 160,186 156,200C152,214 142,224 128,224Z", "#fff2a0"),
     ]
     add("fx_fire", doc(256, 256, fire), G, "flame", "square, small; grows upwards")
+    glow = radgrad("emb", [(0, ("#ffd04a", 0.75)), (0.55, ("#ff7a1e", 0.45)), (1, ("#e0401e", 0))])
+    embers = [circle(128, 128, 124, "url(#emb)")]
+    for _ in range(14):
+        a, r = rng.uniform(0, 6.283), rng.uniform(20, 96)
+        embers.append(circle(128 + r * math.cos(a), 128 + r * math.sin(a), rng.uniform(4, 9), "#ffb42a", opacity="0.85"))
+    add("fx_embers", doc(256, 256, embers, [glow]), G, "glowing embers on the ground (a thrown bottle's fire)",
+        "square, the fire's diameter")
     up = [
         path("M128,20L214,116H164V236H92V116H42Z", "#6cd154", OL, 12),
         path("M128,46L180,104H148V222H108V104H76Z", "#a8f08a", opacity="0.8"),

@@ -714,6 +714,24 @@ def w_pouch():
     ]
 
 
+def firepot_shape():
+    """A clay bottle with a burning rag in its neck, standing upright."""
+    return [
+        path("M92,236C70,236 60,214 62,190C64,160 84,142 104,134V104H152V134C172,142 192,160 194,190"
+             "C196,214 186,236 164,236Z", "#b86a3a", OL, 9),
+        path("M152,140C174,150 188,168 188,192C188,214 180,228 164,232C176,214 176,170 152,140Z", "#8a4624", opacity="0.75"),
+        path("M80,178C84,162 94,152 106,146", None, "#e0a070", 8),
+        rect(96, 92, 64, 18, "#e8d8b8", OL, 7, rx=6),
+        path("M112,92C104,70 110,52 128,40C126,56 134,60 140,52C150,66 150,80 144,92Z", "#ff8a2a", OL, 6),
+        path("M120,90C116,76 120,64 128,58C130,68 136,70 138,66C142,74 140,84 136,90Z", "#fff2a0"),
+        path("M96,180H160", None, "#e8d8b8", 8, opacity="0.8"),
+    ]
+
+
+def w_firepot():
+    return firepot_shape()
+
+
 def boomerang_shape(col="#d8923a", tip=RED["main"]):
     d = "M104,236C92,170 80,104 48,40C44,30 56,22 64,30C118,84 140,150 148,230C148,244 108,250 104,236Z"
     return [
@@ -739,6 +757,7 @@ WEAPONS = [
     ("launcher", w_launcher, "rocket launcher tube", (128, 208)),
     ("shuriken_pouch", w_pouch, "pouch of throwing stars", (128, 208)),
     ("boomerang", w_boomerang, "boomerang held at one end", (128, 208)),
+    ("firepot", w_firepot, "clay fire bottle with a burning rag", (128, 208)),
 ]
 
 
@@ -798,6 +817,19 @@ def build_projectiles():
     add("proj_ninjastar", doc(256, 256, star), G, "throwing star (spins)", "square, ~0.3 body widths")
     boom = [group(boomerang_shape(), "translate(128 128) rotate(-45) translate(-112 -136)")]
     add("proj_boomerang", doc(256, 256, boom), G, "spinning boomerang", "square, ~0.45 body widths")
+    javelin = [
+        path("M8,32H196", None, OL, 14),
+        path("M10,32H194", None, WOOD["main"], 7),
+        path("M20,29H150", None, WOOD["light"], 2.5),
+        path("M188,16L252,32L188,48L198,32Z", STEEL["main"], OL, 7),
+        path("M198,26L236,32", None, "#ffffff", 3),
+        rect(176, 24, 16, 16, GOLD["main"], OL, 5, rx=3),
+        path("M8,22L26,32L8,42", RED["main"], OL, 5),
+    ]
+    add("proj_javelin", doc(256, 64, javelin), G, "javelin (passes through)", "256 x 64 (4:1), length ~1 body width")
+    bottle = [group(firepot_shape(), "translate(128 128) rotate(90) translate(-128 -150) scale(0.9)")]
+    add("proj_firebottle", doc(256, 256, bottle), G, "thrown fire bottle (spins, bursts into fire)",
+        "square, ~0.4 body widths")
 
 
 # ---------------------------------------------------------------- hero

@@ -132,24 +132,29 @@ def weapon_rows():
 # Every id the game asks for; the generator refuses to finish if one is missing.
 def expected_ids():
     ids = []
-    for t in ["meadow", "desert", "snow", "autumn", "swamp", "volcano"]:
+    for t in ["meadow", "desert", "snow", "autumn", "swamp", "volcano", "jungle", "crystal"]:
         for k in ["ground", "field", "tree", "tree2", "smalltree", "bush", "stone", "wall", "path"]:
             ids.append("%s_%s" % (k, t))
     ids += ["cell_free", "cell_locked", "cell_lock_badge", "cell_drop_target", "cell_merge_preview", "cell_enemy_free"]
     ids += ["hammer", "sparkle", "merge_flash"]
-    for kind in ["sworder", "archer"]:
+    for kind in ["sworder", "archer", "guardian", "ninja", "frost", "lancer", "boomerang", "pyro", "rocket"]:
         for lv in range(1, 11):
-            for team in ["player", "enemy"]:
-                ids.append("fort_%s_%d_%s" % (kind, lv, team))
+            ids.append("fort_%s_%d_player" % (kind, lv))
+        ids.append("icon_" + kind)
+    for kind in ["sworder", "archer", "thrower", "brute", "shaman", "warchief"]:
+        for lv in range(1, 11):
+            ids.append("fort_%s_%d_enemy" % (kind, lv))
     ids += ["tray_button", "shop_slot", "coin", "diamond", "build_point", "reroll", "sword_icon", "bow_icon"]
     ids += ["hero", "castle_player", "castle_enemy"]
     for s in ["knight", "ranger", "paladin", "viking", "goblin", "orc", "skeleton", "bandit", "demon", "yeti"]:
         for part in ["head", "body", "hand", "behindhand", "headarmor", "bodyarmor"]:
             ids.append("unit_%s_%s" % (s, part))
-    for w in ["sword", "axe", "spear", "club", "bow", "slingshot", "staff", "launcher", "shuriken_pouch", "boomerang"]:
+    for w in ["sword", "axe", "spear", "club", "bow", "slingshot", "staff", "launcher", "shuriken_pouch", "boomerang",
+              "firepot"]:
         ids.append("weapon_" + w)
-    ids += ["proj_" + p for p in ["arrow", "stone", "iceball", "rocket", "ninjastar", "boomerang"]]
-    ids += ["fx_" + f for f in ["blood", "fire", "upgrade", "poison", "freeze", "snow", "explosion", "sparkle", "smoke"]]
+    ids += ["proj_" + p for p in ["arrow", "stone", "iceball", "rocket", "ninjastar", "boomerang", "javelin",
+                                  "firebottle"]]
+    ids += ["fx_" + f for f in ["blood", "fire", "embers", "upgrade", "poison", "freeze", "snow", "explosion", "sparkle", "smoke"]]
     ids += ["ui_panel", "ui_panel_dark"] + ["ui_button_" + c for c in ["green", "blue", "red", "yellow", "grey"]]
     ids += ["ui_banner", "ui_banner_defeat", "ui_circle", "bar_bg", "bar_health_player", "bar_health_enemy", "bar_armor"]
     ids += ["ui_star", "ui_lock", "ui_check", "ui_settings", "ui_home", "ui_close", "ui_arrow_right"]
@@ -163,7 +168,7 @@ def expected_ids():
 
 
 GROUP_NOTES = {
-    "Battlefields": "Themes: meadow, desert, snow, autumn, swamp, volcano. `ground_<theme>` is the full "
+    "Battlefields": "Themes: meadow, desert, snow, autumn, swamp, volcano, jungle, crystal. `ground_<theme>` is the full "
     "battlefield (1080 x 1920) with a slightly wavy path band down the middle (centre x 540, about 430 "
     "wide); `field_<theme>` is the same ground without the path. Neither darkens its edges: the "
     "match lays mirrored copies around the ground to fill windows of any shape. Standing props (trees, bushes, stones) are drawn on a soft shadow with "

@@ -127,7 +127,7 @@ TEST_F(FortCard, NothingIsProducedOutsideCombatOrWithNobodyToFight) {
 TEST_F(FortCard, ProducedTroopsTakeTheLevelMultipliersOfTheCard) {
     BuildingData& d = Custom();
     d.rateOfSpawn = 1.0f;
-    d.upgrades = {BuildingLevelUpgrade{1, 1, 2.0f, 1.5f, 1}};
+    d.upgrades = {BuildingLevelUpgrade{1, 1, 2.0f, 1.5f, 1, 2.2f}};
     FortInstance* card = PutCustom(Player(0));
     card->cardLevel = 2;
     Put(Enemy(0), 1, BuildingType::Sworder, true, CharacterTeam::Enemy);
@@ -142,6 +142,8 @@ TEST_F(FortCard, ProducedTroopsTakeTheLevelMultipliersOfTheCard) {
     EXPECT_FLOAT_EQ(troop->stats.AttacksDamage, base.AttacksDamage * 2.0f);
     EXPECT_FLOAT_EQ(troop->stats.TotalHealth, base.TotalHealth * 1.5f);
     EXPECT_FLOAT_EQ(troop->stats.Health, base.Health * 1.5f);
+    ASSERT_GT(base.CriticalDamage, 0.0f);
+    EXPECT_FLOAT_EQ(troop->stats.CriticalDamage, base.CriticalDamage * 2.2f);
 }
 
 TEST_F(FortCard, ArmourAbsorbsWholeHitsBeforeHealth) {

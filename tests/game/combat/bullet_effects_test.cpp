@@ -233,11 +233,47 @@ TEST_F(BulletEffects, FreezeStopsTheTargetForItsSeconds) {
     EXPECT_FALSE(e->isFrozen);
 }
 
-TEST_F(BulletEffects, MolotovHitsNothing) {
-    auto* e = Enemy({5, 1, 0});
+TEST_F(BulletEffects, MolotovLightsAFireThatBurnsOnlyTheOtherSideForItsSeconds) {
+    auto* e = Enemy({5, 1, 0}, 1000);
+    auto* bystander = Enemy({6.5f, 1, 0}, 1000);
+    auto* outside = Enemy({5, 9, 0}, 1000);
+    UnitSetup fs;
+    auto* friendly = Spawn(fs, {5.5f, 1.5f, 0});
+    shooter->buffsAndParams->BulletImpactRadius = 2.5f;
     TrajectoryBullet2D* b =
         Launch(shooter, &e->transform(), WeaponType::Bullet, BulletEffectType::Molotov, 3);
+    Seconds(0.4);
+    ASSERT_TRUE(b->isKilled);
+    // Three seconds of fire at half the shot's damage every half second: the shot's damage once
+    // a second, for everyone of the other side in the circle and nobody else.
+    Seconds(4);
+    EXPECT_NEAR(Lost(e), 30, 5.01);
+    EXPECT_NEAR(Lost(bystander), Lost(e), 5.01);
+    EXPECT_FLOAT_EQ(Lost(outside), 0);
+    EXPECT_FLOAT_EQ(Lost(friendly), 0);
+    const float burnt = Lost(e);
+    Seconds(2);
+    EXPECT_FLOAT_EQ(Lost(e), burnt) << "the fire has burnt out";
+}
+
+TEST_F(BulletEffects, AFireGoesOutWhenTheWaveIsOver) {
+    auto* e = Enemy({5, 1, 0}, 1000);
+    shooter->buffsAndParams->BulletImpactRadius = 2.5f;
+    Launch(shooter, &e->transform(), WeaponType::Bullet, BulletEffectType::Molotov, 3);
     Seconds(1);
+    const float burnt = Lost(e);
+    EXPECT_GT(burnt, 0);
+    gm->state = GameState::Powerups;
+    Seconds(2);
+    EXPECT_FLOAT_EQ(Lost(e), burnt);
+}
+
+TEST_F(BulletEffects, MolotovWithoutARadiusBurnsNothing) {
+    auto* e = Enemy({5, 1, 0});
+    shooter->buffsAndParams->BulletImpactRadius = 0;
+    TrajectoryBullet2D* b =
+        Launch(shooter, &e->transform(), WeaponType::Bullet, BulletEffectType::Molotov, 3);
+    Seconds(4);
     EXPECT_TRUE(b->isKilled);
     EXPECT_FLOAT_EQ(Lost(e), 0);
 }

@@ -252,12 +252,23 @@ const Case kCases[] = {
          j["mapBuffData"]["mapBuffs"].erase(j["mapBuffData"]["mapBuffs"].size() - 1);
          d.Write("LevelData/Map.json", j);
      },
-     "LevelData/Map.json: mapBuffData.mapBuffs: ", "Level_020_MapArray.json"},
+     "LevelData/Map.json: mapBuffData.mapBuffs: ", "Level_030_MapArray.json"},
+    {"ContinuationGrowingPastItsRange",
+     [](const BrokenData& d) { d.Set("LevelData/Map.json", "/continuation/enemyGrowth", 2.5); },
+     "LevelData/Map.json: continuation.enemyGrowth: "},
+    {"NegativeEnemyBudget",
+     [](const BrokenData& d) { d.Set("waves/level_012.json", "/waves/1/enemyBudget", -5); },
+     "waves/level_012.json: waves[1].enemyBudget: "},
+    {"CriticalStepThatWeakens",
+     [](const BrokenData& d) {
+         d.Set("buildings/defs/lancer_player.json", "/upgrades/0/troopCriticalMul", 0.5);
+     },
+     "buildings/defs/lancer_player.json: upgrades[0].troopCriticalMul: "},
     {"WaveFileOfNoLevel",
      [](const BrokenData& d) {
-         fs::copy_file(d.root / "waves/level_020.json", d.root / "waves/level_021.json");
+         fs::copy_file(d.root / "waves/level_030.json", d.root / "waves/level_031.json");
      },
-     "waves/level_021.json: ", "Level_021_MapArray.json"},
+     "waves/level_031.json: ", "Level_031_MapArray.json"},
     {"MapIndexDisagreeingWithItsFile",
      [](const BrokenData& d) {
          d.Set("LevelData/MapArrays/Level_007_MapArray.json", "/mapIndex", 3);
@@ -362,11 +373,16 @@ const Case kCases[] = {
     {"FortTroopLookWithoutAHead",
      [](const BrokenData& d) { d.Set("troops/player_archer.json", "/SkinDatas/3/head", ""); },
      "troops/player_archer.json: SkinDatas[3].head: "},
-    {"CriticalShotWeakerThanANormalOne",
+    {"CriticalShotNotTwoToThreeTimesANormalOne",
      [](const BrokenData& d) {
-         d.Set("troops/player_archer.json", "/buffsAndParams/CriticalDamage", 20);
+         d.Set("troops/player_archer.json", "/buffsAndParams/CriticalDamage", 110);
      },
-     "troops/player_archer.json: buffsAndParams.CriticalDamage: ", "archer_player.json"},
+     "troops/player_archer.json: buffsAndParams.CriticalDamage: ", "2 to 3 times"},
+    {"CriticalShotFallingBehindAtAFortLevel",
+     [](const BrokenData& d) {
+         d.Set("buildings/defs/archer_player.json", "/upgrades/3/troopCriticalMul", 1.0);
+     },
+     "buildings/defs/archer_player.json: upgrades[3].troopCriticalMul: ", "at level 5"},
     {"FieldedTroopWithoutHealth",
      [](const BrokenData& d) { d.Erase("troops/enemy_melee.json", "/buffsAndParams/TotalHealth"); },
      "troops/enemy_melee.json: buffsAndParams.TotalHealth: "},
@@ -422,8 +438,9 @@ const Case kCases[] = {
     {"LockedCellNoMergeReaches",
      // Every player building opens only its Up neighbour: nothing lies below the first column.
      [](const BrokenData& d) {
-         for (const char* def : {"sworder_player", "archer_player", "frost_player", "ninja_player",
-                                 "rocket_player", "boomerang_player"})
+         for (const char* def :
+              {"sworder_player", "archer_player", "frost_player", "ninja_player", "rocket_player",
+               "boomerang_player", "lancer_player", "pyro_player", "guardian_player"})
              d.Set(std::string("buildings/defs/") + def + ".json", "/allowedDirections",
                    json::array({"Up"}));
          d.Set("layouts/board.json", "/player/lockAmounts/0", 1);

@@ -68,14 +68,14 @@ TEST_F(DesignerKit, TheNewCardAndLevelPassEveryCheck) {
 
     auto content = LoadGameContent(engine::DataDir(root));
     ASSERT_TRUE(content) << content.Error();
-    ASSERT_EQ((*content)->levels->mapArrays.size(), 21u);
-    EXPECT_EQ((*content)->levels->mapArrays[20]->mapName, "Frostfen Crossing");
-    EXPECT_EQ((*content)->waves->count(20), 1u);  // waves/level_021.json is level index 20
+    ASSERT_EQ((*content)->levels->mapArrays.size(), 31u);
+    EXPECT_EQ((*content)->levels->mapArrays[30]->mapName, "Frostfen Crossing");
+    EXPECT_EQ((*content)->waves->count(30), 1u);  // waves/level_031.json is level index 30
 
-    // A kind of its own, after the two built-in ones; the existing kinds keep their values.
+    // A kind of its own, after the shipped ones; the existing kinds keep their values.
     const BuildingsDataAll& catalogue = *(*content)->board->buildings;
     const BuildingTeamData& row = catalogue.buildings.back();
-    EXPECT_EQ(static_cast<int>(row.type), 2);
+    EXPECT_EQ(static_cast<int>(row.type), static_cast<int>(catalogue.buildings.size()) - 1);
     EXPECT_EQ(catalogue.TypeName(row.type), "Slinger");
     EXPECT_EQ(catalogue.TypeName(BuildingType::Sworder), "Sworder");
     EXPECT_EQ(catalogue.TypeName(BuildingType::Archer), "Archer");
@@ -93,10 +93,10 @@ TEST_F(DesignerKit, TheNewLevelPlaysWithTheNewCardInTheTray) {
     config.dataDir = root.string();
     config.savePath = temp->path();
     config.seed = 3;
-    // As --level 20 does: the store selects the new level before the game boots.
+    // As --level 30 does: the store selects the new level before the game boots.
     config.beforeBoot = [] {
-        Init::SetLevelUnlocked(20);
-        Init::SetCurrentLevelSelected(20);
+        Init::SetLevelUnlocked(30);
+        Init::SetCurrentLevelSelected(30);
     };
     runner::Session session(std::move(config));
     ASSERT_TRUE(session.error().empty()) << session.error();
@@ -104,16 +104,16 @@ TEST_F(DesignerKit, TheNewLevelPlaysWithTheNewCardInTheTray) {
         "{\"do\":\"boot\"}\n"
         "{\"do\":\"wait_until\",\"phase\":\"CardsArrange\"}\n"
         "{\"do\":\"wait\",\"seconds\":16}\n"
-        "{\"do\":\"drag\",\"from\":\"tray:6\",\"to\":\"cell:player:0\"}\n"
+        "{\"do\":\"drag\",\"from\":\"tray:9\",\"to\":\"cell:player:0\"}\n"
         "{\"do\":\"wait\",\"seconds\":0.5}\n");
     std::ostringstream answers;
     EXPECT_EQ(session.RunScript(script, answers), 0) << answers.str();
 
     const runner::Json s = session.Snapshot();
-    EXPECT_EQ(s["level"], 20);
-    ASSERT_EQ(s["tray"].size(), 7u) << "one button per player building, the new one included";
-    EXPECT_EQ(s["tray"][6]["building"], "Slinger");
-    EXPECT_EQ(s["tray"][6]["cost"], 14);
+    EXPECT_EQ(s["level"], 30);
+    ASSERT_EQ(s["tray"].size(), 10u) << "one button per player building, the new one included";
+    EXPECT_EQ(s["tray"][9]["building"], "Slinger");
+    EXPECT_EQ(s["tray"][9]["cost"], 14);
     const runner::Json& cell = s["grids"]["player"][0]["card"];
     ASSERT_TRUE(cell.is_object()) << s["grids"]["player"][0].dump();
     EXPECT_EQ(cell["building"], "Slinger");

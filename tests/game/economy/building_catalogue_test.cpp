@@ -2,6 +2,9 @@
 // of both teams and loading from data/.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <set>
+
 #include <filesystem>
 #include <fstream>
 
@@ -126,22 +129,38 @@ TEST_F(TablesTest, AMissingCatalogueWarnsAndEmptiesTheTables) {
     EXPECT_EQ(handler->GetBuildingCost(BuildingType::Sworder, CharacterTeam::Player), 0);
 }
 
-TEST(BuildingCatalogueData, TheAuthoredCatalogueHasBothTeamsOfEveryType) {
+TEST(BuildingCatalogueData, TheAuthoredCatalogueHasNinePlayerKindsAndFiveEnemyKinds) {
     auto all = BuildingsDataAll::LoadDefault(engine::DataDir(FORTMERGE_DATA_DIR));
     ASSERT_TRUE(all) << all.Error();
-    ASSERT_GE((*all)->buildings.size(), 2u);
+    std::set<int> playerKinds, enemyKinds, prices;
+    int playerRows = 0;
     for (const BuildingTeamData& row : (*all)->buildings) {
+        EXPECT_TRUE(row.playerBuilding || row.enemyBuilding) << (*all)->TypeName(row.type);
         for (CharacterTeam team : {CharacterTeam::Player, CharacterTeam::Enemy}) {
             const BuildingData* d = (*all)->GetBuildingData(row.type, team);
-            ASSERT_NE(d, nullptr) << ToString(row.type);
+            if (!d) continue;
             EXPECT_EQ(d->team, team);
+            EXPECT_EQ(d->type, row.type) << d->id;
             ASSERT_NE(d->spawnedItem, nullptr) << d->id;
             EXPECT_EQ(d->spawnedItem->CharacterTeam, team) << d->id;
             EXPECT_EQ(d->buildingSprites.size(), 10u) << d->id;
             EXPECT_NE(d->allowedDirections, GridDirection::None) << d->id;
             EXPECT_GT(d->buildingCost, 0) << d->id;
+            if (team == CharacterTeam::Player) {
+                playerKinds.insert(static_cast<int>(row.type));
+                prices.insert(d->buildingCost);
+                ++playerRows;
+            } else {
+                enemyKinds.insert(static_cast<int>(row.type));
+            }
         }
     }
+    EXPECT_GE(playerKinds.size(), 9u);
+    EXPECT_GE(enemyKinds.size(), 5u);
+    EXPECT_EQ(prices.size(), static_cast<size_t>(playerRows)) << "every player kind has its price";
+    // The two kinds the game always knew keep their stored values.
+    EXPECT_EQ((*all)->TypeName(BuildingType::Sworder), "Sworder");
+    EXPECT_EQ((*all)->TypeName(BuildingType::Archer), "Archer");
     const BuildingData* sworder =
         (*all)->GetBuildingData(BuildingType::Sworder, CharacterTeam::Player);
     EXPECT_EQ(sworder->GetBuildingSprite(1), "fort_sworder_1_player");
@@ -149,7 +168,9 @@ TEST(BuildingCatalogueData, TheAuthoredCatalogueHasBothTeamsOfEveryType) {
 }
 
 TEST(BuildingCatalogueData, BadFilesNameTheFileAndTheField) {
-    const auto root = std::filesystem::temp_directory_path() / "fortmerge_buildings_test";
+    // Of this process alone: other builds run the same test at the same time.
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("fortmerge_buildings_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "buildings" / "defs");
     std::filesystem::create_directories(root / "troops");

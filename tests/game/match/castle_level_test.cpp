@@ -104,7 +104,7 @@ TEST_F(CastleSchedule, BossLevelsShipCastlesThatGrowStrongerAndOtherLevelsNone) 
     auto all = WaveManager::Schedule::LoadLevelSchedules(data, *troops);
     ASSERT_TRUE(all) << all.Error();
     float previous = 0;
-    for (int level : {4, 9, 14, 19}) {
+    for (int level : {4, 9, 14, 19, 24, 29}) {
         ASSERT_EQ(all->count(level), 1u) << level;
         const WaveManager::Schedule& s = all->at(level);
         ASSERT_TRUE(s.castle) << level;
@@ -114,7 +114,7 @@ TEST_F(CastleSchedule, BossLevelsShipCastlesThatGrowStrongerAndOtherLevelsNone) 
         previous = s.castle->health;
     }
     for (const auto& [level, s] : *all) {
-        const bool boss = level == 4 || level == 9 || level == 14 || level == 19;
+        const bool boss = level % 5 == 4;
         EXPECT_EQ(s.castle.has_value(), boss) << level;
     }
 }

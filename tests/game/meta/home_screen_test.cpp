@@ -197,7 +197,7 @@ TEST_F(HomeScreen, LevelSelectKeepsLockedLevelsShutAndPicksAnUnlockedOne) {
     store->SetInt("currentLevelSelected", 1);
     OpenHome();
     LevelSelectionManager* select = Home()->levelSelectionManager.Get();
-    ASSERT_EQ(select->cards.size(), 20u);
+    ASSERT_EQ(select->cards.size(), 30u);
     EXPECT_FALSE(select->cards[1]->lockIcon->activeSelf());  // LevelUnlocked itself is open
     EXPECT_TRUE(select->cards[2]->lockIcon->activeSelf());
     Press("Levels Button");

@@ -84,6 +84,12 @@ TEST(ScriptCommandTest, ReadsEveryCommandWithItsFields) {
     ASSERT_TRUE(p.command) << p.error;
     EXPECT_EQ(p.command->guided, std::optional<bool>(true));
     EXPECT_EQ(ParseCommand(R"({"do":"boot"})").command->guided, std::nullopt);
+    p = ParseCommand(R"({"do":"put","at":"cell:enemy:3","building":"brute_enemy","level":4})");
+    ASSERT_TRUE(p.command) << p.error;
+    EXPECT_EQ(p.command->kind, CommandKind::Put);
+    EXPECT_EQ(p.command->building, "brute_enemy");
+    EXPECT_EQ(p.command->level, 4);
+    EXPECT_EQ(p.command->target.index, 3);
     p = ParseCommand(R"({"do":"snapshot","fields":["time","stateHash"]})");
     ASSERT_TRUE(p.command) << p.error;
     EXPECT_EQ(p.command->fields, (std::vector<std::string>{"time", "stateHash"}));
@@ -149,6 +155,10 @@ TEST(ScriptCommandTest, BadLinesSayWhatIsWrong) {
         {R"({"do":"focus","on":"yes"})", "\"focus\": needs \"on\", true or false"},
         {R"({"do":"boot","guided":1})", "\"boot\": \"guided\" must be true or false"},
         {R"({"do":"boot","level":1})", "\"boot\": unknown field \"level\""},
+        {R"({"do":"put","at":"cell:player:0","building":"x","level":0})",
+         "\"put\": \"level\" must be from 1 to 100"},
+        {R"({"do":"put","at":"cell:player:0","building":"x","colour":1})",
+         "\"put\": unknown field \"colour\""},
         {R"({"do":"drag","from":"option:0","to":"cell:player:0","release":1})",
          "\"drag\": \"release\" must be true or false"},
         {R"({"do":"wait_until","phase":"over","time":3})",
