@@ -125,6 +125,7 @@ void GameManager::OnWin() {
     if (auto* audio = AudioManager::Instance()) audio->PlaySound(SoundType::WinSound, 1.0f);
     StopAllRoutines();
     gameOver = true;
+    onGameOver.Invoke(true);
     if (auto* panel = winPanel.Get()) {
         panel->initializeThis(0);
         if (displayPopups) panel->gameObject().SetActive(true);
@@ -135,6 +136,7 @@ void GameManager::OnWin() {
 
 void GameManager::OnFail(Combatant* /*k*/) {
     if (gameOver || TearingDown()) return;
+    onGameOver.Invoke(false);
     if (displayPopups) {
         if (auto* panel = failPanel.Get()) {
             panel->InitializeThis(0);

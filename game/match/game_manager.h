@@ -43,6 +43,8 @@ class GameManager : public engine::Singleton<GameManager, MatchPhase> {
     // waves left ends the match itself). The player-side fail is unaffected.
     std::vector<std::function<bool()>> winBlockers;
     bool WinBlocked() const;
+    // The match was won (true) or lost (false), raised once, before its panel shows.
+    engine::Event<bool> onGameOver;
     engine::Ref<engine::Image> playerHandImage;  // shown only while arranging; may be absent
     engine::Ref<engine::Text> turnTypeText;
     engine::Ref<engine::Text> turnAmountText;

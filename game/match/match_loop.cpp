@@ -29,6 +29,9 @@ void MatchLoop::Start() {
         phaseToken_ = gm->onGameStateChanged.Subscribe([self](GameState s) {
             if (self) self->OnPhaseChanged(s);
         });
+        overToken_ = gm->onGameOver.Subscribe([self](bool) {
+            if (self) self->DismissReward();
+        });
         gm->UpdateTurnUI();
     }
     if (WaveManager* w = waves.Get())
@@ -71,6 +74,7 @@ void MatchLoop::Start() {
 void MatchLoop::OnDestroy() {
     if (GameManager* gm = gm_.Get()) {
         gm->onGameStateChanged.Unsubscribe(phaseToken_);
+        gm->onGameOver.Unsubscribe(overToken_);
         gm->movesCounter = nullptr;
     }
     if (WaveManager* w = waves.Get()) w->OnWaveCleared.Unsubscribe(clearedToken_);
@@ -163,6 +167,18 @@ void MatchLoop::OpenReward(int waveIndex) {
     pending_ = Reward::None;
     gm->SwitchGameState(GameState::Powerups);
     Advance();
+}
+
+void MatchLoop::DismissReward() {
+    // A shot still in flight or a fire can end the match while a reward is open; the end panel
+    // must not stay under it, nor the reward take a tap meant for the panel.
+    if (pending_ == Reward::None) return;
+    pending_ = Reward::None;
+    if (PowerUpContainer* panel = powerupPanel.Get())
+        if (engine::GameObject* root = panel->panelRoot.Get()) root->SetActive(false);
+    if (PowerupDummy* dummy = buildingPopup.Get())
+        if (PowerupPopupManager* popup = dummy->powerupManager.Get())
+            if (engine::GameObject* root = popup->root.Get()) root->SetActive(false);
 }
 
 void MatchLoop::OnRewardClosed() {

@@ -69,6 +69,7 @@ class MatchLoop : public engine::Component {
     void OnPhaseChanged(GameState state);
     void OpenReward(int waveIndex);
     void OnRewardClosed();
+    void DismissReward();
     void Advance();
     void Pay(float amount);
     float CoinFactor() const;
@@ -80,7 +81,7 @@ class MatchLoop : public engine::Component {
     float unpaid_ = 0;  // the fraction of a coin not paid yet
     bool subscribed_ = false;
     engine::Ref<GameManager> gm_;
-    engine::EventToken phaseToken_ = 0, clearedToken_ = 0, deathToken_ = 0;
+    engine::EventToken phaseToken_ = 0, clearedToken_ = 0, deathToken_ = 0, overToken_ = 0;
     engine::Ref<engine::Component> troopSource_;
 };
 

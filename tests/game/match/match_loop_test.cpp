@@ -171,6 +171,34 @@ TEST_F(Loop, ThreeWavesPlayThroughTwoRewardsAndTwoAdvancesToAWin) {
     EXPECT_EQ(loop->wavesFought(), 3);
 }
 
+// A shot in flight can still end the match after its wave was cleared: the open reward goes, so
+// the end panel is what the player sees and taps, and nothing advances the battlefield.
+TEST_F(Loop, AMatchWonWhileThePopupIsOpenClosesThePopup) {
+    loop->OnFightPressed();
+    ClearWave();
+    ASSERT_TRUE(popup->isOpen());
+    gm->OnWin();
+    EXPECT_FALSE(popup->isOpen());
+    EXPECT_EQ(loop->pendingReward(), MatchLoop::Reward::None);
+    Run(2.0);
+    EXPECT_EQ(gm->state, GameState::Powerups);  // no advance after the end
+}
+
+TEST_F(Loop, AMatchLostWhileThePowerupPanelIsOpenClosesThePanel) {
+    loop->OnFightPressed();
+    ClearWave();
+    popup->OnHolderClicked(dummy->powerupOptions[0]);
+    Run(2.0);
+    loop->OnFightPressed();
+    ClearWave();
+    ASSERT_TRUE(panel->isOpen());
+    gm->OnFail(nullptr);
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_EQ(loop->pendingReward(), MatchLoop::Reward::None);
+    Run(2.0);
+    EXPECT_EQ(gm->state, GameState::Powerups);
+}
+
 TEST_F(Loop, TheFightButtonWorksInEveryArrangingPhaseAndOnlyThere) {
     for (int wave = 0; wave < 2; ++wave) {
         SCOPED_TRACE("wave " + std::to_string(wave));
