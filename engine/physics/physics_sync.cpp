@@ -134,9 +134,16 @@ void PhysicsSystem::Impl::SyncBody(BodyNode* b, bool full, float stepDt) {
     EnsureBody(b);
     b2Body* body = b->body;
     Rigidbody2D* rb = b->rb;
+    const bool wasDirty = b->dirty;
     b->dirty = false;
 
-    b2BodyType type = DesiredType(b);
+    const Rigidbody2D::BodyType rbType = rb ? rb->bodyType : Rigidbody2D::BodyType::Static;
+    if (wasDirty || !b->typeKnown || rbType != b->rbType) {
+        b->desiredType = DesiredType(b);
+        b->rbType = rbType;
+        b->typeKnown = true;
+    }
+    const b2BodyType type = b->desiredType;
     // Both drop the body's contacts; the proxy refresh lets Box2D find them again at the start
     // of the next step, so ongoing pairs carry over instead of exiting.
     if (body->GetType() != type) {
