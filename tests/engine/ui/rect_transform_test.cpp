@@ -212,5 +212,22 @@ TEST_F(RectTransformTest, RootCanvasFollowsHierarchyChanges) {
     EXPECT_EQ(inner->rootCanvas(), inner);
 }
 
+// The lookup is cached per object; adding, ending or destroying any RectTransform must show.
+TEST_F(RectTransformTest, RectTransformLookupFollowsAddedAndDestroyedRects) {
+    GameObject* plain = CreateObject("Plain");
+    EXPECT_EQ(RectTransformOf(*plain), nullptr);
+    EXPECT_EQ(RectTransformOf(*plain), nullptr);  // cached
+    auto* first = plain->AddComponent<RectTransform>();
+    EXPECT_EQ(RectTransformOf(*plain), first);
+    auto* second = plain->AddComponent<RectTransform>();
+    EXPECT_EQ(RectTransformOf(*plain), first);  // the first one, as before
+    Destroy(first);
+    rt.Step();
+    EXPECT_EQ(RectTransformOf(*plain), second);
+    Destroy(second);
+    rt.Step();
+    EXPECT_EQ(RectTransformOf(*plain), nullptr);
+}
+
 }  // namespace
 }  // namespace engine
