@@ -204,6 +204,13 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     uint32_t filterEpoch = 1;
     uint32_t queryStamp = 0;
     std::vector<Collider2D*> scratch;
+    std::vector<Collider2D*> registerScratch;
+    // Records of colliders and bodies that went away, kept with their lists' memory for the
+    // next ones: pooled objects switch their colliders on and off all through a match.
+    std::vector<std::unique_ptr<ColliderNode>> spareColliders;
+    std::vector<std::unique_ptr<BodyNode>> spareBodies;
+    std::unique_ptr<ColliderNode> TakeColliderNode();
+    void ReleaseColliderNode(size_t slot);
     std::vector<b2Vec2> edgeScratch;
     std::unique_ptr<b2World> world;  // last member: goes first, while the rest still exists
 
