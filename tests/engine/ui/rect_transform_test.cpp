@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/present_hooks.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "ui_fixture.h"
@@ -227,6 +228,27 @@ TEST_F(RectTransformTest, RectTransformLookupFollowsAddedAndDestroyedRects) {
     Destroy(second);
     rt.Step();
     EXPECT_EQ(RectTransformOf(*plain), nullptr);
+}
+
+// A step leaves layout to the start of the next one; a drawn frame or a read of the scene
+// (the present hooks) gets it up to date at once.
+TEST_F(RectTransformTest, RectsChangedAfterAStepAreLaidOutWhenPresentedOrAtTheNextStep) {
+    Canvas* c = MakeCanvas();
+    RectTransform* b = CornerButton(*this, c);
+    rt.Step();
+    const glm::vec3 corner = b->transform().localPosition;
+    for (bool present : {true, false}) {
+        b->anchorMin = b->anchorMax = present ? glm::vec2(0, 1) : glm::vec2(1, 0);
+        if (present)
+            RunPresentHooks();
+        else
+            rt.Step();
+        const glm::vec3 p = b->transform().localPosition;
+        if (present)
+            EXPECT_GT(glm::distance(p, corner), 100.0f);
+        else
+            ExpectNear(glm::vec2(p), glm::vec2(corner));
+    }
 }
 
 }  // namespace
