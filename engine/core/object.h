@@ -312,6 +312,14 @@ class GameObject final : public Object {
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Where a layer above keeps the answer of a per-frame lookup on this object (the UI its
+    // RectTransform), valid while `epoch` equals that layer's own change counter.
+    struct LookupCache {
+        Component* component = nullptr;
+        uint64_t epoch = 0;
+    };
+    LookupCache& lookupCache() const { return lookupCache_; }
+
   private:
     friend class Scene;
     friend class Transform;
@@ -326,6 +334,7 @@ class GameObject final : public Object {
     Transform transform_{this};
     Scene* scene_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable LookupCache lookupCache_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;

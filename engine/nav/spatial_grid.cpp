@@ -71,24 +71,38 @@ void SpatialGrid::Clear() {
 }
 
 void SpatialGrid::Compact() {
-    const std::size_t cells = heads_.size();
-    cellStart_.assign(cells + 1, 0);
+    const int cells = static_cast<int>(heads_.size());
+    cellStart_.resize(static_cast<std::size_t>(cells) + 1);
     packed_.resize(static_cast<std::size_t>(count_));
+    // Only the span of occupied cells is counted: a few units on a wide field occupy a sliver
+    // of the cells, and every cell before the span starts at 0, every one after it at count_.
+    int lo = cells, hi = -1;
     for (const Cold& c : cold_)
-        if (c.cell >= 0) ++cellStart_[static_cast<std::size_t>(c.cell) + 1];
-    for (std::size_t k = 0; k < cells; ++k)
-        cellStart_[k + 1] += cellStart_[k];
+        if (c.cell >= 0) {
+            lo = std::min(lo, c.cell);
+            hi = std::max(hi, c.cell);
+        }
+    int* start = cellStart_.data();
+    if (hi < 0) {
+        std::fill(start, start + cells + 1, 0);
+        compact_ = true;
+        return;
+    }
+    std::fill(start, start + hi + 2, 0);
+    for (const Cold& c : cold_)
+        if (c.cell >= 0) ++start[c.cell + 1];
+    for (int k = lo; k <= hi; ++k)
+        start[k + 1] += start[k];
     // Fill back to front so each cell ends up in rising id order and cellStart_ is restored.
     for (int id = IdCapacity() - 1; id >= 0; --id) {
         const int cell = cold_[id].cell;
         if (cell < 0) continue;
-        packed_[static_cast<std::size_t>(--cellStart_[static_cast<std::size_t>(cell) + 1])] = {
-            hot_[id].p, id};
+        packed_[static_cast<std::size_t>(--start[cell + 1])] = {hot_[id].p, id};
     }
-    // cellStart_[k + 1] now holds the start of cell k; shift it into place.
-    for (std::size_t k = 0; k < cells; ++k)
-        cellStart_[k] = cellStart_[k + 1];
-    cellStart_[cells] = count_;
+    // start[k + 1] now holds the start of cell k; shift it into place.
+    for (int k = lo; k <= hi; ++k)
+        start[k] = start[k + 1];
+    std::fill(start + hi + 1, start + cells + 1, count_);
     compact_ = true;
 }
 

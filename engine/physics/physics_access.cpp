@@ -18,7 +18,7 @@ void PhysicsAccess::Register(Collider2D& c) {
     if (!s) return;
     auto& I = *s->impl_;
     c.systemId_ = s->id();
-    auto n = std::make_unique<ColliderNode>();
+    std::unique_ptr<ColliderNode> n = I.TakeColliderNode();
     n->collider = &c;
     n->id = I.nextNodeId++;
     n->slot = I.colliders.size();
@@ -35,7 +35,7 @@ void PhysicsAccess::Unregister(Collider2D& c) {
     if (!s) return;
     auto& I = *s->impl_;
     I.DetachCollider(n, ContactMode::Silent);
-    I.colliders[n->slot].reset();
+    I.ReleaseColliderNode(n->slot);
     I.holes = true;
     I.RenewIfEmpty();
 }
@@ -59,7 +59,8 @@ void PhysicsAccess::Register(Rigidbody2D& rb) {
     rb.systemId_ = s->id();
     rb.node_ = I.NewBody(&rb, &rb.transform());
     // Colliders below may belong to this body from now on.
-    std::vector<Collider2D*> below;
+    std::vector<Collider2D*>& below = I.registerScratch;
+    below.clear();
     rb.gameObject().GetComponentsInChildren<Collider2D>(below);
     for (Collider2D* c : below)
         if (c->node_ && c->systemId_ == s->id()) c->node_->ownerDirty = true;

@@ -79,6 +79,12 @@ struct BodyNode {
     bool dirty = true;            // colliders came or went: type and mass need a look
     bool refreshProxies = false;  // shapes changed in place: broad-phase boxes are stale
     bool triggerOnly = false;     // all its shapes are triggers: we move it, Box2D does not
+    // The Box2D type its colliders and rigidbody call for, as last worked out: it only changes
+    // when colliders come, go or are rebuilt (all of which set `dirty`) or the rigidbody's type
+    // is switched, so a step does not walk every body's fixtures to find it again.
+    bool typeKnown = false;
+    b2BodyType desiredType = b2_staticBody;
+    Rigidbody2D::BodyType rbType = Rigidbody2D::BodyType::Static;
     // Transform's world pose as last read or written; compared raw to skip the angle maths.
     glm::vec3 syncedPos{0.0f};
     glm::quat syncedRot{1.0f, 0.0f, 0.0f, 0.0f};
@@ -198,6 +204,13 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     uint32_t filterEpoch = 1;
     uint32_t queryStamp = 0;
     std::vector<Collider2D*> scratch;
+    std::vector<Collider2D*> registerScratch;
+    // Records of colliders and bodies that went away, kept with their lists' memory for the
+    // next ones: pooled objects switch their colliders on and off all through a match.
+    std::vector<std::unique_ptr<ColliderNode>> spareColliders;
+    std::vector<std::unique_ptr<BodyNode>> spareBodies;
+    std::unique_ptr<ColliderNode> TakeColliderNode();
+    void ReleaseColliderNode(size_t slot);
     std::vector<b2Vec2> edgeScratch;
     std::unique_ptr<b2World> world;  // last member: goes first, while the rest still exists
 

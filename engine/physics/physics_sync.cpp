@@ -41,8 +41,41 @@ Rigidbody2D* PhysicsSystem::Impl::FindRigidbody(const Collider2D& c) const {
     return nullptr;
 }
 
+std::unique_ptr<ColliderNode> PhysicsSystem::Impl::TakeColliderNode() {
+    if (spareColliders.empty()) return std::make_unique<ColliderNode>();
+    std::unique_ptr<ColliderNode> n = std::move(spareColliders.back());
+    spareColliders.pop_back();
+    std::vector<b2Fixture*> fixtures = std::move(n->fixtures);
+    std::vector<glm::vec2> points = std::move(n->points);
+    fixtures.clear();
+    points.clear();
+    *n = ColliderNode{};
+    n->fixtures = std::move(fixtures);
+    n->points = std::move(points);
+    return n;
+}
+
+void PhysicsSystem::Impl::ReleaseColliderNode(size_t slot) {
+    if (colliders[slot]) {
+        colliders[slot]->collider = nullptr;
+        colliders[slot]->body = nullptr;
+        spareColliders.push_back(std::move(colliders[slot]));
+    }
+    colliders[slot].reset();
+}
+
 BodyNode* PhysicsSystem::Impl::NewBody(Rigidbody2D* rb, Transform* t) {
-    auto b = std::make_unique<BodyNode>();
+    std::unique_ptr<BodyNode> b;
+    if (spareBodies.empty()) {
+        b = std::make_unique<BodyNode>();
+    } else {
+        b = std::move(spareBodies.back());
+        spareBodies.pop_back();
+        std::vector<ColliderNode*> list = std::move(b->colliders);
+        list.clear();
+        *b = BodyNode{};
+        b->colliders = std::move(list);
+    }
     b->rb = rb;
     b->transform = t;
     b->slot = bodies.size();
@@ -54,7 +87,9 @@ BodyNode* PhysicsSystem::Impl::NewBody(Rigidbody2D* rb, Transform* t) {
 void PhysicsSystem::Impl::KillBody(BodyNode* b) {
     if (b->body) world->DestroyBody(b->body);
     b->body = nullptr;
-    bodies[b->slot].reset();
+    b->rb = nullptr;
+    b->transform = nullptr;
+    if (bodies[b->slot]) spareBodies.push_back(std::move(bodies[b->slot]));
     holes = true;
 }
 
@@ -134,9 +169,16 @@ void PhysicsSystem::Impl::SyncBody(BodyNode* b, bool full, float stepDt) {
     EnsureBody(b);
     b2Body* body = b->body;
     Rigidbody2D* rb = b->rb;
+    const bool wasDirty = b->dirty;
     b->dirty = false;
 
-    b2BodyType type = DesiredType(b);
+    const Rigidbody2D::BodyType rbType = rb ? rb->bodyType : Rigidbody2D::BodyType::Static;
+    if (wasDirty || !b->typeKnown || rbType != b->rbType) {
+        b->desiredType = DesiredType(b);
+        b->rbType = rbType;
+        b->typeKnown = true;
+    }
+    const b2BodyType type = b->desiredType;
     // Both drop the body's contacts; the proxy refresh lets Box2D find them again at the start
     // of the next step, so ongoing pairs carry over instead of exiting.
     if (body->GetType() != type) {

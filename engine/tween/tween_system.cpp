@@ -185,7 +185,12 @@ void TweenSystem::Compact() {
         return !r.alive || r.parent != 0;
     });
     for (uint32_t i : pendingRelease_) {
-        At(i) = Record{};
+        // The slot's item list keeps its memory for the next sequence that takes the slot.
+        Record& r = At(i);
+        std::vector<SequenceItem> items = std::move(r.items);
+        items.clear();
+        r = Record{};
+        r.items = std::move(items);
         free_.push_back(i);
     }
     pendingRelease_.clear();
@@ -736,8 +741,12 @@ void TweenSystem::GotoSequence(uint32_t index, double time, bool toEnd) {
     }
     if (!s.started) {
         s.started = true;
-        std::stable_sort(s.items.begin(), s.items.end(),
-                         [](const SequenceItem& a, const SequenceItem& b) { return a.at < b.at; });
+        // Stable, by insertion: a sequence has a handful of items, mostly appended in time
+        // order, and std::stable_sort would take a heap buffer for them.
+        auto& items = s.items;
+        for (size_t i = 1; i < items.size(); ++i)
+            for (size_t j = i; j > 0 && items[j].at < items[j - 1].at; --j)
+                std::swap(items[j], items[j - 1]);
         if (s.onStart && !Quiet()) {
             s.onStart();
             if (!s.alive) return;

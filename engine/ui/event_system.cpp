@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/present_hooks.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -73,6 +74,9 @@ struct EventSystem::PointerState {
 
 EventSystem::EventSystem() : previous_(gCurrentEvents) {
     gCurrentEvents = this;
+    // The rects a step's updates changed are laid out again before a frame is drawn or the
+    // scene is read; a headless step leaves that to the start of the next one.
+    AddPresentHook(&Canvas::SyncAll);
 }
 
 EventSystem::~EventSystem() {
@@ -301,7 +305,6 @@ void EventSystem::OnSceneUnloading(Scene& /*scene*/) {
 }
 
 void EventSystem::Tick(Runtime& /*rt*/, SystemStage stage) {
-    if (stage == SystemStage::Late) Canvas::SyncAll();
     if (stage != SystemStage::PreUpdate) return;
     Canvas::SyncAll();
     InputSystem* in = InputSystem::Current();

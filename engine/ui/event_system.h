@@ -16,8 +16,9 @@
 //   up    -> IPointerUpHandler on pointerPress; IPointerClickHandler when the release is over
 //            the same click handler; IDropHandler on the object under the pointer when
 //            dragging; IEndDragHandler on pointerDrag.
-// Positions are screen pixels, top-left origin, y down. Each tick (PreUpdate and Late) also
-// brings every canvas's rects in step (Canvas::SyncAll).
+// Positions are screen pixels, top-left origin, y down. Each PreUpdate tick, and each drawn
+// frame or read of the scene (a present hook), also brings every canvas's rects in step
+// (Canvas::SyncAll).
 #pragma once
 
 #include <functional>

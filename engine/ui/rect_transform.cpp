@@ -29,15 +29,25 @@ void RectTransform::OnDestroy() {
 }
 
 RectTransform* RectTransformOf(const GameObject& go) {
+    // Every RectTransform made, destroyed or ended bumps the epoch, so a cached answer stands
+    // until any of them changes: layout passes ask for each node's rect every frame.
+    GameObject::LookupCache& cache = go.lookupCache();
+    if (cache.epoch == gRectEpoch) return static_cast<RectTransform*>(cache.component);
+    RectTransform* found = nullptr;
     // RectTransform is final, so an exact type match is what dynamic_cast would find.
     const uint32_t id = detail::ComponentTypeId<RectTransform>();
     for (const auto& c : go.components()) {
         if (c->typeId() == id) {
             auto* rt = static_cast<RectTransform*>(c.get());
-            if (!rt->gone_) return rt;
+            if (!rt->gone_) {
+                found = rt;
+                break;
+            }
         }
     }
-    return nullptr;
+    cache.component = found;
+    cache.epoch = gRectEpoch;
+    return found;
 }
 
 RectTransform* RectTransform::parentRect() const {

@@ -40,7 +40,9 @@ class UiWalker {
             out.push_back(c);
         }
         const bool world = mode == CanvasRenderMode::WorldSpace;
-        std::stable_sort(out.begin(), out.end(), [world](const Canvas* a, const Canvas* b) {
+        // The enable sequence is unique per canvas, so this is a total order: std::sort gives
+        // what a stable sort would, without a heap buffer.
+        std::sort(out.begin(), out.end(), [world](const Canvas* a, const Canvas* b) {
             if (world && a->sortingLayer != b->sortingLayer)
                 return a->sortingLayer < b->sortingLayer;
             if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;

@@ -133,6 +133,47 @@ INSTANTIATE_TEST_SUITE_P(CellSizes, SpatialGridRandomized,
                                            GridShape{"Coarse", 15.f}, GridShape{"OneCell", 100.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Compaction counts only the span of occupied cells; a small group moving across a fine grid
+// (and the grid emptied in between) must still answer like the lists for queries reaching past
+// either end of the span.
+TEST(SpatialGrid, CompactedSmallGroupMovingAcrossAFineGrid) {
+    SpatialGrid grid({-30.f, -30.f}, {30.f, 30.f}, 0.5f);
+    LinearModel model;
+    for (int round = 0; round < 2; ++round) {
+        for (int id = 0; id < 5; ++id) {
+            const glm::vec3 p(-29.f + static_cast<float>(id), -29.f + 0.3f * id, 0.f);
+            ASSERT_TRUE(grid.Insert(id, p));
+            model.Insert(id, p);
+        }
+        for (int step = 0; step < 60; ++step) {
+            for (int id = 0; id < 5; ++id) {
+                const glm::vec3 p(-29.f + static_cast<float>(id + step), -29.f + step * 0.9f, 0.f);
+                ASSERT_TRUE(grid.Move(id, p));
+                model.Move(id, p);
+            }
+            grid.Compact();
+            ASSERT_TRUE(grid.IsCompact());
+            for (const glm::vec3 q : {glm::vec3(-30.f, -30.f, 0.f), glm::vec3(30.f, 30.f, 0.f),
+                                      glm::vec3(-29.f + step, -29.f + step * 0.9f, 0.f)}) {
+                ASSERT_EQ(grid.Nearest(q), model.Nearest(q, [](int) { return true; }));
+                std::vector<int> got;
+                grid.QueryRadius(q, 4.f, got);
+                std::sort(got.begin(), got.end());
+                ASSERT_EQ(got, model.InRadius(q, 4.f)) << "step " << step;
+            }
+        }
+        for (int id = 0; id < 5; ++id) {
+            ASSERT_TRUE(grid.Remove(id));
+            model.Remove(id);
+        }
+        grid.Compact();
+        EXPECT_EQ(grid.Nearest({0.f, 0.f, 0.f}), std::nullopt);
+        std::vector<int> got;
+        grid.QueryRadius({0.f, 0.f, 0.f}, 100.f, got);
+        EXPECT_TRUE(got.empty());
+    }
+}
+
 TEST(SpatialGrid, TiesGoToTheEarlierRegistrationAndReinsertRanksLast) {
     SpatialGrid grid({0.f, 0.f}, {10.f, 10.f}, 1.f);
     ASSERT_TRUE(grid.Insert(7, glm::vec2(6.f, 5.f)));  // registered first

@@ -294,6 +294,22 @@ TEST_F(TweenFixture, PrependIntervalAndInsertPlaceOnTheTimeline) {
     EXPECT_EQ(events, (std::vector<std::string>{"early@6", "inserted@36"}));
 }
 
+// Callbacks at the same time fire in the order they were added, wherever they were inserted;
+// a sequence taking the slot of a killed one starts with nothing of it.
+TEST_F(TweenFixture, EqualTimesKeepTheirOrderAndAReusedSlotStartsEmpty) {
+    Sequence old = tweens->NewSequence().InsertCallback(0.05f, Note("old")).AppendInterval(1.0f);
+    old.Kill();
+    Steps(1);
+    tweens->NewSequence()
+        .InsertCallback(0.2f, Note("b1"))
+        .InsertCallback(0.1f, Note("a"))
+        .InsertCallback(0.2f, Note("b2"))
+        .InsertCallback(0.1f, Note("a2"))
+        .InsertCallback(0.2f, Note("b3"));
+    Steps(30);
+    EXPECT_EQ(events, (std::vector<std::string>{"a@7", "a2@7", "b1@13", "b2@13", "b3@13"}));
+}
+
 TEST_F(TweenFixture, LoopingSequencesRestartOrPlayBackwards) {
     float x = 0.0f, y = 0.0f;
     int calls = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/present_hooks.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "ui_fixture.h"
@@ -210,6 +211,44 @@ TEST_F(RectTransformTest, RootCanvasFollowsHierarchyChanges) {
     Destroy(middle);
     rt.Step();
     EXPECT_EQ(inner->rootCanvas(), inner);
+}
+
+// The lookup is cached per object; adding, ending or destroying any RectTransform must show.
+TEST_F(RectTransformTest, RectTransformLookupFollowsAddedAndDestroyedRects) {
+    GameObject* plain = CreateObject("Plain");
+    EXPECT_EQ(RectTransformOf(*plain), nullptr);
+    EXPECT_EQ(RectTransformOf(*plain), nullptr);  // cached
+    auto* first = plain->AddComponent<RectTransform>();
+    EXPECT_EQ(RectTransformOf(*plain), first);
+    auto* second = plain->AddComponent<RectTransform>();
+    EXPECT_EQ(RectTransformOf(*plain), first);  // the first one, as before
+    Destroy(first);
+    rt.Step();
+    EXPECT_EQ(RectTransformOf(*plain), second);
+    Destroy(second);
+    rt.Step();
+    EXPECT_EQ(RectTransformOf(*plain), nullptr);
+}
+
+// A step leaves layout to the start of the next one; a drawn frame or a read of the scene
+// (the present hooks) gets it up to date at once.
+TEST_F(RectTransformTest, RectsChangedAfterAStepAreLaidOutWhenPresentedOrAtTheNextStep) {
+    Canvas* c = MakeCanvas();
+    RectTransform* b = CornerButton(*this, c);
+    rt.Step();
+    const glm::vec3 corner = b->transform().localPosition;
+    for (bool present : {true, false}) {
+        b->anchorMin = b->anchorMax = present ? glm::vec2(0, 1) : glm::vec2(1, 0);
+        if (present)
+            RunPresentHooks();
+        else
+            rt.Step();
+        const glm::vec3 p = b->transform().localPosition;
+        if (present)
+            EXPECT_GT(glm::distance(p, corner), 100.0f);
+        else
+            ExpectNear(glm::vec2(p), glm::vec2(corner));
+    }
 }
 
 }  // namespace
