@@ -122,11 +122,10 @@ void BuildCombatWorld(PoolManager& pools, CharacterHandlerPool* unitPool,
                       std::shared_ptr<const CombatContent> content, glm::vec2 walkableMin,
                       glm::vec2 walkableMax, const UnitTemplateOptions& unit = {});
 
-// Into a match scene that is being built, on the combat world: the walkable area (of the runtime's navigation system,
-// which outlives scenes), the player parameter store, the
-// floating texts, the hero; the unit template for the troop pool; the projectile and explosion
-// templates and the projectile hooks for the pool manager (which must not have made its pools
-// yet).
+// Into a match scene that is being built, on the combat world: the walkable area (of the runtime's
+// navigation system, which outlives scenes), the player parameter store, the floating texts, the
+// hero; the unit template for the troop pool; the projectile and explosion templates and the
+// projectile hooks for the pool manager (which must not have made its pools yet).
 CombatScene InstallCombat(engine::Scene& scene, engine::Transform& world, PoolManager& pools,
                           CharacterHandlerPool& unitPool, const CombatSetup& setup);
 

@@ -16,7 +16,7 @@ class ProgressionTracker : public engine::Singleton<ProgressionTracker> {
     int MiniLevel = 0;
     // The record of the last noted moment: key -> 1-based level number.
     std::map<std::string, int> parameters;
-    int minilevel = 0;            // the mission number waiting for the delayed start note
+    int minilevel = 0;  // the mission number waiting for the delayed start note
 
     void Start() override;
 

@@ -15,8 +15,8 @@
 #include "engine/save/key_value_store.h"
 #include "engine/services/services.h"
 #include "game/core/combatant.h"
-#include "support/stand_ins.h"
 #include "game/core/save_store.h"
+#include "support/stand_ins.h"
 
 namespace game::testing {
 
