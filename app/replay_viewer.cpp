@@ -269,14 +269,33 @@ void ReplayViewer::Draw(engine::sdl::FrameDrawer& d) const {
 
 // ---- the modes -------------------------------------------------------------------------------
 
-int RunReplayWindow(const std::string& path, const std::string& dataDir, int width, int height,
-                    bool fullscreen, bool mute, double speed) {
+namespace {
+
+// The replay at `path` shown in `frontend`, opened with `fc`; null once it has said why not.
+std::unique_ptr<ReplayViewer> OpenViewer(engine::sdl::Frontend& frontend,
+                                         const engine::sdl::FrontendConfig& fc,
+                                         const std::string& path, const std::string& dataDir,
+                                         double speed) {
     std::string error;
     std::optional<game::runner::Replay> replay = LoadReplay(path, error);
     if (!replay) {
         std::fprintf(stderr, "fortmerge: %s\n", error.c_str());
-        return kExitRuntimeError;
+        return nullptr;
     }
+    if (!frontend.Open(fc, &error)) {
+        std::fprintf(stderr, "fortmerge: %s\n", error.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<ReplayViewer> viewer =
+        ReplayViewer::Open(frontend, std::move(*replay), {dataDir, speed}, error);
+    if (!viewer) std::fprintf(stderr, "fortmerge: --replay: %s: %s\n", path.c_str(), error.c_str());
+    return viewer;
+}
+
+}  // namespace
+
+int RunReplayWindow(const std::string& path, const std::string& dataDir, int width, int height,
+                    bool fullscreen, bool mute, double speed) {
     engine::sdl::FrontendConfig fc;
     fc.window.width = width;
     fc.window.height = height;
@@ -284,16 +303,8 @@ int RunReplayWindow(const std::string& path, const std::string& dataDir, int wid
     fc.dataDir = dataDir;
     fc.mute = mute;
     engine::sdl::Frontend frontend;
-    if (!frontend.Open(fc, &error)) {
-        std::fprintf(stderr, "fortmerge: %s\n", error.c_str());
-        return kExitRuntimeError;
-    }
-    std::unique_ptr<ReplayViewer> viewer =
-        ReplayViewer::Open(frontend, std::move(*replay), {dataDir, speed}, error);
-    if (!viewer) {
-        std::fprintf(stderr, "fortmerge: --replay: %s: %s\n", path.c_str(), error.c_str());
-        return kExitRuntimeError;
-    }
+    std::unique_ptr<ReplayViewer> viewer = OpenViewer(frontend, fc, path, dataDir, speed);
+    if (!viewer) return kExitRuntimeError;
     viewer->Run();
     return kExitOk;
 }
@@ -301,12 +312,6 @@ int RunReplayWindow(const std::string& path, const std::string& dataDir, int wid
 int RunReplayScreenshot(const std::string& path, const std::string& dataDir, const std::string& out,
                         int width, int height, int frames) {
     engine::Log::SetMinStderrLevel(engine::LogLevel::Warning);
-    std::string error;
-    std::optional<game::runner::Replay> replay = LoadReplay(path, error);
-    if (!replay) {
-        std::fprintf(stderr, "fortmerge: %s\n", error.c_str());
-        return kExitRuntimeError;
-    }
     engine::sdl::FrontendConfig fc;
     fc.window.width = width;
     fc.window.height = height;
@@ -314,16 +319,9 @@ int RunReplayScreenshot(const std::string& path, const std::string& dataDir, con
     fc.dataDir = dataDir;
     fc.audio = false;
     engine::sdl::Frontend frontend;
-    if (!frontend.Open(fc, &error)) {
-        std::fprintf(stderr, "fortmerge: %s\n", error.c_str());
-        return kExitRuntimeError;
-    }
-    std::unique_ptr<ReplayViewer> viewer =
-        ReplayViewer::Open(frontend, std::move(*replay), {dataDir, 1.0}, error);
-    if (!viewer) {
-        std::fprintf(stderr, "fortmerge: --replay: %s: %s\n", path.c_str(), error.c_str());
-        return kExitRuntimeError;
-    }
+    std::unique_ptr<ReplayViewer> viewer = OpenViewer(frontend, fc, path, dataDir, 1.0);
+    if (!viewer) return kExitRuntimeError;
+    std::string error;
     for (int i = 0; i < frames; ++i)
         viewer->Frame(engine::Time::kFixedStep, false);
     frontend.Render();

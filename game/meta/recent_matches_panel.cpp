@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "engine/input/input.h"
-#include "engine/tween/tween_system.h"
+#include "game/meta/popup_card.h"
 
 namespace game {
 
@@ -98,21 +98,11 @@ void RecentMatchesPanel::Refresh() {
 void RecentMatchesPanel::Open() {
     Bind();
     Refresh();
-    gameObject().SetActive(true);
-    if (engine::Transform* card = popupCard.Get()) {
-        card->localScale = glm::vec3(0.85f, 0.85f, 1.0f);
-        engine::Tweens().KillTweens(&gameObject());
-        engine::Tweens()
-            .Scale(*card, glm::vec3(1.0f), 0.25f)
-            .SetEase(engine::Ease::OutBack)
-            .SetTarget(&gameObject())
-            .SetUpdate(true);
-    }
+    ShowPopupCard(gameObject(), popupCard.Get());
 }
 
 void RecentMatchesPanel::Close() {
-    engine::Tweens().KillTweens(&gameObject(), true);
-    gameObject().SetActive(false);
+    HidePopupCard(gameObject());
 }
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/services/services.h"
-#include "engine/tween/tween_system.h"
 #include "game/core/save_store.h"
+#include "game/meta/popup_card.h"
 
 namespace game {
 
@@ -114,21 +114,11 @@ void SettingsPanel::QuitGame() {
 void SettingsPanel::Open() {
     Bind();
     initSettings();
-    gameObject().SetActive(true);
-    if (engine::Transform* card = popupCard.Get()) {
-        card->localScale = glm::vec3(0.85f, 0.85f, 1.0f);
-        engine::Tweens().KillTweens(&gameObject());
-        engine::Tweens()
-            .Scale(*card, glm::vec3(1.0f), 0.25f)
-            .SetEase(engine::Ease::OutBack)
-            .SetTarget(&gameObject())
-            .SetUpdate(true);
-    }
+    ShowPopupCard(gameObject(), popupCard.Get());
 }
 
 void SettingsPanel::Close() {
-    engine::Tweens().KillTweens(&gameObject(), true);
-    gameObject().SetActive(false);
+    HidePopupCard(gameObject());
 }
 
 }  // namespace game

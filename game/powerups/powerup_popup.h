@@ -31,7 +31,7 @@ class PowerupDummy : public engine::Component {
         std::function<bool(int)> hasCard;
         // False for a locked cell and for one whose card is being dragged off it.
         std::function<bool(int)> canReceive;
-        // Spawns the spec's card on the cell; false when nothing was attached there (the card,
+        // Spawns the choice's card on the cell; false when nothing was attached there (the card,
         // if one was taken, is back in its pool).
         std::function<bool(int, const PowerupSpec&)> spawnAndAttach;
     };

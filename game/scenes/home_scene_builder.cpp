@@ -42,19 +42,8 @@ UiRectLayout At(glm::vec2 centre, glm::vec2 size) {
     r.size = size;
     return r;
 }
-UiRectLayout Centred(glm::vec2 offset, glm::vec2 size) {
-    UiRectLayout r;
-    r.position = offset;
-    r.size = size;
-    return r;
-}
-UiRectLayout Fill() {
-    UiRectLayout r;
-    r.anchorMin = {0.0f, 0.0f};
-    r.anchorMax = {1.0f, 1.0f};
-    r.size = {0.0f, 0.0f};
-    return r;
-}
+using ui::Centred;
+using ui::Fill;
 
 class Builder {
   public:

@@ -11,20 +11,8 @@ namespace {
 constexpr size_t kListedMatches = 20;
 const glm::vec4 kWhite{1.0f};
 
-UiRectLayout Centred(glm::vec2 offset, glm::vec2 size) {
-    UiRectLayout r;
-    r.position = offset;
-    r.size = size;
-    return r;
-}
-
-UiRectLayout Fill() {
-    UiRectLayout r;
-    r.anchorMin = {0.0f, 0.0f};
-    r.anchorMax = {1.0f, 1.0f};
-    r.size = {0.0f, 0.0f};
-    return r;
-}
+using ui::Centred;
+using ui::Fill;
 
 engine::Text* Label(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                     const UiRectLayout& rect, float size, const glm::vec4& color,

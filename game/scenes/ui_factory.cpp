@@ -23,6 +23,21 @@ engine::Canvas* CreateScreenCanvas(engine::Scene& scene, const std::string& name
     return canvas;
 }
 
+UiRectLayout Centred(glm::vec2 offset, glm::vec2 size) {
+    UiRectLayout r;
+    r.position = offset;
+    r.size = size;
+    return r;
+}
+
+UiRectLayout Fill() {
+    UiRectLayout r;
+    r.anchorMin = {0.0f, 0.0f};
+    r.anchorMax = {1.0f, 1.0f};
+    r.size = {0.0f, 0.0f};
+    return r;
+}
+
 void ApplyRect(engine::RectTransform& rt, const UiRectLayout& l) {
     rt.anchorMin = l.anchorMin;
     rt.anchorMax = l.anchorMax;

@@ -19,6 +19,10 @@ engine::Camera* CreateMainCamera(engine::Scene& scene, const glm::vec3& position
 engine::Canvas* CreateScreenCanvas(engine::Scene& scene, const std::string& name,
                                    int sortingOrder = 0);
 void ApplyRect(engine::RectTransform& rt, const UiRectLayout& layout);
+// A rect of `size` at `offset` from the parent's centre.
+UiRectLayout Centred(glm::vec2 offset, glm::vec2 size);
+// A rect that fills its parent.
+UiRectLayout Fill();
 // An object with a RectTransform under parent.
 engine::GameObject* CreateRectObject(engine::Scene& scene, const std::string& name,
                                      engine::Transform& parent, const UiRectLayout& layout);
