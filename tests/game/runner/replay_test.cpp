@@ -26,13 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Level 1 with its waves: two shop cards merged into one of level 2, a card from the tray.
-constexpr const char* kWaveMatch = R"(
-{"do":"save_set","key":"currentLevelSelected","int":1}
-{"do":"save_set","key":"LevelUnlocked","int":1}
-{"do":"boot"}
-{"do":"wait_until","phase":"CardsArrange","max_seconds":5}
-{"do":"wait","seconds":0.7}
+// Two shop cards merged, then a tray card placed, and the fight.
+const std::string kMergesAndTheTray = R"(
 {"do":"drag","from":"option:0","to":"cell:player:0"}
 {"do":"wait","seconds":0.7}
 {"do":"drag","from":"option:1","to":"cell:player:1"}
@@ -45,7 +40,15 @@ constexpr const char* kWaveMatch = R"(
 {"do":"wait","seconds":0.7}
 {"do":"expect","path":"grids.player.1.card.level","equals":1}
 {"do":"tap","target":"ui:FightButton"}
-{"do":"snapshot","fields":["phase","stateHash"]}
+)";
+// Level 1 with its waves: two shop cards merged into one of level 2, a card from the tray.
+const std::string kWaveMatch = R"(
+{"do":"save_set","key":"currentLevelSelected","int":1}
+{"do":"save_set","key":"LevelUnlocked","int":1}
+{"do":"boot"}
+{"do":"wait_until","phase":"CardsArrange","max_seconds":5}
+{"do":"wait","seconds":0.7}
+)" + kMergesAndTheTray + R"({"do":"snapshot","fields":["phase","stateHash"]}
 )";
 
 class ReplayTest : public testing::RunnerTest {
@@ -515,19 +518,7 @@ TEST_F(ReplayTest, AMatchWithPowerupsMergesAndTheTrayReplaysFromWhatItStartedWit
 {"do":"tap","target":"ui:Continue"}
 {"do":"wait_until","phase":"CardsArrange","max_seconds":5}
 {"do":"wait","seconds":0.7}
-{"do":"drag","from":"option:0","to":"cell:player:0"}
-{"do":"wait","seconds":0.7}
-{"do":"drag","from":"option:1","to":"cell:player:1"}
-{"do":"wait","seconds":0.7}
-{"do":"drag","from":"cell:player:1","to":"cell:player:0"}
-{"do":"wait","seconds":1.5}
-{"do":"expect","path":"grids.player.0.card.level","equals":2}
-{"do":"wait","seconds":8}
-{"do":"drag","from":"tray:0","to":"cell:player:1"}
-{"do":"wait","seconds":0.7}
-{"do":"expect","path":"grids.player.1.card.level","equals":1}
-{"do":"tap","target":"ui:FightButton"}
-)",
+)" + kMergesAndTheTray,
                   &status);
         ASSERT_EQ(status, 0) << out;
         PlayOut(s);
