@@ -182,19 +182,7 @@ std::vector<CampaignLevel> PlayGreedyCampaign(
             ++line.tries;
             const double start = rt.time.time();
             GreedyBot bot(session);
-            while (true) {
-                GameManager* gm = GameManager::Instance();
-                if (!gm || gm->gameOver || rt.time.time() - start >= config.maxSeconds) break;
-                if (gm->state == GameState::CardsArrange) {
-                    if (!bot.PlayTurn(why)) return fail(line, why);
-                    continue;
-                }
-                if (gm->state == GameState::Powerups) {
-                    if (!bot.PlayReward(why)) return fail(line, why);
-                    continue;
-                }
-                session.Step();
-            }
+            if (!bot.PlayMatch(config.maxSeconds, why)) return fail(line, why);
             line.seconds += rt.time.time() - start;
             GameManager* gm = GameManager::Instance();
             if (!gm || !gm->gameOver) {

@@ -282,6 +282,21 @@ bool GreedyBot::PlayReward(std::string& error) {
     return true;
 }
 
+bool GreedyBot::PlayMatch(double maxSeconds, std::string& error) {
+    engine::Runtime& rt = session_.runtime();
+    const double start = rt.time.time();
+    while (GameManager::Instance() && !Over() && rt.time.time() - start < maxSeconds) {
+        if (InArrange()) {
+            if (!PlayTurn(error)) return false;
+        } else if (InPowerups()) {
+            if (!PlayReward(error)) return false;
+        } else {
+            session_.Step();
+        }
+    }
+    return true;
+}
+
 Json ToJson(const BotMatchResult& r) {
     Json j;
     j["level"] = r.level;
@@ -357,24 +372,9 @@ BotMatchResult PlayGreedyMatch(const BotMatchConfig& config) {
     const double startTime = rt.time.time();
     GreedyBot bot(session);
     auto elapsed = [&] { return rt.time.time() - startTime; };
-    while (!Over() && elapsed() < config.maxSeconds) {
-        if (InArrange()) {
-            if (!bot.PlayTurn(why)) {
-                r.actions = bot.actions();
-                return finish("error", why);
-            }
-            continue;
-        }
-        if (InPowerups()) {
-            if (!bot.PlayReward(why)) {
-                r.actions = bot.actions();
-                return finish("error", why);
-            }
-            continue;
-        }
-        session.Step();
-    }
+    const bool played = bot.PlayMatch(config.maxSeconds, why);
     r.actions = bot.actions();
+    if (!played) return finish("error", why);
     r.frames = rt.time.frameCount() - startFrame;
     r.seconds = elapsed();
     ReadEnd(r);

@@ -72,6 +72,9 @@ class GreedyBot {
     // One reward between waves (the popup or the powerup panel); false with `error` when the
     // match does not go on from it.
     bool PlayReward(std::string& error);
+    // Turns and rewards until the match is over (or has gone) or `maxSeconds` of game time have
+    // passed; false with `error` when a turn or a reward failed.
+    bool PlayMatch(double maxSeconds, std::string& error);
     int actions() const { return actions_; }
 
   private:

@@ -91,16 +91,7 @@ class ReplayTest : public testing::RunnerTest {
     static void PlayOut(Session& s) {
         GreedyBot bot(s);
         std::string why;
-        for (int steps = 0; steps < 60 * 1200 && !s.Read().gameOver; ++steps) {
-            const GameState phase = s.Read().phase;
-            if (phase == GameState::Powerups) {
-                ASSERT_TRUE(bot.PlayReward(why)) << why;
-            } else if (phase == GameState::CardsArrange) {
-                ASSERT_TRUE(bot.PlayTurn(why)) << why;
-            } else {
-                s.Step();
-            }
-        }
+        ASSERT_TRUE(bot.PlayMatch(1200.0, why)) << why;
         ASSERT_TRUE(s.Read().gameOver);
     }
 
