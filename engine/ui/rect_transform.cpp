@@ -201,4 +201,21 @@ GameObject* CreateUiObject(std::string name, Transform* parent) {
     return go;
 }
 
+RectTransform* CreateUiRect(std::string name, Transform& parent, glm::vec2 anchor, glm::vec2 pivot,
+                            glm::vec2 position, glm::vec2 size) {
+    RectTransform* r = RectTransformOf(*CreateUiObject(std::move(name), &parent));
+    r->SetAnchors(anchor, anchor);
+    r->pivot = pivot;
+    r->sizeDelta = size;
+    r->SetAnchoredPosition(position);
+    return r;
+}
+
+RectTransform* CreateStretchedUiRect(std::string name, Transform& parent,
+                                     const glm::vec4& margins) {
+    RectTransform* r = RectTransformOf(*CreateUiObject(std::move(name), &parent));
+    r->Stretch(margins);
+    return r;
+}
+
 }  // namespace engine

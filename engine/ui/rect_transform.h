@@ -123,5 +123,12 @@ RectTransform* RectTransformOf(const GameObject& go);
 
 // Creates an object with a RectTransform under `parent` (or at the scene root).
 GameObject* CreateUiObject(std::string name, Transform* parent = nullptr);
+// A UI object of `size`, placed at `position` from the point `anchor` of its parent, turning on
+// `pivot`.
+RectTransform* CreateUiRect(std::string name, Transform& parent, glm::vec2 anchor, glm::vec2 pivot,
+                            glm::vec2 position, glm::vec2 size);
+// A UI object stretched over its parent, inset by `margins` (as Stretch).
+RectTransform* CreateStretchedUiRect(std::string name, Transform& parent,
+                                     const glm::vec4& margins = glm::vec4(0.0f));
 
 }  // namespace engine

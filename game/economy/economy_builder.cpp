@@ -37,29 +37,15 @@ constexpr float kSlotUnits = 100.0f;
 // Above the seated card (10) and its hammer (20).
 constexpr int kSlotLabelOrder = 25;
 
-engine::RectTransform* Rect(engine::GameObject& go) {
-    auto* r = go.GetComponent<engine::RectTransform>();
-    return r ? r : go.AddComponent<engine::RectTransform>();
-}
-
 engine::RectTransform* UiObject(const std::string& name, engine::Transform& parent,
                                 glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
                                 glm::vec2 size) {
-    engine::GameObject* go = engine::CreateUiObject(name, &parent);
-    engine::RectTransform* r = Rect(*go);
-    r->SetAnchors(anchor, anchor);
-    r->pivot = pivot;
-    r->sizeDelta = size;
-    r->SetAnchoredPosition(position);
-    return r;
+    return engine::CreateUiRect(name, parent, anchor, pivot, position, size);
 }
 
 engine::RectTransform* Stretched(const std::string& name, engine::Transform& parent,
                                  glm::vec4 margins = glm::vec4(0.0f)) {
-    engine::GameObject* go = engine::CreateUiObject(name, &parent);
-    engine::RectTransform* r = Rect(*go);
-    r->Stretch(margins);
-    return r;
+    return engine::CreateStretchedUiRect(name, parent, margins);
 }
 
 engine::Image* AddImage(engine::RectTransform& r, const std::string& sprite, bool hit = false) {

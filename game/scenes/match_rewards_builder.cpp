@@ -35,28 +35,14 @@ namespace {
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kGold{1.0f, 0.86f, 0.3f, 1.0f};
 
-engine::RectTransform* Rect(engine::GameObject& go) {
-    auto* r = go.GetComponent<engine::RectTransform>();
-    return r ? r : go.AddComponent<engine::RectTransform>();
-}
-
 engine::RectTransform* Box(const std::string& name, engine::Transform& parent, glm::vec2 anchor,
                            glm::vec2 position, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
-    engine::GameObject* go = engine::CreateUiObject(name, &parent);
-    engine::RectTransform* r = Rect(*go);
-    r->SetAnchors(anchor, anchor);
-    r->pivot = pivot;
-    r->sizeDelta = size;
-    r->SetAnchoredPosition(position);
-    return r;
+    return engine::CreateUiRect(name, parent, anchor, pivot, position, size);
 }
 
 engine::RectTransform* Full(const std::string& name, engine::Transform& parent,
                             glm::vec4 margins = glm::vec4(0.0f)) {
-    engine::GameObject* go = engine::CreateUiObject(name, &parent);
-    engine::RectTransform* r = Rect(*go);
-    r->Stretch(margins);
-    return r;
+    return engine::CreateStretchedUiRect(name, parent, margins);
 }
 
 engine::Image* Picture(engine::RectTransform& r, const std::string& sprite, bool hit = false,
