@@ -34,6 +34,18 @@ FortInstance* TakePooledCard(const glm::vec3& position) {
     return card;
 }
 
+FortInstance* TakeOwnedCard(const glm::vec3& position) {
+    FortInstance* card = TakePooledCard(position);
+    if (!card) return nullptr;
+    if (DraggableItem* drag = card->draggableItem.Get()) {
+        drag->card = card;
+        drag->isBeingDragged = false;
+        drag->isLocked = false;
+        drag->isPurchased = true;
+    }
+    return card;
+}
+
 void ReturnPooledCard(FortInstance* card) {
     if (!card) return;
     if (GridHolder* holder = card->attachedHolder.Get())

@@ -14,6 +14,8 @@ bool HasCardPool();
 // An active card from the pool at `position`; null without a pool, or when the pooled object
 // carries no fort card (that object goes straight back).
 FortInstance* TakePooledCard(const glm::vec3& position);
+// As TakePooledCard, the card already owned by its side: bought, free to drag, not held.
+FortInstance* TakeOwnedCard(const glm::vec3& position);
 // Back to the pool (deactivated when there is none). Detaches it from a holder that holds it.
 void ReturnPooledCard(FortInstance* card);
 // The cell's visual position, else its own.

@@ -287,14 +287,8 @@ bool EnemyAIGridController::TrySpawnSpecificEnemyBuilding(const BuildingInfo* in
     GridHolder* cell = nullptr;
     if (!TryGetRandomAvailableEnemyGridHolder(cell) || !cell || !HasCardPool()) return false;
     const glm::vec3 pos = HolderSeatPosition(*cell);
-    FortInstance* card = TakePooledCard(pos);
+    FortInstance* card = TakeOwnedCard(pos);
     if (!card) return false;
-    if (DraggableItem* drag = card->draggableItem.Get()) {
-        drag->card = card;
-        drag->isBeingDragged = false;
-        drag->isLocked = false;
-        drag->isPurchased = true;
-    }
     card->InitBuilding(info->buildingUnit);
     card->characterTeam = CharacterTeam::Enemy;
     card->transform().SetPosition(pos);

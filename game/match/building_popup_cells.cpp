@@ -90,14 +90,8 @@ bool BuildingPopupCells::Spawn(int i, const PowerupSpec& spec) {
     const BuildingData* def = DefinitionFor(spec);
     if (!h || !def || !HasCardPool()) return false;
     const glm::vec3 seat = HolderSeatPosition(*h);
-    FortInstance* card = TakePooledCard(seat);
+    FortInstance* card = TakeOwnedCard(seat);
     if (!card) return false;
-    if (DraggableItem* drag = card->draggableItem.Get()) {
-        drag->card = card;
-        drag->isBeingDragged = false;
-        drag->isLocked = false;
-        drag->isPurchased = true;
-    }
     card->InitBuilding(def);
     card->transform().SetPosition(seat);
     if (!h->AttachCard(card) || h->AttachedCard.Get() != card) {
