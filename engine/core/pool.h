@@ -3,12 +3,13 @@
 // so they die with that scene instead of touching destroyed objects after a scene change.
 #pragma once
 
-#include <deque>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -22,6 +23,56 @@ inline GameObject* ObjectOf(GameObject* o) {
 inline GameObject* ObjectOf(Component* c) {
     return c ? &c->gameObject() : nullptr;
 }
+
+// First in, first out over one growing buffer: pools cycle their items all through a match, and
+// a deque would hand its blocks back and ask for new ones as the front moves on.
+template <typename V>
+class RingQueue {
+  public:
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const V& front() const { return buf_[head_]; }
+    void pop_front() {
+        buf_[head_] = V{};
+        head_ = (head_ + 1) % buf_.size();
+        --count_;
+    }
+    void push_back(V v) {
+        if (count_ == buf_.size()) Grow();
+        buf_[(head_ + count_) % buf_.size()] = std::move(v);
+        ++count_;
+    }
+
+  private:
+    void Grow() {
+        std::vector<V> next(std::max<size_t>(8, buf_.size() * 2));
+        for (size_t i = 0; i < count_; ++i)
+            next[i] = std::move(buf_[(head_ + i) % buf_.size()]);
+        buf_ = std::move(next);
+        head_ = 0;
+    }
+    std::vector<V> buf_;
+    size_t head_ = 0, count_ = 0;
+};
+
+// Instance ids kept sorted in a vector that only grows, so marking items idle and busy again
+// allocates nothing once the pool has reached its size.
+class IdSet {
+  public:
+    size_t size() const { return ids_.size(); }
+    bool contains(uint64_t id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
+    void insert(uint64_t id) {
+        auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+        if (it == ids_.end() || *it != id) ids_.insert(it, id);
+    }
+    void erase(uint64_t id) {
+        auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+        if (it != ids_.end() && *it == id) ids_.erase(it);
+    }
+
+  private:
+    std::vector<uint64_t> ids_;
+};
 }  // namespace pool_detail
 
 template <typename T>
@@ -78,7 +129,7 @@ class Poolable {
 
     void Return(T* obj) {
         if (!obj) return;
-        if (pooledItems.count(obj->instanceId())) return;  // already idle here
+        if (pooledItems.contains(obj->instanceId())) return;  // already idle here
         if (onDeinit) onDeinit(obj);
         SetActive(obj, false);
         SetParent(obj, nullptr);
@@ -110,10 +161,10 @@ class Poolable {
     }
 
     size_t IdleCount() const { return pooledItems.size(); }
-    bool IsIdle(const T* obj) const { return obj && pooledItems.count(obj->instanceId()) > 0; }
+    bool IsIdle(const T* obj) const { return obj && pooledItems.contains(obj->instanceId()); }
 
-    std::deque<Ref<T>> pool;
-    std::unordered_set<uint64_t> pooledItems;
+    pool_detail::RingQueue<Ref<T>> pool;
+    pool_detail::IdSet pooledItems;
     CreateFn createFunc;
     Action onInit;
     Action onDeinit;
