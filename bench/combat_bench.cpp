@@ -137,19 +137,22 @@ BENCHMARK(BM_BattleStep)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleStepLinearScanBaseline)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The queries alone: every unit asks for its nearest opponent once.
+// The queries alone: every unit asks for its nearest opponent once, from where it stands (read
+// once, as the packed brute force below does; the index still re-reads every entry each round).
 void RunQueries(benchmark::State& state, bool linear) {
     Battle battle(static_cast<int>(state.range(0)));
+    std::vector<glm::vec3> askers;
+    std::vector<CharacterTeam> other;
+    for (UnifiedCharacterHandler* u : battle.units) {
+        askers.push_back(u->transform().position());
+        other.push_back(u->characterTeam == CharacterTeam::Player ? CharacterTeam::Enemy
+                                                                  : CharacterTeam::Player);
+    }
     for (auto _ : state) {
         CombatQueries::MarkPositionsStale();
-        for (UnifiedCharacterHandler* u : battle.units) {
-            const glm::vec3 p = u->transform().position();
-            const CharacterTeam other = u->characterTeam == CharacterTeam::Player
-                                            ? CharacterTeam::Enemy
-                                            : CharacterTeam::Player;
-            benchmark::DoNotOptimize(linear ? battle.troops->GetClosestEntity(p, other)
-                                            : CombatQueries::GetClosestEntity(p, other));
-        }
+        for (size_t i = 0; i < askers.size(); ++i)
+            benchmark::DoNotOptimize(linear ? battle.troops->GetClosestEntity(askers[i], other[i])
+                                            : CombatQueries::GetClosestEntity(askers[i], other[i]));
     }
 }
 void BM_NearestForEveryUnitIndexed(benchmark::State& state) {
@@ -201,7 +204,7 @@ void BM_NearestForEveryUnitPackedBruteForce(benchmark::State& state) {
         return bi;
     };
     CombatQueries::MarkPositionsStale();
-    for (size_t i = 0; i < askers.size(); i += 97) {
+    for (size_t i = 0; i < askers.size(); ++i) {
         const Packed& p = teams[other[i]];
         const int bi = nearest(askers[i], p);
         Combatant* want = CombatQueries::GetClosestEntity(

@@ -1,4 +1,4 @@
-// Sections, in order: the per-team grid index (cells, tree, refresh, nearest query, change
+// Sections, in order: the per-team packed index (rows and tree, refresh, nearest query, change
 // notices); CombatQueries, the registry-facing front with its per-frame epochs.
 #include "game/combat/nearest_combatant_index.h"
 
@@ -14,10 +14,22 @@ namespace {
 
 // The linear scan starts from this distance and needs strictly less.
 constexpr float kScanStart = 3.4028235e38f;
+// Rows per leaf of the tree.
+constexpr int kLeaf = 8;
 
 uint64_t KeyOf(const engine::Ref<Combatant>& r) {
     const engine::Handle h = r.handle();
     return (uint64_t(h.generation) << 32) | h.index;
+}
+
+// The registry scan's distance, operation for operation, so equal inputs give equal bits.
+inline float DistanceSq(const glm::vec3& q, float x, float y, float z) {
+    const float dx = q.x - x, dy = q.y - y, dz = q.z - z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+bool Finite(const glm::vec3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 }  // namespace
@@ -27,101 +39,158 @@ void CombatantIndex::Clear() {
     volatile_.clear();
     deadInGrid_.clear();
     slotOf_.clear();
-    grid_.Clear();
-    tree_.clear();
+    rows_.clear();
+    rowState_.clear();
     head_ = tail_ = -1;
     live_ = 0;
     stale_ = true;
     built_ = false;
 }
 
-void CombatantIndex::Configure(glm::vec2 lo, glm::vec2 hi, int count) {
-    lo -= glm::vec2(1.0f);
-    hi += glm::vec2(1.0f);
-    const float area = (hi.x - lo.x) * (hi.y - lo.y);
-    cell_ =
-        std::clamp(std::sqrt(2.0f * area / static_cast<float>(std::max(count, 1))), 0.5f, 64.0f);
-    cfgLo_ = lo;
-    cfgHi_ = hi;
-    cfgCount_ = count;
-    grid_.Configure(lo, hi, cell_);
+void CombatantIndex::Fill() {
+    rows_.clear();
+    for (int s = head_; s >= 0; s = slots_[static_cast<size_t>(s)].next) {
+        Slot& sl = slots_[static_cast<size_t>(s)];
+        sl.row = -1;
+        // Points at an infinite or NaN distance never win the scan: they need no row.
+        if (!sl.inGrid || !Finite(sl.pos)) continue;
+        rows_.push_back({sl.pos.x, sl.pos.y, sl.pos.z, s});
+        // Seen untargetable before: ask again now, and keep asking only while it still is.
+        if (sl.checkLive) sl.checkLive = !LiveTargetable(s);
+    }
+    const int n = static_cast<int>(rows_.size());
+    rowState_.resize(static_cast<size_t>(n));
+    if (n == 0) return;
+    int levels = 0;
+    for (int size = n; size > kLeaf; size = (size + 1) / 2)
+        ++levels;
+    const size_t nodes = (size_t(1) << (levels + 1)) - 1;
+    boxes_.resize(nodes);
+    BuildNode(0, 0, n);
+    for (int i = 0; i < n; ++i) {
+        Slot& sl = slots_[static_cast<size_t>(rows_[static_cast<size_t>(i)].slot)];
+        sl.row = i;
+        rowState_[static_cast<size_t>(i)] = sl.checkLive ? kCheck : 0;
+    }
 }
 
-bool CombatantIndex::IsFar(const glm::vec3& q) const {
-    const float gx = std::max({lo_.x - q.x, q.x - hi_.x, 0.0f});
-    const float gy = std::max({lo_.y - q.y, q.y - hi_.y, 0.0f});
-    const float far = 3.0f * cell_;
-    return gx * gx + gy * gy > far * far;
+CombatantIndex::Box CombatantIndex::BuildNode(int node, int lo, int hi) {
+    Box box{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+            std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    if (hi - lo <= kLeaf) {
+        for (int i = lo; i < hi; ++i) {
+            const Row& r = rows_[static_cast<size_t>(i)];
+            box.minX = std::min(box.minX, r.x);
+            box.minY = std::min(box.minY, r.y);
+            box.maxX = std::max(box.maxX, r.x);
+            box.maxY = std::max(box.maxY, r.y);
+        }
+        boxes_[static_cast<size_t>(node)] = box;
+        return box;
+    }
+    // Halves by count along the wider side (the spread of a strided sample tells which); how
+    // rows on the split line fall does not matter, as every answer is settled by (distance, slot).
+    const int stride = std::max(1, (hi - lo) / 64);
+    float x0 = std::numeric_limits<float>::max(), x1 = std::numeric_limits<float>::lowest();
+    float y0 = x0, y1 = x1;
+    for (int i = lo; i < hi; i += stride) {
+        const Row& r = rows_[static_cast<size_t>(i)];
+        x0 = std::min(x0, r.x);
+        x1 = std::max(x1, r.x);
+        y0 = std::min(y0, r.y);
+        y1 = std::max(y1, r.y);
+    }
+    const int mid = lo + (hi - lo) / 2;
+    auto first = rows_.begin();
+    const bool alongX = x1 - x0 >= y1 - y0;
+    if (alongX)
+        std::nth_element(first + lo, first + mid, first + hi,
+                         [](const Row& a, const Row& b) { return a.x < b.x; });
+    else
+        std::nth_element(first + lo, first + mid, first + hi,
+                         [](const Row& a, const Row& b) { return a.y < b.y; });
+
+    const Box a = BuildNode(2 * node + 1, lo, mid);
+    const Box b = BuildNode(2 * node + 2, mid, hi);
+    box = {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
+           std::max(a.maxY, b.maxY)};
+    boxes_[static_cast<size_t>(node)] = box;
+    return box;
+}
+
+bool CombatantIndex::LiveTargetable(int slot) const {
+    const Combatant* c = slots_[static_cast<size_t>(slot)].ref.Get();
+    return c && c->IsTargetable();
 }
 
 namespace {
-constexpr int kLeaf = 8;
+
+// Lower bound of DistanceSq from q to any point in the box: each operation rounds monotonically,
+// so no row of the box computes a smaller distance, and a box beyond the best so far (strictly:
+// a tie may still win on registration) holds no answer.
+template <class B>
+inline float BoxLowerBound(const B& b, const glm::vec3& q) {
+    const float gx = std::max(std::max(b.minX - q.x, q.x - b.maxX), 0.0f);
+    const float gy = std::max(std::max(b.minY - q.y, q.y - b.maxY), 0.0f);
+    return gx * gx + gy * gy;
 }
 
-void CombatantIndex::BuildTree() {
-    tree_.clear();
-    for (int s = head_; s >= 0; s = slots_[static_cast<size_t>(s)].next) {
-        const Slot& sl = slots_[static_cast<size_t>(s)];
-        if (!sl.inGrid) continue;
-        const glm::vec3 p = grid_.PositionOf(s);
-        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) tree_.push_back({p, s});
-    }
-    boxes_.resize(tree_.size());
-    BuildTree(0, static_cast<int>(tree_.size()), 0);
-}
+}  // namespace
 
-void CombatantIndex::BuildTree(int lo, int hi, int depth) {
-    if (hi - lo <= kLeaf) return;
-    const int mid = lo + (hi - lo) / 2;
-    // The node's box (kept at its middle slot) lets a search skip it whole.
-    glm::vec2 bmin(std::numeric_limits<float>::max()), bmax(std::numeric_limits<float>::lowest());
-    for (int i = lo; i < hi; ++i) {
-        bmin = glm::min(bmin, glm::vec2(tree_[static_cast<size_t>(i)].p));
-        bmax = glm::max(bmax, glm::vec2(tree_[static_cast<size_t>(i)].p));
-    }
-    boxes_[static_cast<size_t>(mid)] = {bmin, bmax};
-    const int axis = depth & 1;
-    std::nth_element(
-        tree_.begin() + lo, tree_.begin() + mid, tree_.begin() + hi,
-        [axis](const TreeItem& a, const TreeItem& b) { return a.p[axis] < b.p[axis]; });
-    BuildTree(lo, mid, depth + 1);
-    BuildTree(mid + 1, hi, depth + 1);
-}
-
-template <class Filter>
-void CombatantIndex::SearchTree(int lo, int hi, int depth, const glm::vec3& q, float& best,
-                                int& bestSlot, Filter& filter) const {
-    auto consider = [&](const TreeItem& it) {
-        const float d = engine::SpatialGrid::DistanceSq(q, it.p);
-        const bool better = d < best || (d == best && bestSlot >= 0 && it.slot < bestSlot);
-        if (better && filter(it.slot)) {
-            best = d;
-            bestSlot = it.slot;
+int CombatantIndex::SearchTree(const glm::vec3& q, float& bestD) {
+    float best = kScanStart;
+    int bestRow = -1, bestSlot = -1;
+    bestD = best;
+    const int n = static_cast<int>(rows_.size());
+    if (n == 0) return -1;
+    const Row* rows = rows_.data();
+    const uint8_t* state = rowState_.data();
+    const Box* boxes = boxes_.data();
+    // Nodes waiting with their lower bound: at most one per level of the walked path.
+    struct Pending {
+        int node, lo, hi;
+        float lb;
+    } stack[64];
+    int top = 0;
+    stack[top++] = {0, 0, n, BoxLowerBound(boxes[0], q)};
+    while (top > 0) {
+        const Pending p = stack[--top];
+        if (p.lb > best) continue;
+        int node = p.node, lo = p.lo, hi = p.hi;
+        bool reached = true;
+        while (hi - lo > kLeaf) {
+            const int mid = lo + (hi - lo) / 2;
+            const int l = 2 * node + 1;
+            const float ll = BoxLowerBound(boxes[l], q), lr = BoxLowerBound(boxes[l + 1], q);
+            // Nearer half first; the other waits with its bound.
+            const bool left = ll <= lr;
+            const float nearLb = left ? ll : lr, farLb = left ? lr : ll;
+            stack[top] = left ? Pending{l + 1, mid, hi, farLb} : Pending{l, lo, mid, farLb};
+            top += farLb <= best;
+            node = left ? l : l + 1;
+            lo = left ? lo : mid;
+            hi = left ? mid : hi;
+            if (!(nearLb <= best)) {
+                reached = false;
+                break;
+            }
         }
-    };
-    if (hi - lo <= kLeaf) {
-        for (int i = lo; i < hi; ++i)
-            consider(tree_[static_cast<size_t>(i)]);
-        return;
+        if (!reached) continue;
+        for (int i = lo; i < hi; ++i) {
+            const Row& row = rows[i];
+            const float d = DistanceSq(q, row.x, row.y, row.z);
+            if (d < best || (d == best && row.slot < bestSlot)) {
+                const uint8_t st = state[i];
+                if (st & kSkip) continue;
+                if ((st & kCheck) && !LiveTargetable(row.slot)) continue;
+                best = d;
+                bestRow = i;
+                bestSlot = row.slot;
+            }
+        }
     }
-    const int mid = lo + (hi - lo) / 2;
-    const Box& box = boxes_[static_cast<size_t>(mid)];
-    const float bx = std::max({box.min.x - q.x, q.x - box.max.x, 0.0f});
-    const float by = std::max({box.min.y - q.y, q.y - box.max.y, 0.0f});
-    if (bx * bx + by * by > best) return;  // strictly: a tie may still win on registration
-    const int axis = depth & 1;
-    const TreeItem& split = tree_[static_cast<size_t>(mid)];
-    consider(split);
-    const float diff = q[axis] - split.p[axis];
-    // The other side lies at least |diff| away: skip it only when that is strictly worse, as an
-    // equal distance may still belong to an earlier registration.
-    if (diff < 0) {
-        SearchTree(lo, mid, depth + 1, q, best, bestSlot, filter);
-        if (diff * diff <= best) SearchTree(mid + 1, hi, depth + 1, q, best, bestSlot, filter);
-    } else {
-        SearchTree(mid + 1, hi, depth + 1, q, best, bestSlot, filter);
-        if (diff * diff <= best) SearchTree(lo, mid, depth + 1, q, best, bestSlot, filter);
-    }
+    bestD = best;
+    return bestRow;
 }
 
 bool CombatantIndex::MatchesList(const List& list) const {
@@ -162,8 +231,9 @@ void CombatantIndex::Unlink(int s) {
     sl.live = false;
     sl.prev = sl.next = -1;
     --live_;
-    // Left in the grid until the next refresh (queries skip dead slots), so the packed grid
-    // survives deaths in the middle of a frame.
+    // Its row stays in the tree until the next refresh, skipped, so the tree survives deaths in
+    // the middle of a frame.
+    if (sl.row >= 0) rowState_[static_cast<size_t>(sl.row)] |= kSkip;
     if (sl.inGrid) deadInGrid_.push_back(s);
 }
 
@@ -171,6 +241,7 @@ void CombatantIndex::MakeVolatile(int s) {
     Slot& sl = slots_[static_cast<size_t>(s)];
     if (sl.volatileNow) return;
     sl.volatileNow = true;
+    if (sl.row >= 0) rowState_[static_cast<size_t>(sl.row)] |= kSkip;
     volatile_.push_back(s);
 }
 
@@ -184,71 +255,42 @@ void CombatantIndex::Rebuild(const List& list) {
     live_ = 0;
     slots_.reserve(list.size() * 2 + 16);
     slotOf_.reserve(list.size() * 2 + 16);
-
-    // Bounds of the current positions; cells hold about two entries each.
-    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    int n = 0;
-    for (const auto& r : list)
-        if (Combatant* c = r.Get()) {
-            const glm::vec3 p = c->TargetTransform().position();
-            if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-            lo = glm::min(lo, glm::vec2(p));
-            hi = glm::max(hi, glm::vec2(p));
-            ++n;
-        }
-    if (n == 0) lo = hi = glm::vec2(0.0f);
-    lo_ = lo;
-    hi_ = hi;
-    grid_.Clear();
-    tree_.clear();
-    Configure(lo, hi, n);
-    grid_.Reserve(static_cast<int>(list.size() * 2 + 16));
-
     for (const auto& r : list) {
         const int s = Append(r);
         if (Combatant* c = r.Get()) {
-            const glm::vec3 p = c->TargetTransform().position();
-            grid_.Insert(s, p);
-            slots_[static_cast<size_t>(s)].inGrid = true;
+            Slot& sl = slots_[static_cast<size_t>(s)];
+            sl.pos = c->TargetTransform().position();
+            sl.inGrid = true;
         }
     }
-    grid_.Compact();
-    BuildTree();
+    Fill();
     stale_ = false;
     built_ = true;
 }
 
 void CombatantIndex::Refresh() {
-    // Current positions first, to see whether the spread left the configured bounds, and how
-    // many entries moved since the grid was filled.
+    // Current positions first, to count how many entries moved since the tree was filled.
     scratch_.clear();
-    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    int n = 0;
     const size_t limit = std::max<size_t>(16, static_cast<size_t>(live_) / 32);
     size_t moved = 0;
-    auto movedSinceFill = [this](const Slot& sl, int s, const Combatant* c, const glm::vec3& p) {
+    auto movedSinceFill = [](const Slot& sl, const Combatant* c, const glm::vec3& p) {
         if (!c || sl.volatileNow) return false;  // gone, or read live already
-        return !sl.inGrid || !(grid_.PositionOf(s) == p);
+        return !sl.inGrid || !(sl.pos == p);
     };
     for (int s = head_; s >= 0; s = slots_[static_cast<size_t>(s)].next) {
         const Slot& sl = slots_[static_cast<size_t>(s)];
         Combatant* c = sl.ref.Get();
         const glm::vec3 p = c ? c->TargetTransform().position() : glm::vec3(NAN);
         scratch_.push_back(p);
-        if (c && std::isfinite(p.x) && std::isfinite(p.y)) {
-            lo = glm::min(lo, glm::vec2(p));
-            hi = glm::max(hi, glm::vec2(p));
-            ++n;
-        }
-        if (moved <= limit && movedSinceFill(sl, s, c, p)) ++moved;
+        if (moved <= limit && movedSinceFill(sl, c, p)) ++moved;
     }
     // Few moved (the epoch after the tweens: knockbacks and pulls): those are read live at query
-    // time until the next full refresh, and the grid and tree stay as they are.
+    // time until the next full refresh, and the tree stays as it is.
     if (moved + volatile_.size() + deadInGrid_.size() <= limit) {
         size_t k = 0;
         for (int s = head_; s >= 0; s = slots_[static_cast<size_t>(s)].next, ++k) {
             const Slot& sl = slots_[static_cast<size_t>(s)];
-            if (movedSinceFill(sl, s, sl.ref.Get(), scratch_[k])) MakeVolatile(s);
+            if (movedSinceFill(sl, sl.ref.Get(), scratch_[k])) MakeVolatile(s);
         }
         stale_ = false;
         return;
@@ -256,9 +298,9 @@ void CombatantIndex::Refresh() {
 
     for (int s : deadInGrid_) {
         Slot& sl = slots_[static_cast<size_t>(s)];
-        if (sl.inGrid && !sl.live) {
-            grid_.Remove(s);
+        if (!sl.live) {
             sl.inGrid = false;
+            sl.row = -1;
         }
     }
     deadInGrid_.clear();
@@ -266,42 +308,22 @@ void CombatantIndex::Refresh() {
         slots_[static_cast<size_t>(s)].volatileNow = false;
     volatile_.clear();
 
-    if (n == 0) lo = hi = glm::vec2(0.0f);
-    lo_ = lo;
-    hi_ = hi;
-    const glm::vec2 cfgSize = cfgHi_ - cfgLo_;
-    const glm::vec2 size = hi - lo;
-    const bool outside = lo.x < cfgLo_.x - cell_ || lo.y < cfgLo_.y - cell_ ||
-                         hi.x > cfgHi_.x + cell_ || hi.y > cfgHi_.y + cell_;
-    const bool shrunk = size.x * size.y < 0.25f * cfgSize.x * cfgSize.y;
-    const bool recount = n > 2 * cfgCount_ + 16 || 2 * n + 16 < cfgCount_;
-    if (outside || shrunk || recount) Configure(lo, hi, n);
-
     size_t k = 0;
     for (int s = head_; s >= 0; s = slots_[static_cast<size_t>(s)].next, ++k) {
         Slot& sl = slots_[static_cast<size_t>(s)];
         if (!sl.ref) {
-            if (sl.inGrid) {
-                grid_.Remove(s);
-                sl.inGrid = false;
-            }
+            sl.inGrid = false;
             continue;
         }
-        const glm::vec3 p = scratch_[k];
-        if (sl.inGrid) {
-            grid_.Move(s, p);
-        } else {
-            // Registered since the last refresh: the newest entries, inserted in list order.
-            grid_.Insert(s, p);
-            sl.inGrid = true;
-        }
+        sl.pos = scratch_[k];
+        sl.inGrid = true;
     }
-    grid_.Compact();
-    BuildTree();
+    Fill();
     stale_ = false;
 }
 
 Combatant* CombatantIndex::Nearest(const List& list, const glm::vec3& q, const Combatant* hint) {
+    (void)hint;  // the tree finds a close candidate on its first descent: a hint saves nothing
     if (!MatchesList(list)) {
         Rebuild(list);
     } else if (stale_) {
@@ -312,48 +334,31 @@ Combatant* CombatantIndex::Nearest(const List& list, const glm::vec3& q, const C
             Refresh();
     }
 
+    // The tree's answer takes the entry's targetability on trust unless it was seen untargetable;
+    // a winner that is not is marked so and the search runs again (it stays exact: every row
+    // that beats the final answer was skipped or failed the live test).
     int best = -1;
     float bestD = kScanStart;
-    auto filter = [this](int id) {
-        const Slot& s = slots_[static_cast<size_t>(id)];
-        if (!s.live || s.volatileNow) return false;
-        const Combatant* c = s.ref.Get();
-        return c && c->IsTargetable();
-    };
-    // A valid candidate to start from: the search then only looks where something could beat it.
-    int seed = -1;
-    float seedD = kScanStart;
-    if (hint) {
-        auto it = slotOf_.find(KeyOf(engine::Ref<Combatant>(const_cast<Combatant*>(hint))));
-        if (it != slotOf_.end()) {
-            const Slot& sl = slots_[static_cast<size_t>(it->second)];
-            if (sl.live && sl.inGrid && !sl.volatileNow && hint->IsTargetable()) {
-                const float d = engine::SpatialGrid::DistanceSq(q, grid_.PositionOf(it->second));
-                if (d < kScanStart) {
-                    seed = it->second;
-                    seedD = d;
-                }
-            }
+    for (;;) {
+        const int row = SearchTree(q, bestD);
+        if (row < 0) break;
+        const int s = rows_[static_cast<size_t>(row)].slot;
+        if ((rowState_[static_cast<size_t>(row)] & kCheck) || LiveTargetable(s)) {
+            best = s;
+            break;
         }
+        rowState_[static_cast<size_t>(row)] |= kCheck;
+        slots_[static_cast<size_t>(s)].checkLive = true;
     }
-    if (seed >= 0 || IsFar(q)) {
-        best = seed;
-        bestD = seedD;
-        SearchTree(0, static_cast<int>(tree_.size()), 0, q, bestD, best, filter);
-    } else if (const auto hit = grid_.Nearest(q, filter)) {
-        const float d = engine::SpatialGrid::DistanceSq(q, grid_.PositionOf(*hit));
-        if (d < kScanStart) {
-            best = *hit;
-            bestD = d;
-        }
-    }
-    // Entries whose grid position may be stale, at their current position.
+    if (best < 0) bestD = kScanStart;
+    // Entries whose tree position may be stale, at their current position.
     for (int s : volatile_) {
         const Slot& sl = slots_[static_cast<size_t>(s)];
         if (!sl.live) continue;
         Combatant* c = sl.ref.Get();
         if (!c || !c->IsTargetable()) continue;
-        const float d = engine::SpatialGrid::DistanceSq(q, c->TargetTransform().position());
+        const glm::vec3 p = c->TargetTransform().position();
+        const float d = DistanceSq(q, p.x, p.y, p.z);
         const bool better = best < 0 ? d < kScanStart : (d < bestD || (d == bestD && s < best));
         if (better) {
             best = s;

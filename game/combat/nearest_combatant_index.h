@@ -1,17 +1,18 @@
-// Nearest-combatant queries through a uniform grid that mirrors a team's registry list. The
-// answer is exactly what TroopManager::GetClosestEntity's linear scan gives at the moment of the
-// query: the targetable entry whose target point is nearest in squared 3D distance, the earlier
-// registration on a tie.
+// Nearest-combatant queries through a k-d tree over packed rows that mirror a team's registry
+// list. The answer is exactly what TroopManager::GetClosestEntity's linear scan gives at the
+// moment of the query: the targetable entry whose target point is nearest in squared 3D distance,
+// the earlier registration on a tie.
 //
-// A uniform grid answers near queries quickly but makes far ones (the back line of an army asking
-// for the other army) cross many empty cells, so queries from outside the entries' spread go to
-// a k-d tree of the same entries, built at each refresh. How it stays exact while the registries
-// change mid-frame:
+// At each refresh every entry's target point is copied once into a row (x, y, z, registration
+// slot); the rows are ordered into a k-d tree with a box per node, so a query touches a few
+// leaves near it and answers by (distance, registration) with no handle or virtual call, except
+// for the winner's targetability, checked live (it may change at any time). How it stays exact
+// while the registries change mid-frame:
 //  - positions are read again for every entry once per refresh epoch (after navigation has moved
 //    the units, and again after the tweens of the frame: CombatStepSystem bumps the epoch);
 //  - the combat code reports its own registrations, removals and teleports (Notify*), so the
 //    mirror follows them at O(1) cost; entries registered or moved since the last refresh are
-//    read live at query time and merged with the grid's answer by (distance, registration);
+//    read live at query time and merged with the tree's answer by (distance, registration);
 //  - any change made by others is caught by comparing the list's size, first and last entries
 //    with the mirror, which then rebuilds itself from the list.
 #pragma once
@@ -22,7 +23,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/nav/spatial_grid.h"
+#include "engine/core/object.h"
 #include "game/core/troop_manager.h"
 
 namespace game {
@@ -50,46 +51,47 @@ class CombatantIndex {
   private:
     struct Slot {
         engine::Ref<Combatant> ref;
+        glm::vec3 pos{0.0f};       // target point at the last fill (valid while inGrid)
         int prev = -1, next = -1;  // live slots in registration order
+        int row = -1;              // its row in the tree, -1 when none (not filled, not finite)
         bool live = false;
-        bool inGrid = false;
+        bool inGrid = false;       // filled at the last full refresh (or rebuild)
         bool volatileNow = false;  // read live until the next refresh
+        bool checkLive = false;    // seen untargetable: its row asks before winning
     };
+    // A tree row: the filled target point and the slot, whose order is the registration order.
+    struct Row {
+        float x, y, z;
+        int slot;
+    };
+    struct Box {
+        float minX, minY, maxX, maxY;
+    };
+    // Per-row state bits: kSkip (removed or read live: never the tree's answer), kCheck (seen
+    // untargetable: ask the entry before taking it).
+    static constexpr uint8_t kSkip = 1, kCheck = 2;
 
     bool MatchesList(const List& list) const;
     void Rebuild(const List& list);
     void Refresh();
-    // Bounds and cell sizes for the current spread of the entries (both grids re-bucket).
-    void Configure(glm::vec2 lo, glm::vec2 hi, int count);
-    bool IsFar(const glm::vec3& q) const;
-    // The k-d tree over the grid entries (same positions, same order for ties).
-    void BuildTree();
-    void BuildTree(int lo, int hi, int depth);
-    template <class Filter>
-    void SearchTree(int lo, int hi, int depth, const glm::vec3& q, float& best, int& bestSlot,
-                    Filter& filter) const;
+    // Rows of every filled slot with a finite point, then the tree over them.
+    void Fill();
+    Box BuildNode(int node, int lo, int hi);
+    // The best row by (distance, slot) among rows not skipped; rows marked kCheck must pass the
+    // live test. Returns the row or -1; bestD is set to its distance.
+    int SearchTree(const glm::vec3& q, float& bestD);
+    bool LiveTargetable(int slot) const;
     int Append(const engine::Ref<Combatant>& ref);
     void Unlink(int slot);
     void MakeVolatile(int slot);
 
     std::vector<Slot> slots_;
     std::vector<int> volatile_;    // slots read live this epoch
-    std::vector<int> deadInGrid_;  // removed slots still in the grid until the next refresh
+    std::vector<int> deadInGrid_;  // removed slots still in the tree until the next refresh
     std::unordered_map<uint64_t, int> slotOf_;  // handle -> live slot
-    struct TreeItem {
-        glm::vec3 p;
-        int slot;
-    };
-    struct Box {
-        glm::vec2 min, max;
-    };
-    engine::SpatialGrid grid_;
-    std::vector<TreeItem> tree_;
-    std::vector<Box> boxes_;               // of internal nodes, at their middle slot
-    glm::vec2 lo_{0.0f}, hi_{0.0f};        // spread of the grid entries at the last refresh
-    glm::vec2 cfgLo_{0.0f}, cfgHi_{0.0f};  // configured bounds
-    float cell_ = 1.0f;
-    int cfgCount_ = 0;
+    std::vector<Row> rows_;                     // in tree order
+    std::vector<uint8_t> rowState_;             // kSkip | kCheck, by row
+    std::vector<Box> boxes_;                    // by node, heap order (children 2i+1, 2i+2)
     std::vector<glm::vec3> scratch_;
     int head_ = -1, tail_ = -1, live_ = 0;
     bool stale_ = true;

@@ -166,6 +166,32 @@ TEST_F(NearestIndex, TiesGoToTheEarlierRegistration) {
     EXPECT_EQ(CombatQueries::GetClosestEntity({0, 0, 0}, CharacterTeam::Enemy), nullptr);
 }
 
+// A winner's targetability is taken on trust only until it has been seen to fail: one that
+// fails and recovers within an epoch wins again, and loses again when it fails again.
+TEST_F(NearestIndex, AWinnerThatRecoversWithinTheEpochWinsAgain) {
+    Combatant* a = Make(CharacterTeam::Enemy);
+    Combatant* b = Make(CharacterTeam::Enemy);
+    a->transform().SetPosition({1, 0, 0});
+    b->transform().SetPosition({2, 0, 0});
+    Join(a);
+    Join(b);
+    rt.Step();
+    const glm::vec3 q(0, 0, 0);
+    EXPECT_EQ(CombatQueries::GetClosestEntity(q, CharacterTeam::Enemy), a);
+    for (int i = 0; i < 3; ++i) {
+        a->IsCharacterAlive = false;
+        EXPECT_EQ(CombatQueries::GetClosestEntity(q, CharacterTeam::Enemy), b);
+        a->IsCharacterAlive = true;
+        EXPECT_EQ(CombatQueries::GetClosestEntity(q, CharacterTeam::Enemy), a);
+        a->gameObject().SetActive(false);
+        b->gameObject().SetActive(false);
+        EXPECT_EQ(CombatQueries::GetClosestEntity(q, CharacterTeam::Enemy), nullptr);
+        a->gameObject().SetActive(true);
+        b->gameObject().SetActive(true);
+        if (i == 1) rt.Step();  // and across a refresh
+    }
+}
+
 TEST_F(NearestIndex, ReportedChangesNeedNoRebuild) {
     for (int i = 0; i < 300; ++i)
         Join(Make(CharacterTeam::Player));
