@@ -62,6 +62,8 @@ DataDir::DataDir(const fs::path& root) {
     root_ = fs::weakly_canonical(absolute, ec);
     if (ec) root_ = absolute.lexically_normal();
     if (root_.has_relative_path() && root_.filename().empty()) root_ = root_.parent_path();
+    // Only a root that resolved, and is there, can have names joined to it as they stand.
+    lexical_ = !ec && fs::is_directory(fs::symlink_status(root_, ec));
 }
 
 DataResult<fs::path> DataDir::ResolvePath(std::string_view relative) const {
@@ -74,6 +76,21 @@ DataResult<fs::path> DataDir::ResolvePath(std::string_view relative) const {
     for (const auto& part : rel)
         if (part == "..")
             return Result::Fail(Problem(relative, "'..' is not allowed in data paths"));
+    // The root is canonical and ".." is refused, so the joined path is the canonical one unless
+    // a part of it is a symbolic link: one lstat per part shows that, where resolving costs a
+    // readlink and a stat per part.
+    fs::path joined = (root_ / rel).lexically_normal();
+    switch (LexicalFate(joined)) {
+        case Fate::Exists:
+            // As canonical() writes it: no trailing separator.
+            if (joined.has_relative_path() && joined.filename().empty())
+                joined = joined.parent_path();
+            return joined;
+        case Fate::Partly:
+            return joined;
+        case Fate::Resolve:
+            break;
+    }
     std::error_code ec;
     // Resolves every symlink along the existing part of the path.
     fs::path resolved = fs::weakly_canonical(root_ / rel, ec);
@@ -84,6 +101,31 @@ DataResult<fs::path> DataDir::ResolvePath(std::string_view relative) const {
     if (fs::is_symlink(fs::symlink_status(resolved, ec)))
         return Result::Fail(Problem(relative, "broken symbolic link"));
     return resolved;
+}
+
+DataDir::Fate DataDir::LexicalFate(const fs::path& joined) const {
+    // Walks the parts below the root. Once one is missing nothing further can exist, links
+    // included; a link, or a part that cannot be looked at, needs the full resolution.
+    if (!lexical_) return Fate::Resolve;
+    fs::path at = root_;
+    auto part = joined.begin();
+    for (auto r = root_.begin(); r != root_.end(); ++r, ++part)
+        if (part == joined.end() || *part != *r) return Fate::Resolve;
+    fs::file_type last = fs::file_type::directory;  // the root's
+    for (; part != joined.end(); ++part) {
+        if (part->empty()) {  // trailing separator: names a directory
+            return last == fs::file_type::directory ? Fate::Exists : Fate::Partly;
+        }
+        at /= *part;
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(at, ec);
+        if (st.type() == fs::file_type::not_found) return Fate::Partly;
+        if (ec || st.type() == fs::file_type::none || st.type() == fs::file_type::unknown ||
+            st.type() == fs::file_type::symlink)
+            return Fate::Resolve;
+        last = st.type();
+    }
+    return Fate::Exists;
 }
 
 std::string DataDir::JsonFileName(std::string_view relative) const {
