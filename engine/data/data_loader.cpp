@@ -67,7 +67,12 @@ DataDir::DataDir(const fs::path& root) {
 }
 
 DataResult<fs::path> DataDir::ResolvePath(std::string_view relative) const {
+    return Resolve(relative, nullptr);
+}
+
+DataResult<fs::path> DataDir::Resolve(std::string_view relative, fs::file_type* type) const {
     using Result = DataResult<fs::path>;
+    if (type) *type = fs::file_type::none;
     if (relative.find('\0') != std::string_view::npos)
         return Result::Fail(Problem(relative, "path contains a NUL byte"));
     fs::path rel{std::string(relative)};
@@ -80,13 +85,14 @@ DataResult<fs::path> DataDir::ResolvePath(std::string_view relative) const {
     // a part of it is a symbolic link: one lstat per part shows that, where resolving costs a
     // readlink and a stat per part.
     fs::path joined = (root_ / rel).lexically_normal();
-    switch (LexicalFate(joined)) {
+    switch (LexicalFate(joined, type)) {
         case Fate::Exists:
             // As canonical() writes it: no trailing separator.
             if (joined.has_relative_path() && joined.filename().empty())
                 joined = joined.parent_path();
             return joined;
         case Fate::Partly:
+            if (type) *type = fs::file_type::not_found;
             return joined;
         case Fate::Resolve:
             break;
@@ -103,7 +109,7 @@ DataResult<fs::path> DataDir::ResolvePath(std::string_view relative) const {
     return resolved;
 }
 
-DataDir::Fate DataDir::LexicalFate(const fs::path& joined) const {
+DataDir::Fate DataDir::LexicalFate(const fs::path& joined, fs::file_type* type) const {
     // Walks the parts below the root. Once one is missing nothing further can exist, links
     // included; a link, or a part that cannot be looked at, needs the full resolution.
     if (!lexical_) return Fate::Resolve;
@@ -114,7 +120,9 @@ DataDir::Fate DataDir::LexicalFate(const fs::path& joined) const {
     fs::file_type last = fs::file_type::directory;  // the root's
     for (; part != joined.end(); ++part) {
         if (part->empty()) {  // trailing separator: names a directory
-            return last == fs::file_type::directory ? Fate::Exists : Fate::Partly;
+            if (last != fs::file_type::directory) return Fate::Partly;
+            if (type) *type = last;
+            return Fate::Exists;
         }
         at /= *part;
         std::error_code ec;
@@ -125,38 +133,54 @@ DataDir::Fate DataDir::LexicalFate(const fs::path& joined) const {
             return Fate::Resolve;
         last = st.type();
     }
+    if (type) *type = last;
     return Fate::Exists;
+}
+
+// What the file at a resolved path is: known from the walk when every part was looked at,
+// else asked.
+fs::file_type DataDir::TypeAt(const fs::path& path, fs::file_type walked) {
+    if (walked != fs::file_type::none) return walked;
+    std::error_code ec;
+    return fs::status(path, ec).type();
 }
 
 std::string DataDir::JsonFileName(std::string_view relative) const {
     std::string name(relative);
     if (fs::path(name).has_extension()) return name;
-    auto exact = ResolvePath(name);
-    std::error_code ec;
-    if (!exact || fs::exists(*exact, ec)) return name;  // refusals report the path as given
+    fs::file_type type;
+    auto exact = Resolve(name, &type);
+    if (!exact || Exists(TypeAt(*exact, type))) return name;  // refusals report the path as given
     return name + ".json";
 }
 
+bool DataDir::Exists(fs::file_type type) {
+    return type != fs::file_type::none && type != fs::file_type::not_found;
+}
+
 bool DataDir::Exists(std::string_view relative) const {
-    auto path = ResolvePath(JsonFileName(relative));
-    std::error_code ec;
-    return path && fs::exists(*path, ec);
+    fs::file_type type;
+    auto path = Resolve(JsonFileName(relative), &type);
+    return path && Exists(TypeAt(*path, type));
 }
 
 DataResult<std::string> DataDir::ReadFile(std::string_view relative) const {
     using Result = DataResult<std::string>;
-    auto path = ResolvePath(relative);
+    fs::file_type walked;
+    auto path = Resolve(relative, &walked);
     if (!path) return Result::Fail(path.Error());
-    std::error_code ec;
-    if (!fs::exists(*path, ec)) return Result::Fail(Problem(relative, "file not found"));
-    if (!fs::is_regular_file(*path, ec)) return Result::Fail(Problem(relative, "not a file"));
-    auto size = fs::file_size(*path, ec);
-    if (ec) return Result::Fail(Problem(relative, "cannot read file: " + ec.message()));
-    if (size > kMaxDataFileBytes)
+    const fs::file_type type = TypeAt(*path, walked);
+    if (!Exists(type)) return Result::Fail(Problem(relative, "file not found"));
+    if (type != fs::file_type::regular) return Result::Fail(Problem(relative, "not a file"));
+    std::ifstream in(*path, std::ios::binary | std::ios::ate);
+    if (!in) return Result::Fail(Problem(relative, "cannot read file"));
+    const std::streamoff size = in.tellg();
+    if (size < 0) return Result::Fail(Problem(relative, "cannot read file"));
+    if (static_cast<std::uintmax_t>(size) > kMaxDataFileBytes)
         return Result::Fail(
             Problem(relative, "larger than " + std::to_string(kMaxDataFileBytes) + " bytes"));
     std::string text(static_cast<std::size_t>(size), '\0');
-    std::ifstream in(*path, std::ios::binary);
+    in.seekg(0);
     if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
         return Result::Fail(Problem(relative, "cannot read file"));
     return text;

@@ -53,7 +53,14 @@ class DataDir {
     // every part exists and none is a link, the parts that exist are no links, or a link (or
     // an unreadable part) is on the way and the path must be resolved.
     enum class Fate : uint8_t { Exists, Partly, Resolve };
-    Fate LexicalFate(const std::filesystem::path& joined) const;
+    // `type` gets the last part's type when every part was looked at (Exists).
+    Fate LexicalFate(const std::filesystem::path& joined, std::filesystem::file_type* type) const;
+    // ResolvePath, with the type of what the path names when the walk saw it (none otherwise).
+    DataResult<std::filesystem::path> Resolve(std::string_view relative,
+                                              std::filesystem::file_type* type) const;
+    static std::filesystem::file_type TypeAt(const std::filesystem::path& path,
+                                             std::filesystem::file_type walked);
+    static bool Exists(std::filesystem::file_type type);
     // The file LoadJson would read: the path itself, or with ".json" added.
     std::string JsonFileName(std::string_view relative) const;
 

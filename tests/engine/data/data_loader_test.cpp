@@ -139,6 +139,18 @@ TEST_F(DataDirTest, LoadsJsonWithOrWithoutExtension) {
     EXPECT_EQ(data.LoadJson("levels").Error(), "levels: not a file");
 }
 
+TEST_F(DataDirTest, AFileAboveTheLimitIsRefused) {
+    Write("levels/big.json", std::string(kMaxDataFileBytes + 1, ' '));
+    Write("levels/edge.json", std::string(kMaxDataFileBytes - 2, ' ') + "{}");
+    DataDir data(root_);
+    EXPECT_EQ(data.ReadFile("levels/big.json").Error(),
+              "levels/big.json: larger than " + std::to_string(kMaxDataFileBytes) + " bytes");
+    auto edge = data.ReadFile("levels/edge.json");
+    ASSERT_TRUE(edge) << edge.Error();
+    EXPECT_EQ(edge->size(), kMaxDataFileBytes);
+    EXPECT_EQ(edge->substr(edge->size() - 2), "{}");
+}
+
 TEST_F(DataDirTest, ParseErrorsNameFileAndLine) {
     DataDir data(root_);
     struct Case {
