@@ -112,7 +112,7 @@ Json PlayOne(const HeadlessOptions& o, int k) {
     c.level = o.level.value_or(0);
     c.guided = o.guided;
     c.seed = o.seed + static_cast<uint64_t>(k);
-    c.installSystems = InstallEngineSystems;
+    c.installSystems = InstallHeadlessEngineSystems;
     c.registerScenes = InstallScenes;
     c.gameVersion = FORTMERGE_VERSION;
     if (!o.record.empty())
@@ -253,7 +253,7 @@ int RunCampaignMode(const HeadlessOptions& o) {
     c.lastLevel = o.campaign;
     c.guided = o.guided;
     c.seed = o.seed;
-    c.installSystems = InstallEngineSystems;
+    c.installSystems = InstallHeadlessEngineSystems;
     c.registerScenes = InstallScenes;
     c.recordPath = o.record;
     c.gameVersion = FORTMERGE_VERSION;

@@ -37,7 +37,7 @@ int RunReplayCheck(const ReplayCheckOptions& o) {
     const auto start = std::chrono::steady_clock::now();
     game::runner::ReplayPlayerConfig config;
     config.dataDir = o.dataDir;
-    config.installSystems = InstallEngineSystems;
+    config.installSystems = InstallHeadlessEngineSystems;
     config.registerScenes = InstallScenes;
     std::unique_ptr<game::runner::ReplayPlayer> player =
         game::runner::ReplayPlayer::Start(*replay, config, error);

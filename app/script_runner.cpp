@@ -57,7 +57,7 @@ int RunScriptMode(const HeadlessOptions& o) {
     config.dataDir = DataDirOf(o);
     config.savePath = savePath;
     config.seed = o.seed;
-    config.installSystems = InstallEngineSystems;
+    config.installSystems = InstallHeadlessEngineSystems;
     config.registerScenes = InstallScenes;
     config.beforeBoot = SelectLevelOnFirstBoot(o.level);
     config.recordPath = o.record;

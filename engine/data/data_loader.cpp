@@ -62,10 +62,17 @@ DataDir::DataDir(const fs::path& root) {
     root_ = fs::weakly_canonical(absolute, ec);
     if (ec) root_ = absolute.lexically_normal();
     if (root_.has_relative_path() && root_.filename().empty()) root_ = root_.parent_path();
+    // Only a root that resolved, and is there, can have names joined to it as they stand.
+    lexical_ = !ec && fs::is_directory(fs::symlink_status(root_, ec));
 }
 
 DataResult<fs::path> DataDir::ResolvePath(std::string_view relative) const {
+    return Resolve(relative, nullptr);
+}
+
+DataResult<fs::path> DataDir::Resolve(std::string_view relative, fs::file_type* type) const {
     using Result = DataResult<fs::path>;
+    if (type) *type = fs::file_type::none;
     if (relative.find('\0') != std::string_view::npos)
         return Result::Fail(Problem(relative, "path contains a NUL byte"));
     fs::path rel{std::string(relative)};
@@ -74,6 +81,22 @@ DataResult<fs::path> DataDir::ResolvePath(std::string_view relative) const {
     for (const auto& part : rel)
         if (part == "..")
             return Result::Fail(Problem(relative, "'..' is not allowed in data paths"));
+    // The root is canonical and ".." is refused, so the joined path is the canonical one unless
+    // a part of it is a symbolic link: one lstat per part shows that, where resolving costs a
+    // readlink and a stat per part.
+    fs::path joined = (root_ / rel).lexically_normal();
+    switch (LexicalFate(joined, type)) {
+        case Fate::Exists:
+            // As canonical() writes it: no trailing separator.
+            if (joined.has_relative_path() && joined.filename().empty())
+                joined = joined.parent_path();
+            return joined;
+        case Fate::Partly:
+            if (type) *type = fs::file_type::not_found;
+            return joined;
+        case Fate::Resolve:
+            break;
+    }
     std::error_code ec;
     // Resolves every symlink along the existing part of the path.
     fs::path resolved = fs::weakly_canonical(root_ / rel, ec);
@@ -86,35 +109,78 @@ DataResult<fs::path> DataDir::ResolvePath(std::string_view relative) const {
     return resolved;
 }
 
+DataDir::Fate DataDir::LexicalFate(const fs::path& joined, fs::file_type* type) const {
+    // Walks the parts below the root. Once one is missing nothing further can exist, links
+    // included; a link, or a part that cannot be looked at, needs the full resolution.
+    if (!lexical_) return Fate::Resolve;
+    fs::path at = root_;
+    auto part = joined.begin();
+    for (auto r = root_.begin(); r != root_.end(); ++r, ++part)
+        if (part == joined.end() || *part != *r) return Fate::Resolve;
+    fs::file_type last = fs::file_type::directory;  // the root's
+    for (; part != joined.end(); ++part) {
+        if (part->empty()) {  // trailing separator: names a directory
+            if (last != fs::file_type::directory) return Fate::Partly;
+            if (type) *type = last;
+            return Fate::Exists;
+        }
+        at /= *part;
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(at, ec);
+        if (st.type() == fs::file_type::not_found) return Fate::Partly;
+        if (ec || st.type() == fs::file_type::none || st.type() == fs::file_type::unknown ||
+            st.type() == fs::file_type::symlink)
+            return Fate::Resolve;
+        last = st.type();
+    }
+    if (type) *type = last;
+    return Fate::Exists;
+}
+
+// What the file at a resolved path is: known from the walk when every part was looked at,
+// else asked.
+fs::file_type DataDir::TypeAt(const fs::path& path, fs::file_type walked) {
+    if (walked != fs::file_type::none) return walked;
+    std::error_code ec;
+    return fs::status(path, ec).type();
+}
+
 std::string DataDir::JsonFileName(std::string_view relative) const {
     std::string name(relative);
     if (fs::path(name).has_extension()) return name;
-    auto exact = ResolvePath(name);
-    std::error_code ec;
-    if (!exact || fs::exists(*exact, ec)) return name;  // refusals report the path as given
+    fs::file_type type;
+    auto exact = Resolve(name, &type);
+    if (!exact || Exists(TypeAt(*exact, type))) return name;  // refusals report the path as given
     return name + ".json";
 }
 
+bool DataDir::Exists(fs::file_type type) {
+    return type != fs::file_type::none && type != fs::file_type::not_found;
+}
+
 bool DataDir::Exists(std::string_view relative) const {
-    auto path = ResolvePath(JsonFileName(relative));
-    std::error_code ec;
-    return path && fs::exists(*path, ec);
+    fs::file_type type;
+    auto path = Resolve(JsonFileName(relative), &type);
+    return path && Exists(TypeAt(*path, type));
 }
 
 DataResult<std::string> DataDir::ReadFile(std::string_view relative) const {
     using Result = DataResult<std::string>;
-    auto path = ResolvePath(relative);
+    fs::file_type walked;
+    auto path = Resolve(relative, &walked);
     if (!path) return Result::Fail(path.Error());
-    std::error_code ec;
-    if (!fs::exists(*path, ec)) return Result::Fail(Problem(relative, "file not found"));
-    if (!fs::is_regular_file(*path, ec)) return Result::Fail(Problem(relative, "not a file"));
-    auto size = fs::file_size(*path, ec);
-    if (ec) return Result::Fail(Problem(relative, "cannot read file: " + ec.message()));
-    if (size > kMaxDataFileBytes)
+    const fs::file_type type = TypeAt(*path, walked);
+    if (!Exists(type)) return Result::Fail(Problem(relative, "file not found"));
+    if (type != fs::file_type::regular) return Result::Fail(Problem(relative, "not a file"));
+    std::ifstream in(*path, std::ios::binary | std::ios::ate);
+    if (!in) return Result::Fail(Problem(relative, "cannot read file"));
+    const std::streamoff size = in.tellg();
+    if (size < 0) return Result::Fail(Problem(relative, "cannot read file"));
+    if (static_cast<std::uintmax_t>(size) > kMaxDataFileBytes)
         return Result::Fail(
             Problem(relative, "larger than " + std::to_string(kMaxDataFileBytes) + " bytes"));
     std::string text(static_cast<std::size_t>(size), '\0');
-    std::ifstream in(*path, std::ios::binary);
+    in.seekg(0);
     if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
         return Result::Fail(Problem(relative, "cannot read file"));
     return text;

@@ -49,10 +49,23 @@ class DataDir {
         -> DataResult<std::invoke_result_t<Parse, const JsonReader&>>;
 
   private:
+    // How far the plain join of the root and a relative path can stand for its resolution:
+    // every part exists and none is a link, the parts that exist are no links, or a link (or
+    // an unreadable part) is on the way and the path must be resolved.
+    enum class Fate : uint8_t { Exists, Partly, Resolve };
+    // `type` gets the last part's type when every part was looked at (Exists).
+    Fate LexicalFate(const std::filesystem::path& joined, std::filesystem::file_type* type) const;
+    // ResolvePath, with the type of what the path names when the walk saw it (none otherwise).
+    DataResult<std::filesystem::path> Resolve(std::string_view relative,
+                                              std::filesystem::file_type* type) const;
+    static std::filesystem::file_type TypeAt(const std::filesystem::path& path,
+                                             std::filesystem::file_type walked);
+    static bool Exists(std::filesystem::file_type type);
     // The file LoadJson would read: the path itself, or with ".json" added.
     std::string JsonFileName(std::string_view relative) const;
 
     std::filesystem::path root_;
+    bool lexical_ = false;
 };
 
 template <class Parse>

@@ -15,11 +15,21 @@ RenderWorld& RenderWorld::Get() {
     return world;
 }
 
+namespace {
+bool Advances(const Renderer* r) {
+    return r->kind() == RendererKind::Trail || r->kind() == RendererKind::Particles;
+}
+}  // namespace
+
 void RenderWorld::Register(Renderer* r) {
     if (r->registryIndex_ >= 0) return;
     r->registryIndex_ = static_cast<int>(renderers_.size());
     r->sequence_ = nextSequence_++;
     renderers_.push_back(r);
+    if (Advances(r)) {
+        r->advanceIndex_ = static_cast<int>(advancing_.size());
+        advancing_.push_back(r);
+    }
 }
 
 void RenderWorld::Unregister(Renderer* r) {
@@ -29,6 +39,13 @@ void RenderWorld::Unregister(Renderer* r) {
     renderers_[size_t(i)]->registryIndex_ = i;
     renderers_.pop_back();
     r->registryIndex_ = -1;
+    if (const int a = r->advanceIndex_;
+        a >= 0 && a < static_cast<int>(advancing_.size()) && advancing_[size_t(a)] == r) {
+        advancing_[size_t(a)] = advancing_.back();
+        advancing_[size_t(a)]->advanceIndex_ = a;
+        advancing_.pop_back();
+    }
+    r->advanceIndex_ = -1;
 }
 
 namespace {
@@ -92,8 +109,9 @@ void RenderWorld::SetDebugCounter(std::string_view name, int value) {
 }
 
 void RenderWorld::Advance(float dt, float unscaledDt, double gameTime) {
+    // Only trails and particles advance; each works on its own state, so their order is free.
     // Simulation may enable or disable renderers (a child effect): iterate over a copy.
-    scratch_.assign(renderers_.begin(), renderers_.end());
+    scratch_.assign(advancing_.begin(), advancing_.end());
     for (Renderer* r : scratch_) {
         if (r->registryIndex_ < 0) continue;
         if (r->kind() == RendererKind::Trail) {

@@ -55,6 +55,7 @@ class RenderWorld {
 
   private:
     std::vector<Renderer*> renderers_;
+    std::vector<Renderer*> advancing_;  // the registered trails and particle systems
     std::vector<Renderer*> scratch_;
     std::vector<std::pair<std::string, int>> counters_;
     uint64_t nextSequence_ = 1;

@@ -75,6 +75,7 @@ class Renderer : public Component {
     RendererKind kind_;
     uint64_t sequence_ = 0;
     int registryIndex_ = -1;
+    int advanceIndex_ = -1;  // in RenderWorld's list of what advances each step
     Ref<Canvas> canvas_;
 };
 

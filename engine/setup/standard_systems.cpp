@@ -14,7 +14,9 @@
 
 namespace engine {
 
-void InstallStandardSystems(Runtime& rt) {
+namespace {
+
+void Install(Runtime& rt, bool drawn) {
     // Input first: the event system replays this step's pointer events.
     if (!rt.GetSystem<InputSystem>()) rt.AddSystem(std::make_unique<InputSystem>());
     EventSystem* events = rt.GetSystem<EventSystem>();
@@ -22,7 +24,7 @@ void InstallStandardSystems(Runtime& rt) {
     PhysicsSystem::Install(rt);
     NavSystem::Install(rt);
     if (!rt.GetSystem<TweenSystem>()) rt.AddSystem(std::make_unique<TweenSystem>());
-    if (!rt.GetSystem<RenderSystem>()) rt.AddSystem(std::make_unique<RenderSystem>());
+    if (drawn && !rt.GetSystem<RenderSystem>()) rt.AddSystem(std::make_unique<RenderSystem>());
     events->worldPicker = [](glm::vec2 screen) -> GameObject* {
         Camera* cam = Camera::main();
         if (!cam) return nullptr;
@@ -31,6 +33,16 @@ void InstallStandardSystems(Runtime& rt) {
                                                          LayerMask::kDefaultRaycastLayers);
         return hit.collider ? &hit.collider->gameObject() : nullptr;
     };
+}
+
+}  // namespace
+
+void InstallStandardSystems(Runtime& rt) {
+    Install(rt, true);
+}
+
+void InstallHeadlessSystems(Runtime& rt) {
+    Install(rt, false);
 }
 
 }  // namespace engine

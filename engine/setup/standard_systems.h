@@ -7,5 +7,9 @@
 namespace engine {
 
 void InstallStandardSystems(Runtime& rt);
+// The same without the RenderSystem, for runs that never draw a frame (bots, headless scripts
+// and replays): trails and particles, which only show, are left as they are. Nothing the game
+// decides or a snapshot reads depends on them.
+void InstallHeadlessSystems(Runtime& rt);
 
 }  // namespace engine

@@ -16,6 +16,8 @@ std::vector<Canvas*>& Canvases() {
     return list;
 }
 thread_local uint64_t gCanvasSequence = 0;
+// Bumped whenever a canvas is enabled or disabled.
+thread_local uint64_t gCanvasVersion = 1;
 
 float LetterboxScale(glm::vec2 ref) {
     const float w = static_cast<float>(Screen::width());
@@ -54,54 +56,141 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     sequence_ = ++gCanvasSequence;
+    ++gCanvasVersion;
     Canvases().push_back(this);
     // Children read world positions under it from now on.
     SyncRoot();
 }
 
-void Canvas::SyncAll() {
-    const std::vector<Canvas*>& all = Canvases();
-    for (size_t i = 0; i < all.size(); ++i) {
-        Canvas* c = all[i];
-        if (!c->isRootCanvas()) continue;
-        c->SyncRoot();
-        Transform& t = c->transform();
-        if (const RectTransform* rt = RectTransformOf(t.gameObject())) {
-            const Rect r = rt->rect();
-            SyncTree(t, &r);
-        } else {
-            SyncTree(t, nullptr);
-        }
+// The trees SyncAll walks, flattened depth first: what it would find by climbing down from
+// each root canvas (children, their RectTransforms, the canvases on objects without a rect
+// parent). It stands until the hierarchy, the set of RectTransforms or the set of enabled
+// canvases changes, which in a match is a few steps in a hundred; what it cannot keep (activity,
+// rect fields, positions) is read on every pass.
+namespace {
+
+struct LayoutNode {
+    GameObject* object;
+    const RectTransform* rect;  // null: a plain object, its children have no parent rect
+    const Canvas* canvas;       // the object's first Canvas (sizes a rect with no parent rect)
+    int32_t parent;             // index of the parent node; -1 for a root's child
+    uint32_t end;               // one past the last node of its subtree
+};
+
+struct LayoutRoot {
+    Canvas* canvas;
+    const RectTransform* rect;  // null when the root object has none
+    const Canvas* ownCanvas;    // the root object's first Canvas
+    bool rectParent;            // its rect has a parent rect (sized through rect())
+    uint32_t begin, end;        // its nodes
+};
+
+struct LayoutPlan {
+    uint64_t hierarchyEpoch = 0, rectEpoch = 0, canvasVersion = 0;
+    bool built = false;
+    std::vector<LayoutRoot> roots;
+    std::vector<LayoutNode> nodes;
+    std::vector<Rect> rects;  // per node, this pass (rect nodes only)
+};
+
+LayoutPlan& Plan() {
+    thread_local LayoutPlan plan;
+    return plan;
+}
+
+const Canvas* FirstCanvas(const GameObject& go) {
+    return go.GetComponent<Canvas>();
+}
+
+void AddSubtree(LayoutPlan& plan, const Transform& t, int32_t parent) {
+    const std::vector<Transform*>& children = t.children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject& go = children[i]->gameObject();
+        const RectTransform* rt = RectTransformOf(go);
+        const auto index = static_cast<int32_t>(plan.nodes.size());
+        plan.nodes.push_back({&go, rt, rt ? FirstCanvas(go) : nullptr, parent, 0});
+        AddSubtree(plan, *children[i], index);
+        plan.nodes[static_cast<size_t>(index)].end = static_cast<uint32_t>(plan.nodes.size());
     }
 }
 
-// Top-down, each rect placed against its parent's rect worked out one level up, so a pass
-// costs one visit per node whatever the depth.
-void Canvas::SyncTree(Transform& t, const Rect* parentRect) {
-    const std::vector<Transform*>& children = t.children();
-    for (size_t i = 0; i < children.size(); ++i) {
-        Transform* child = children[i];
-        GameObject& go = child->gameObject();
-        if (!go.activeInHierarchy()) continue;
-        if (const RectTransform* rt = RectTransformOf(go)) {
+void Rebuild(LayoutPlan& plan, const std::vector<Canvas*>& all) {
+    plan.roots.clear();
+    plan.nodes.clear();
+    for (Canvas* c : all) {
+        if (!c->isRootCanvas()) continue;
+        const Transform& t = c->transform();
+        LayoutRoot root{c, RectTransformOf(t.gameObject()), FirstCanvas(t.gameObject()), false, 0,
+                        0};
+        if (root.rect) root.rectParent = root.rect->parentRect() != nullptr;
+        root.begin = static_cast<uint32_t>(plan.nodes.size());
+        AddSubtree(plan, t, -1);
+        root.end = static_cast<uint32_t>(plan.nodes.size());
+        plan.roots.push_back(root);
+    }
+    plan.rects.resize(plan.nodes.size());
+}
+
+}  // namespace
+
+void Canvas::SyncAll() {
+    const std::vector<Canvas*>& all = Canvases();
+    LayoutPlan& plan = Plan();
+    const uint64_t hierarchy = HierarchyEpoch(), rects = RectTransformEpoch();
+    if (!plan.built || plan.hierarchyEpoch != hierarchy || plan.rectEpoch != rects ||
+        plan.canvasVersion != gCanvasVersion) {
+        Rebuild(plan, all);
+        plan.built = true;
+        plan.hierarchyEpoch = hierarchy;
+        plan.rectEpoch = rects;
+        plan.canvasVersion = gCanvasVersion;
+    }
+    for (const LayoutRoot& root : plan.roots) {
+        root.canvas->SyncRoot();
+        if (!root.rect) {
+            SyncNodes(root.begin, root.end, nullptr);
+            continue;
+        }
+        const Rect r =
+            root.rectParent ? root.rect->rect() : root.rect->RectIn(nullptr, root.ownCanvas);
+        SyncNodes(root.begin, root.end, &r);
+    }
+}
+
+// Top-down, each rect placed against its parent's rect worked out just before, so a pass costs
+// one visit per node whatever the depth.
+void Canvas::SyncNodes(uint32_t begin, uint32_t end, const Rect* rootRect) {
+    LayoutPlan& plan = Plan();
+    const LayoutNode* nodes = plan.nodes.data();
+    Rect* rects = plan.rects.data();
+    for (uint32_t i = begin; i < end;) {
+        const LayoutNode& n = nodes[i];
+        if (!n.object->activeInHierarchy()) {
+            i = n.end;
+            continue;
+        }
+        if (const RectTransform* rt = n.rect) {
+            const Rect* parentRect = nullptr;
+            if (n.parent < 0)
+                parentRect = rootRect;
+            else if (nodes[n.parent].rect)
+                parentRect = &rects[n.parent];
             if (parentRect) {
                 const glm::vec2 parentSize = parentRect->size();
-                const Rect r = rt->RectIn(&parentSize);
+                rects[i] = rt->RectIn(&parentSize, nullptr);
                 rt->SyncTo(rt->AnchorReference(*parentRect));
-                SyncTree(*child, &r);
             } else {
-                const Rect r = rt->RectIn(nullptr);
+                rects[i] = rt->RectIn(nullptr, n.canvas);
                 rt->SyncTo(glm::vec2(0.0f));
-                SyncTree(*child, &r);
             }
-        } else {
-            SyncTree(*child, nullptr);
         }
+        ++i;
     }
 }
 
 void Canvas::OnDisable() {
     std::erase(Canvases(), this);
+    ++gCanvasVersion;
 }
 
 const std::vector<Canvas*>& Canvas::AllCanvases() {

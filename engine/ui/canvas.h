@@ -94,7 +94,8 @@ class Canvas final : public Component {
 
   private:
     friend class UiWalker;
-    static void SyncTree(Transform& t, const Rect* parentRect);
+    // Lays out nodes [begin, end) of the current layout plan (see canvas.cpp).
+    static void SyncNodes(uint32_t begin, uint32_t end, const Rect* rootRect);
     // Placement the object had before SyncRoot pinned it (restored on leaving ScreenSpace).
     mutable bool pinned_ = false;
     mutable glm::vec3 savedPosition_{0.0f};

@@ -144,14 +144,14 @@ void EventSystem::RaycastUIAll(glm::vec2 screen, std::vector<RaycastResult>& out
     thread_local std::vector<RaycastResult> hits;
     // Screen-space canvases lie over the world; each pass lists the topmost canvas first.
     for (CanvasRenderMode mode : {CanvasRenderMode::ScreenSpace, CanvasRenderMode::WorldSpace}) {
-        UiWalker::CollectRoots(roots, mode);
+        // Display-only canvases (most world-space ones) are not even put in order.
+        UiWalker::CollectRoots(roots, mode, true);
         for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
             Canvas* canvas = *it;
-            if (!canvas->rootCanvas()->raycasterEnabled) continue;
             const Camera* cam = canvas->eventCamera();
             hits.clear();
             walker.Walk(*canvas, [&](Component& c, const UiContext& ctx) {
-                auto* g = dynamic_cast<Graphic*>(&c);
+                auto* g = GameObject::As<Graphic>(&c);
                 if (!g || !g->raycastTarget || !ctx.blocksRaycasts || !ctx.ClipContains(screen))
                     return;
                 const RectTransform* rt = g->rectTransform();
@@ -238,11 +238,15 @@ void EventSystem::HandleMove(PointerState& p, glm::vec2 pos) {
     d.delta = pos - d.position;
     d.position = pos;
     if (!p.pressed) return;
+    // What lies under the pointer is news only to the drag's handlers: without a drag nothing
+    // reads it before the release (or a cancel) looks again.
+    GameObject* drag = p.drag.Get();
+    if (!drag) return;
     const RaycastResult hit = Pick(pos);
     d.pointerCurrentRaycast = hit;
     p.enter = hit.gameObject;
     Refresh(p);
-    GameObject* drag = p.drag.Get();
+    drag = p.drag.Get();
     if (!drag) return;
     if (!d.dragging &&
         (!d.useDragThreshold || glm::distance(d.pressPosition, pos) >= pixelDragThreshold)) {

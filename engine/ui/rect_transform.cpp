@@ -15,6 +15,11 @@ namespace {
 thread_local uint64_t gRectEpoch = 1;
 }  // namespace
 
+// What Canvas::SyncAll keeps its plan of the UI trees against.
+uint64_t RectTransformEpoch() {
+    return gRectEpoch;
+}
+
 RectTransform::RectTransform() {
     ++gRectEpoch;
 }
@@ -75,12 +80,15 @@ Rect RectTransform::rect() const {
 }
 
 Rect RectTransform::RectIn(const glm::vec2* parentSize) const {
+    return RectIn(parentSize, parentSize ? nullptr : gameObject().GetComponent<Canvas>());
+}
+
+Rect RectTransform::RectIn(const glm::vec2* parentSize, const Canvas* ownCanvas) const {
     glm::vec2 size = sizeDelta;
     if (parentSize) {
         size = *parentSize * (anchorMax - anchorMin) + sizeDelta;
-    } else if (auto* c = gameObject().GetComponent<Canvas>();
-               c && c->renderMode == CanvasRenderMode::ScreenSpace) {
-        size = c->canvasSize();
+    } else if (ownCanvas && ownCanvas->renderMode == CanvasRenderMode::ScreenSpace) {
+        size = ownCanvas->canvasSize();
     }
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }

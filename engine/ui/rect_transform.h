@@ -100,6 +100,8 @@ class RectTransform final : public Component {
     friend RectTransform* RectTransformOf(const GameObject& go);
     // The rect of a RectTransform under a parent of `parentSize` (no parent: null).
     Rect RectIn(const glm::vec2* parentSize) const;
+    // The same with the object's first Canvas already known (only read without a parent).
+    Rect RectIn(const glm::vec2* parentSize, const Canvas* ownCanvas) const;
     // Sync against a known anchor reference point.
     void SyncTo(glm::vec2 ref) const;
     glm::vec2 AnchorReference(const Rect& parent) const;
@@ -120,6 +122,9 @@ class RectTransform final : public Component {
 // The RectTransform of an object, as GetComponent<RectTransform>() finds it, without the
 // dynamic_cast over every component.
 RectTransform* RectTransformOf(const GameObject& go);
+// Moves whenever a RectTransform is made, ended or destroyed: answers kept about which objects
+// have one are stale.
+uint64_t RectTransformEpoch();
 
 // Creates an object with a RectTransform under `parent` (or at the scene root).
 GameObject* CreateUiObject(std::string name, Transform* parent = nullptr);

@@ -31,12 +31,15 @@ struct UiContext {
 class UiWalker {
   public:
     // Canvases that start a walk (roots and overriding nested ones) of one mode, in draw order
-    // (bottom first).
-    static void CollectRoots(std::vector<Canvas*>& out, CanvasRenderMode mode) {
+    // (bottom first); only those whose root takes pointer events with `raycastersOnly`.
+    static void CollectRoots(std::vector<Canvas*>& out, CanvasRenderMode mode,
+                             bool raycastersOnly = false) {
         out.clear();
         for (Canvas* c : Canvas::AllCanvases()) {
             if (!c->isRootCanvas() && !c->overrideSorting) continue;
-            if (c->rootCanvas()->renderMode != mode) continue;
+            const Canvas* root = c->rootCanvas();
+            if (root->renderMode != mode) continue;
+            if (raycastersOnly && !root->raycasterEnabled) continue;
             out.push_back(c);
         }
         const bool world = mode == CanvasRenderMode::WorldSpace;
@@ -80,12 +83,13 @@ class UiWalker {
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
             if (!c->isActiveAndEnabled()) continue;
-            if (auto* cv = dynamic_cast<Canvas*>(c)) {
+            // Type ids, not dynamic_cast: the walk asks about every component it passes.
+            if (auto* cv = GameObject::As<Canvas>(c)) {
                 if (cv != root && cv->overrideSorting) {
                     filters_.resize(filterMark);
                     return;  // drawn as a root of its own
                 }
-            } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+            } else if (auto* g = GameObject::As<CanvasGroup>(c)) {
                 if (g->ignoreParentGroups) {
                     ctx.alpha = g->alpha;
                     ctx.blocksRaycasts = g->blocksRaycasts;
@@ -93,7 +97,7 @@ class UiWalker {
                     ctx.alpha *= g->alpha;
                     ctx.blocksRaycasts = ctx.blocksRaycasts && g->blocksRaycasts;
                 }
-            } else if (dynamic_cast<RectMask2D*>(c)) {
+            } else if (GameObject::As<RectMask2D>(c)) {
                 if (auto* rt = go.GetComponent<RectTransform>()) {
                     Rect r = RectTransformUtility::ScreenRect(*rt);
                     glm::vec4 m{r.x, r.y, r.width, r.height};
@@ -107,12 +111,12 @@ class UiWalker {
                     ctx.clip = m;
                 }
             }
-            if (auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c)) filters_.push_back(f);
+            if (auto* f = GameObject::As<ICanvasRaycastFilter>(c)) filters_.push_back(f);
         }
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
             if (!c->isActiveAndEnabled()) continue;
-            if (dynamic_cast<Graphic*>(c) || dynamic_cast<ParticleSystem*>(c)) visit(*c, ctx);
+            if (GameObject::As<Graphic>(c) || GameObject::As<ParticleSystem>(c)) visit(*c, ctx);
         }
         const auto& children = go.transform().children();
         for (size_t i = 0; i < children.size(); ++i)

@@ -90,7 +90,7 @@ bool ReplayPlayer::Boot(std::string& error) {
     if (config_.installSystems)
         config_.installSystems(*runtime_);
     else
-        engine::InstallStandardSystems(*runtime_);
+        engine::InstallHeadlessSystems(*runtime_);
     if (auto* in = runtime_->GetSystem<engine::InputSystem>())
         in->SetScreenSize(replay_.input.screenWidth, replay_.input.screenHeight);
     buildingToken_ =

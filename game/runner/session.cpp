@@ -50,7 +50,7 @@ std::string NumberedPath(const std::string& path, int n) {
 }
 
 Session::Session(SessionConfig config) : config_(std::move(config)) {
-    if (!config_.installSystems) config_.installSystems = engine::InstallStandardSystems;
+    if (!config_.installSystems) config_.installSystems = engine::InstallHeadlessSystems;
     if (!config_.registerScenes)
         config_.registerScenes = [](engine::Runtime& rt, const LaunchContext& ctx) {
             return game::RegisterScenes(rt, ctx);

@@ -39,7 +39,8 @@ struct SessionConfig {
     // then starts from an empty store that the save commands before it do not reach.
     std::string savePath;
     uint64_t seed = 1;
-    // Adds the runtime's systems; the engine's standard set (as the window has) when unset.
+    // Adds the runtime's systems; the engine's headless set (the window's, less the advance of
+    // trails and particles that only show) when unset.
     std::function<void(engine::Runtime&)> installSystems;
     // Registers the scenes at boot, false when it cannot (with an error logged); the game's
     // own entry (game::RegisterScenes) when unset.

@@ -19,10 +19,17 @@ std::string DataVersion(const engine::DataDir& dir) {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
     std::error_code ec;
+    // The walk starts at the root and follows no directory link, so each path is the root's
+    // own followed by the relative one.
+    const size_t rootLength = dir.Root().native().size();
     for (fs::recursive_directory_iterator it(dir.Root(), ec), end; !ec && it != end;
-         it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == ".json")
-            files.push_back(fs::relative(it->path(), dir.Root(), ec).generic_string());
+         it.increment(ec)) {
+        std::error_code typeEc;  // a broken link is no file, and the walk goes on
+        if (it->path().extension() != ".json" || !it->is_regular_file(typeEc)) continue;
+        const std::string& full = it->path().native();
+        if (full.size() <= rootLength + 1) continue;
+        files.push_back(fs::path(full.substr(rootLength + 1)).generic_string());
+    }
     std::sort(files.begin(), files.end());
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](std::string_view bytes) {
@@ -115,6 +122,8 @@ std::shared_ptr<const GameContent> LoadGameContent(const engine::DataDir& dir,
                                                    engine::DataReport& report) {
     auto content = std::make_shared<GameContent>();
     auto stop = [&] { return report.Stopped(); };
+    // Every loader checks its sprite ids against the same folder: list it once.
+    const engine::SpriteIds::Scope spriteList(dir);
 
     if (!LoadInto(dir, kBootConfigPath, &BootConfig::Parse, content->boot, report)) return nullptr;
     const size_t before = report.Lines().size();

@@ -85,6 +85,46 @@ TEST_F(DataDirTest, PathsInsideTheRootResolve) {
     EXPECT_EQ((*data.LoadJson("inside_link.json"))["price"], 1);
 }
 
+TEST_F(DataDirTest, PlainAndLinkedPathsResolveAsTheFilesystemWould) {
+    // A link to a folder inside the root, a link in the middle of a path, and names that stop
+    // existing part way: the result is what resolving every link would give.
+    fs::create_directory_symlink(root_ / "levels" / "sub", root_ / "sub_link");
+    DataDir data(root_);
+    const fs::path canonical = fs::canonical(root_);
+    const char* cases[] = {"",
+                           ".",
+                           "./",
+                           "levels",
+                           "levels/",
+                           "levels/.",
+                           "levels/a.json",
+                           "levels/a.json/",
+                           "levels/a.json/x",
+                           "levels/sub/c.json",
+                           "sub_link/c.json",
+                           "sub_link/",
+                           "sub_link/none/deeper.json",
+                           "inside_link.json",
+                           "new/dir/",
+                           "new//file.json"};
+    for (const char* c : cases) {
+        std::error_code ec;
+        const fs::path expected = fs::weakly_canonical(canonical / c, ec);
+        ASSERT_FALSE(ec) << c;
+        auto resolved = data.ResolvePath(c);
+        ASSERT_TRUE(resolved) << c << ": " << resolved.Error();
+        EXPECT_EQ(*resolved, expected) << c;
+    }
+    EXPECT_EQ((*data.LoadJson("sub_link/c")).size(), 0u);
+}
+
+TEST_F(DataDirTest, ARootThatIsNotThereStillRefusesEscapes) {
+    DataDir data(base_ / "missing");
+    EXPECT_EQ(*data.ResolvePath("a/b.json"), fs::canonical(base_) / "missing" / "a" / "b.json");
+    EXPECT_FALSE(data.ResolvePath("../root/levels/a.json"));
+    EXPECT_EQ(data.LoadJson("a/b.json").Error(), "a/b.json: file not found");
+}
+
 TEST_F(DataDirTest, LoadsJsonWithOrWithoutExtension) {
     DataDir data(root_);
     auto map = data.LoadJson("LevelData/Map");
@@ -97,6 +137,18 @@ TEST_F(DataDirTest, LoadsJsonWithOrWithoutExtension) {
     EXPECT_EQ(data.LoadJson("LevelData/MapArrays/Level_001_MapArray").Error(),
               "LevelData/MapArrays/Level_001_MapArray.json: file not found");
     EXPECT_EQ(data.LoadJson("levels").Error(), "levels: not a file");
+}
+
+TEST_F(DataDirTest, AFileAboveTheLimitIsRefused) {
+    Write("levels/big.json", std::string(kMaxDataFileBytes + 1, ' '));
+    Write("levels/edge.json", std::string(kMaxDataFileBytes - 2, ' ') + "{}");
+    DataDir data(root_);
+    EXPECT_EQ(data.ReadFile("levels/big.json").Error(),
+              "levels/big.json: larger than " + std::to_string(kMaxDataFileBytes) + " bytes");
+    auto edge = data.ReadFile("levels/edge.json");
+    ASSERT_TRUE(edge) << edge.Error();
+    EXPECT_EQ(edge->size(), kMaxDataFileBytes);
+    EXPECT_EQ(edge->substr(edge->size() - 2), "{}");
 }
 
 TEST_F(DataDirTest, ParseErrorsNameFileAndLine) {
@@ -305,6 +357,30 @@ TEST_F(DataDirTest, ASpriteLinkedOutOfTheRootIsNoSprite) {
                      "t.json: icon: sprite refused: sprites/far.svg: path leads outside the data "
                      "directory");
     }
+}
+
+TEST_F(DataDirTest, SpriteIdsAreListedOnceWithinAScope) {
+    Write("sprites/a.svg", "<svg/>");
+    Write("sprites/notes.txt", "x");
+    fs::create_directories(root_ / "sprites" / "folder.svg");
+    fs::create_symlink(root_ / "sprites" / "a.svg", root_ / "sprites" / "same.svg");
+    fs::create_symlink(base_ / "outside" / "missing.svg", root_ / "sprites" / "dangling.svg");
+    DataDir data(root_);
+    {
+        const SpriteIds::Scope scope(data);
+        const SpriteIds first = SpriteIds::Of(data);
+        EXPECT_TRUE(first.Has("a"));
+        EXPECT_TRUE(first.Has("same"));  // a link that stays inside is a sprite
+        EXPECT_FALSE(first.Has("notes"));
+        EXPECT_FALSE(first.Has("folder"));
+        EXPECT_FALSE(first.Has("dangling"));
+        EXPECT_TRUE(first.Problems().empty());
+        Write("sprites/b.svg", "<svg/>");
+        EXPECT_FALSE(SpriteIds::Of(data).Has("b"));           // the list made first
+        EXPECT_TRUE(SpriteIds::Of(DataDir(root_)).Has("b"));  // another directory object
+    }
+    EXPECT_TRUE(SpriteIds::Of(data).Has("b"));
+    EXPECT_FALSE(SpriteIds::Of(DataDir(base_ / "outside")).Listed());
 }
 
 TEST_F(DataDirTest, LoadReportsOneLineAtItsBoundary) {

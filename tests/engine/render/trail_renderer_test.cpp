@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_world.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace engine {
 namespace {
@@ -41,6 +44,37 @@ TEST_F(TrailTest, SmallMovesSlideTheHeadInsteadOfAddingPoints) {
     MoveFrames(5, {0.01f, 0.0f, 0.0f});
     EXPECT_LE(trail->positionCount(), 3);
     EXPECT_EQ(trail->points().back().position, trail->transform().position());
+}
+
+// The step advances the trails and particle systems it keeps apart from the other renderers;
+// the list follows them as they come and go between sprites coming and going too.
+TEST_F(TrailTest, EveryEnabledTrailAndEmitterAdvancesAmongManySprites) {
+    std::vector<TrailRenderer*> trails{trail};
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 4; ++i) {
+        trails.push_back(CreateObject("Trail")->AddComponent<TrailRenderer>());
+        sprites.push_back(CreateObject("Sprite")->AddComponent<SpriteRenderer>());
+    }
+    auto* fx = CreateObject("Sparks")->AddComponent<ParticleSystem>();
+    fx->rateOverTime = 60.0f;
+    fx->loop = true;
+    sprites[1]->SetEnabled(false);
+    trails[1]->SetEnabled(false);  // from the middle of the list
+    sprites[3]->gameObject().SetActive(false);
+    trails[4]->gameObject().SetActive(false);
+    trails[4]->gameObject().SetActive(true);
+    rt.Step();
+    for (size_t i = 0; i < trails.size(); ++i)
+        EXPECT_EQ(trails[i]->positionCount(), i == 1 ? 0 : 1) << i;
+    EXPECT_GT(fx->particleCount(), 0);
+    trails[1]->SetEnabled(true);
+    fx->SetEnabled(false);
+    rt.Step();
+    for (TrailRenderer* t : trails)
+        EXPECT_EQ(t->positionCount(), 1);
+    EXPECT_EQ(fx->particleCount(), 0);
+    EXPECT_EQ(RenderWorld::Get().stats().trails, 5);
+    EXPECT_EQ(RenderWorld::Get().stats().sprites, 2);
 }
 
 TEST_F(TrailTest, ClearAndReuseStartFresh) {

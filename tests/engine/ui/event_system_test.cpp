@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/click_through_rect.h"
 #include "engine/ui/rect_mask.h"
@@ -136,6 +138,29 @@ TEST_F(EventSystemTest, DragSequenceOnOneHandler) {
     log.clear();
     Drag(Px({540, 960}), Px({545, 960}), 1);
     EXPECT_EQ(log, (std::vector<std::string>{"Card down", "Card up", "Card click"}));
+}
+
+// What lies under a moving pointer is looked up for a drag's handlers only: a press that no
+// drag handler took costs a pick at the press and one at the release, however long it moves.
+TEST_F(EventSystemTest, MovesPickOnlyForADrag) {
+    GameObject* ground = CreateObject("Ground");
+    ground->AddComponent<PointerLog>(&log);
+    GameObject* decor = CreateObject("Decor");  // takes no drag
+    int picks = 0;
+    GameObject* under = decor;
+    events->worldPicker = [&](glm::vec2) -> GameObject* {
+        ++picks;
+        return under;
+    };
+    Drag(Px({100, 100}), Px({400, 100}), 5);
+    EXPECT_EQ(picks, 2);
+    EXPECT_TRUE(log.empty());
+
+    picks = 0;
+    under = ground;
+    Drag(Px({100, 100}), Px({400, 100}), 5);
+    EXPECT_EQ(picks, 7);  // the press, every move, the release
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Ground drag"), 5);
 }
 
 TEST_F(EventSystemTest, DraggingAParentTakesThePressAwayFromAChildButton) {

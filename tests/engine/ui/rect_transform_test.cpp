@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/present_hooks.h"
+#include "engine/core/random.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "ui_fixture.h"
@@ -249,6 +251,101 @@ TEST_F(RectTransformTest, RectsChangedAfterAStepAreLaidOutWhenPresentedOrAtTheNe
         else
             ExpectNear(glm::vec2(p), glm::vec2(corner));
     }
+}
+
+// The layout keeps a plan of the trees between passes. After any pass every active rect must
+// already stand where its own Sync puts it (what laying out every tree from scratch gives),
+// whatever changed since: activity, rect fields and positions (which move no epoch), parents,
+// new and destroyed rects, canvases enabled and disabled.
+TEST_F(RectTransformTest, EveryPassLaysOutWhatAFullLayoutWould) {
+    Canvas* screen = MakeCanvas("Screen");
+    GameObject* unit = CreateObject("Unit");  // a world canvas on a plain object, as health bars
+    auto* world =
+        CreateObject("Bar", &unit->transform())->AddComponent<Canvas>(CanvasRenderMode::WorldSpace);
+    RectTransformOf(world->gameObject())->sizeDelta = {4, 1};
+    std::vector<Ref<GameObject>> objects{&screen->gameObject(), &world->gameObject()};
+    std::vector<Ref<Canvas>> canvases{screen, world};
+    Rng rng(7);
+    auto pick = [&] { return objects[size_t(rng.Range(0, int(objects.size())))].Get(); };
+    auto add = [&](Transform* parent) {
+        if (rng.Value() < 0.15f) {
+            objects.emplace_back(CreateObject("Plain", parent));
+            return;
+        }
+        RectTransform* r = Rect("Rect", parent, {rng.Value(), rng.Value()}, {1, 1}, {0.5f, 0.5f},
+                                {rng.Range(-50.0f, 50.0f), 0}, {rng.Range(0.0f, 90.0f), 30});
+        objects.emplace_back(&r->gameObject());
+    };
+    for (int i = 0; i < 40; ++i)
+        add(&pick()->transform());
+
+    int checked = 0;
+    for (int round = 0; round < 400; ++round) {
+        GameObject* a = pick();
+        GameObject* b = pick();
+        RectTransform* ra = a->IsDestroyed() ? nullptr : RectTransformOf(*a);
+        const bool fixed = a == &screen->gameObject() || a == &world->gameObject();
+        switch (rng.Range(0, 17)) {
+            case 0:
+                a->SetActive(!a->activeSelf());
+                break;
+            case 1:
+            case 2:
+            case 3:
+                if (ra) ra->sizeDelta = {rng.Range(0.0f, 200.0f), rng.Range(0.0f, 200.0f)};
+                break;
+            case 4:
+            case 5:
+                if (ra) ra->SetAnchors({rng.Value() * 0.5f, 0}, {0.5f + rng.Value() * 0.5f, 1});
+                break;
+            case 6:
+                if (ra) ra->pivot = {rng.Value(), rng.Value()};
+                break;
+            case 7:
+            case 8:
+            case 9:  // a tween's write
+                if (ra) a->transform().localPosition.x += rng.Range(-30.0f, 30.0f);
+                break;
+            case 10:
+            case 11:
+                if (a != b && !fixed && !b->IsDestroyed())
+                    a->transform().SetParent(&b->transform(), rng.Value() < 0.5f);
+                break;
+            case 12:
+            case 13:
+                if (!a->IsDestroyed()) add(&a->transform());
+                break;
+            case 14:
+                if (!fixed) Destroy(a);
+                break;
+            case 15:
+                if (Canvas* c = canvases[size_t(rng.Range(0, int(canvases.size())))].Get())
+                    c->SetEnabled(!c->enabled());
+                break;
+            case 16:
+                if (!a->IsDestroyed() && !a->GetComponent<Canvas>() && rng.Value() < 0.3f)
+                    canvases.emplace_back(a->AddComponent<Canvas>());
+                break;
+        }
+        if (round % 25 == 0) {
+            rt.Step();  // destroyed objects go
+            std::erase_if(objects, [](const Ref<GameObject>& go) { return !go; });
+        }
+        Canvas::SyncAll();
+        for (const Ref<GameObject>& ref : objects) {
+            GameObject* go = ref.Get();
+            RectTransform* r = go && !go->IsDestroyed() ? RectTransformOf(*go) : nullptr;
+            if (!r || !go->activeInHierarchy()) continue;
+            // Only what an enabled root canvas lays out.
+            const Canvas* c = r->canvas();
+            if (!c || !c->rootCanvas()->isActiveAndEnabled()) continue;
+            const glm::vec3 before = go->transform().localPosition;
+            r->Sync();
+            ASSERT_EQ(go->transform().localPosition, before) << go->name << " round " << round;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 }  // namespace

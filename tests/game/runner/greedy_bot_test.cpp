@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/render_world.h"
+#include "engine/setup/standard_systems.h"
 #include "game/runner/greedy_bot.h"
 #include "game/runner/match_reader.h"
 #include "runner_fixture.h"
@@ -49,6 +51,32 @@ TEST_F(GreedyBotTest, ATurnSpendsTheCoinsOnTheGridThenStartsTheFight) {
     EXPECT_LT(cards, buys) << "a card bought onto its equal merged with it";
     EXPECT_GT(levels, cards);
     EXPECT_EQ(bot.actions(), buys + 1);  // the buys (one dropped onto its equal), the fight
+}
+
+// Trails and particles only show: a run that draws no frame leaves them be, and its match
+// plays and reads exactly as one that draws.
+TEST_F(GreedyBotTest, ARunThatDrawsNothingPlaysAndReadsAsOneThatDraws) {
+    std::string hashes[2];
+    long particles[2] = {0, 0};
+    for (int drawn = 0; drawn < 2; ++drawn) {
+        SessionConfig c = Config(3);
+        c.savePath = ":memory:";
+        if (drawn) c.installSystems = engine::InstallStandardSystems;
+        Session s(c);
+        ASSERT_TRUE(s.Boot());
+        s.Step(60);
+        GreedyBot bot(s);
+        std::string error;
+        ASSERT_TRUE(bot.PlayTurn(error)) << error;
+        for (int i = 0; i < 600; ++i) {  // well into the fight: shots, trails, hits
+            s.Step(1);
+            particles[drawn] += engine::RenderWorld::Get().stats().particles;
+        }
+        hashes[drawn] = s.Snapshot()["stateHash"].get<std::string>();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(particles[0], 0);
+    EXPECT_GT(particles[1], 0);
 }
 
 // The same seed playing the same way is checked on whole runs of the executable (serial against
