@@ -1,6 +1,7 @@
 #include "engine/nav/nav_agent.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace engine {
@@ -12,7 +13,26 @@ std::vector<NavAgent*>& Agents() {
     return agents;
 }
 
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool SameParams(const NavAgentParams& a, const NavAgentParams& b) {
+    return SameBits(a.speed, b.speed) && SameBits(a.acceleration, b.acceleration) &&
+           SameBits(a.angularSpeed, b.angularSpeed) &&
+           SameBits(a.stoppingDistance, b.stoppingDistance) && SameBits(a.radius, b.radius) &&
+           a.autoBraking == b.autoBraking;
+}
+
 }  // namespace
+
+NavSystem::~NavSystem() {
+    for (NavAgent* a : Agents())
+        if (a->boundSystem_ == this) {
+            a->boundSystem_ = nullptr;
+            a->sentValid_ = false;
+        }
+}
 
 NavSystem* NavSystem::Get() {
     Runtime* rt = Runtime::Current();
@@ -45,14 +65,25 @@ void NavAgent::ApplyParams(NavWorld& world) {
     p.stoppingDistance = stoppingDistance;
     p.radius = radius;
     p.autoBraking = autoBraking;
-    world.SetParams(id_, p);
+    if (sentValid_ && sentWorld_ == &world && sentAtWrites_ == world.ParamWrites() &&
+        SameParams(p, sent_))
+        return;
+    world.SetOwnedParams(id_, p);
+    sent_ = p;
+    sentWorld_ = &world;
+    sentAtWrites_ = world.ParamWrites();
+    sentValid_ = true;
 }
 
 void NavAgent::OnEnable() {
     NavSystem* sys = NavSystem::Get();
     if (!sys) return;
-    glm::vec3 p = transform().position();
+    transform_ = &transform();
+    glm::vec3 p = transform_->position();
     id_ = sys->world().AddAgent({p.x, p.y});
+    boundRuntime_ = Runtime::Current();
+    boundSystem_ = sys;
+    sentValid_ = false;
     ApplyParams(sys->world());
     sys->world().SetEnabled(id_, true);
     sys->world().SetStopped(id_, stoppedWhileAway_);
@@ -67,46 +98,54 @@ void NavAgent::OnDisable() {
         sys->world().RemoveAgent(id_);
     }
     id_ = {};
+    boundRuntime_ = nullptr;
+    boundSystem_ = nullptr;
+    transform_ = nullptr;
+    sentValid_ = false;
 }
 
 void NavAgent::PushTransform(NavWorld& world) {
     ApplyParams(world);
-    glm::vec3 p = transform().position();
+    glm::vec3 p = transform_->position();
     // Game code moved the object (knockback, pull): the agent follows and plans again.
     if (p.x != lastWritten_.x || p.y != lastWritten_.y) world.SetPosition(id_, {p.x, p.y});
 }
 
 void NavAgent::PullTransform(NavWorld& world) {
     glm::vec2 np = world.Position(id_);
-    glm::vec3 p = transform().position();
-    transform().SetPosition({np.x, np.y, p.z});
-    glm::vec3 written = transform().position();
+    Transform& t = *transform_;
+    glm::vec3 p = t.position();
+    t.SetPosition({np.x, np.y, p.z});
+    glm::vec3 written = t.position();
     lastWritten_ = {written.x, written.y};
 }
 
-namespace {
-NavWorld* WorldOf(const NavAgent& a) {
-    if (a.id().IsNull()) return nullptr;
+NavWorld* NavAgent::World() const {
+    if (id_.IsNull()) return nullptr;
     Runtime* rt = Runtime::Current();
+    // Systems stay until their runtime goes, and the first one of a type stays the one found.
+    if (rt && rt == boundRuntime_ && boundSystem_) return &boundSystem_->world();
     NavSystem* sys = rt ? rt->GetSystem<NavSystem>() : nullptr;
     return sys ? &sys->world() : nullptr;
 }
+
+namespace {
 glm::vec3 To3(glm::vec2 v) {
     return {v.x, v.y, 0.0f};
 }
 }  // namespace
 
 bool NavAgent::SetDestination(const glm::vec3& d) {
-    NavWorld* w = WorldOf(*this);
+    NavWorld* w = World();
     return w && w->SetDestination(id_, {d.x, d.y});
 }
 
 void NavAgent::ResetPath() {
-    if (NavWorld* w = WorldOf(*this)) w->ResetPath(id_);
+    if (NavWorld* w = World()) w->ResetPath(id_);
 }
 
 bool NavAgent::Warp(const glm::vec3& p) {
-    NavWorld* w = WorldOf(*this);
+    NavWorld* w = World();
     if (!w) {
         transform().SetPosition(p);
         return false;
@@ -120,44 +159,44 @@ bool NavAgent::Warp(const glm::vec3& p) {
 }
 
 bool NavAgent::isStopped() const {
-    NavWorld* w = WorldOf(*this);
+    NavWorld* w = World();
     return w ? w->IsStopped(id_) : stoppedWhileAway_;
 }
 
 void NavAgent::SetStopped(bool stopped) {
-    if (NavWorld* w = WorldOf(*this))
+    if (NavWorld* w = World())
         w->SetStopped(id_, stopped);
     else
         stoppedWhileAway_ = stopped;
 }
 
 glm::vec3 NavAgent::velocity() const {
-    NavWorld* w = WorldOf(*this);
+    NavWorld* w = World();
     return w ? To3(w->Velocity(id_)) : glm::vec3(0.0f);
 }
 
 glm::vec3 NavAgent::desiredVelocity() const {
-    NavWorld* w = WorldOf(*this);
+    NavWorld* w = World();
     return w ? To3(w->DesiredVelocity(id_)) : glm::vec3(0.0f);
 }
 
 glm::vec3 NavAgent::destination() const {
-    NavWorld* w = WorldOf(*this);
+    NavWorld* w = World();
     return w ? To3(w->Destination(id_)) : glm::vec3(0.0f);
 }
 
 float NavAgent::remainingDistance() const {
-    NavWorld* w = WorldOf(*this);
+    NavWorld* w = World();
     return w ? w->RemainingDistance(id_) : 0.0f;
 }
 
 bool NavAgent::hasPath() const {
-    NavWorld* w = WorldOf(*this);
+    NavWorld* w = World();
     return w && w->HasPath(id_);
 }
 
 bool NavAgent::isOnNavMesh() const {
-    NavWorld* w = WorldOf(*this);
+    NavWorld* w = World();
     return w && w->IsOnNavMesh(id_);
 }
 

@@ -84,6 +84,11 @@ class NavWorld {
     void SetEnabled(AgentId id, bool enabled);
 
     void SetParams(AgentId id, const NavAgentParams& params);  // negative or NaN values become 0
+    // Every parameter setter above and below counts here, except SetOwnedParams: an owner that
+    // mirrors an agent's parameters (NavAgent) skips re-sending unchanged ones while this stays
+    // where it was after its own last write.
+    std::uint64_t ParamWrites() const { return paramWrites_; }
+    void SetOwnedParams(AgentId id, const NavAgentParams& params);
     const NavAgentParams& Params(AgentId id) const;
     void SetSpeed(AgentId id, float v);
     void SetAcceleration(AgentId id, float v);
@@ -122,6 +127,10 @@ class NavWorld {
         glm::vec2 pos{0.f}, vel{0.f}, desired{0.f}, dest{0.f};
         std::vector<glm::vec2> corners;
         std::uint32_t corner = 0;  // next corner to reach
+        // corners[corner] and the path length after it, kept beside the row so following a path
+        // does not chase the corner list every step; see SyncLeg.
+        glm::vec2 next{0.f};
+        float beyond = 0.f;
         std::uint32_t generation = 0;
         PathStatus status = PathStatus::Invalid;
         bool alive = false;
@@ -141,12 +150,14 @@ class NavWorld {
     void Place(std::uint32_t index, glm::vec2 position);
     void TakeOut(std::uint32_t index);
     void ClearPath(Agent& a);
+    static void SyncLeg(Agent& a);
     bool Plan(Agent& a, glm::vec2 destination);
     glm::vec2 PathVelocity(Agent& a);
     // The velocity agent `index` steers for, and how far it is pushed out of overlaps.
     glm::vec2 Steer(std::uint32_t index, glm::vec2& push) const;
-    template <class Fn>
-    void ForEachNeighbour(std::uint32_t index, glm::vec2 center, float radius, Fn&& fn) const;
+    // Writes to `out` the rows (see Row) of the agents of positive radius within `radius` of
+    // `center`, agent `index` left out, in the grid's order; returns how many.
+    int GatherNeighbours(std::uint32_t index, glm::vec2 center, float radius, int* out) const;
     void ConfigureGrid();
 
     NavMesh mesh_;
@@ -167,11 +178,24 @@ class NavWorld {
         bool predicts = false;  // wants to move, so looks ahead for collisions
     };
 
+    // The agents on the area in the grid's packed order, so a neighbour search walks one array
+    // instead of looking every neighbour up by id.
+    struct Row {
+        glm::vec2 pos{0.f}, vel{0.f};
+        float radius = 0.f;
+        std::uint32_t id = 0;
+        bool stopped = false;
+    };
+
     // Per-step scratch, kept between steps.
     std::vector<Snapshot> snap_;
+    std::vector<Row> rows_;
+    std::vector<float> rowX_, rowY_;  // rows_' positions apart, for the distance scan
+    mutable std::vector<int> near_;   // one agent's neighbours while it steers
     std::vector<glm::vec2> preferred_, push_;
     NavMesh::PathScratch pathScratch_;
     float maxRadius_ = 0.f, maxSpeed_ = 0.f;
+    std::uint64_t paramWrites_ = 0;
 };
 
 }  // namespace engine
