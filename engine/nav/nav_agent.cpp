@@ -50,11 +50,19 @@ void NavSystem::Tick(Runtime& rt, SystemStage stage) {
     if (stage != SystemStage::PreUpdate) return;
     const float dt = rt.time.deltaTime();
     auto& agents = Agents();
-    for (size_t i = 0; i < agents.size(); ++i)
+    // Components and transforms lie all over the heap: ask for the ones a few turns ahead.
+    constexpr size_t kAhead = 8;
+    const size_t n = agents.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) __builtin_prefetch(agents[i + 2 * kAhead]);
+        if (i + kAhead < n) __builtin_prefetch(agents[i + kAhead]->transform_);
         agents[i]->PushTransform(world_);
+    }
     if (dt > 0.0f) world_.Step(dt);
-    for (size_t i = 0; i < agents.size(); ++i)
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(agents[i + kAhead]->transform_);
         agents[i]->PullTransform(world_);
+    }
 }
 
 void NavAgent::ApplyParams(NavWorld& world) {

@@ -89,6 +89,7 @@ void NavWorld::Reserve(int agents) {
     rowX_.reserve(n);
     rowY_.reserve(n);
     near_.reserve(n);
+    slotOf_.reserve(n);
     grid_.Reserve(static_cast<int>(n));
 }
 
@@ -160,7 +161,7 @@ AgentId NavWorld::AddAgent(glm::vec2 position, const NavAgentParams& params) {
         agents_.emplace_back();
     }
     Agent& a = agents_[index];
-    std::vector<glm::vec2> corners = std::move(a.corners);  // keep its capacity
+    CornerList corners = std::move(a.corners);  // keep its capacity
     const std::uint32_t generation = a.generation;
     a = Agent{};
     a.corners = std::move(corners);
@@ -212,7 +213,8 @@ bool NavWorld::Plan(Agent& a, glm::vec2 destination) {
     a.replan = false;
     a.arrived = false;
     a.corner = 0;
-    a.status = mesh_.FindPath(a.pos, destination, a.corners, pathScratch_);
+    a.status = mesh_.FindPath(a.pos, destination, pathOut_, pathScratch_);
+    a.corners.Assign(pathOut_);
     if (a.status == PathStatus::Invalid) {
         ClearPath(a);
         return false;
@@ -349,7 +351,7 @@ PathStatus NavWorld::GetPathStatus(AgentId id) const {
 std::span<const glm::vec2> NavWorld::PathCorners(AgentId id) const {
     const Agent* a = Find(id);
     if (!a || !a->hasPath) return {};
-    return std::span<const glm::vec2>(a->corners).subspan(a->corner);
+    return std::span<const glm::vec2>(a->corners.data(), a->corners.size()).subspan(a->corner);
 }
 bool NavWorld::IsStopped(AgentId id) const {
     const Agent* a = Find(id);
@@ -421,17 +423,17 @@ int NavWorld::GatherNeighbours(std::uint32_t index, glm::vec2 center, float radi
     // Rows are in the grid's packed order and hold the positions the grid holds, so this finds
     // the agents the grid's radius query reports, in its order. The distance is the grid's
     // DistanceSq without its z term, which is +0 for points on the plane and so changes no bit.
-    // Agents of radius 0 are left out here: nobody steers around them.
+    // Agents of radius 0, whom nobody steers around, have NaN there and so never pass.
     const float* xs = rowX_.data();
     const float* ys = rowY_.data();
-    const Row* rows = rows_.data();
+    const int self = slotOf_[index];
     const float cx = center.x, cy = center.y, r2 = radius * radius;
     int n = 0;
     auto run = [&](int b, int e) {
         for (int k = b; k < e; ++k) {
             const float dx = cx - xs[k], dy = cy - ys[k];
             out[n] = k;
-            n += (dx * dx + dy * dy <= r2) & (rows[k].id != index) & (rows[k].radius > 0.f);
+            n += (dx * dx + dy * dy <= r2) & (k != self);
         }
     };
     if (settings_.bruteForceNeighbours) {
@@ -543,6 +545,7 @@ void NavWorld::Step(float dt) {
     // order depends on where agents are rather than on the history of moves.
     grid_.Compact();
     const std::size_t live = static_cast<std::size_t>(grid_.Size());
+    if (slotOf_.size() < n) slotOf_.resize(n);
     rows_.resize(live);
     rowX_.resize(live);
     rowY_.resize(live);
@@ -551,8 +554,10 @@ void NavWorld::Step(float dt) {
         const std::uint32_t id = static_cast<std::uint32_t>(grid_.PackedId(static_cast<int>(k)));
         const Snapshot& s = snap_[id];
         rows_[k] = {s.pos, s.vel, s.radius, id, s.stopped};
-        rowX_[k] = s.pos.x;
-        rowY_[k] = s.pos.y;
+        const bool avoided = s.radius > 0.f;
+        rowX_[k] = avoided ? s.pos.x : std::numeric_limits<float>::quiet_NaN();
+        rowY_[k] = avoided ? s.pos.y : std::numeric_limits<float>::quiet_NaN();
+        slotOf_[id] = static_cast<int>(k);
     }
     for (std::uint32_t i = 0; i < n; ++i)
         if (snap_[i].query >= 0.f) agents_[i].desired = Steer(i, push_[i]);
