@@ -7,11 +7,28 @@
 namespace engine {
 namespace {
 
-// Live agents of this thread, in enable order; the system walks them around the step.
+// Live agents of this thread, in enable order; the system walks them around the step. Agents
+// that left are null until the next step closes the gaps.
 std::vector<NavAgent*>& Agents() {
     thread_local std::vector<NavAgent*> agents;
     return agents;
 }
+size_t& HolesInAgents() {
+    thread_local size_t holes = 0;
+    return holes;
+}
+
+}  // namespace
+
+void NavAgent::CloseGaps() {
+    auto& agents = Agents();
+    std::erase(agents, nullptr);
+    for (size_t i = 0; i < agents.size(); ++i)
+        agents[i]->listIndex_ = i;
+    HolesInAgents() = 0;
+}
+
+namespace {
 
 bool SameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
@@ -28,7 +45,7 @@ bool SameParams(const NavAgentParams& a, const NavAgentParams& b) {
 
 NavSystem::~NavSystem() {
     for (NavAgent* a : Agents())
-        if (a->boundSystem_ == this) {
+        if (a && a->boundSystem_ == this) {
             a->boundSystem_ = nullptr;
             a->sentValid_ = false;
         }
@@ -50,6 +67,7 @@ void NavSystem::Tick(Runtime& rt, SystemStage stage) {
     if (stage != SystemStage::PreUpdate) return;
     const float dt = rt.time.deltaTime();
     auto& agents = Agents();
+    if (HolesInAgents() > 0) NavAgent::CloseGaps();
     // Components and transforms lie all over the heap: ask for the ones a few turns ahead.
     constexpr size_t kAhead = 8;
     const size_t n = agents.size();
@@ -96,11 +114,20 @@ void NavAgent::OnEnable() {
     sys->world().SetEnabled(id_, true);
     sys->world().SetStopped(id_, stoppedWhileAway_);
     lastWritten_ = sys->world().Position(id_);
+    // Without steps in between (a pool filled and emptied), gaps must not pile up.
+    if (HolesInAgents() * 2 > Agents().size()) CloseGaps();
+    listIndex_ = Agents().size();
     Agents().push_back(this);
 }
 
 void NavAgent::OnDisable() {
-    std::erase(Agents(), this);
+    // A hole, closed at the next step: many agents leave in one frame.
+    auto& agents = Agents();
+    if (listIndex_ < agents.size() && agents[listIndex_] == this) {
+        agents[listIndex_] = nullptr;
+        ++HolesInAgents();
+    }
+    listIndex_ = static_cast<std::size_t>(-1);
     if (NavSystem* sys = Runtime::Current() ? Runtime::Get().GetSystem<NavSystem>() : nullptr) {
         stoppedWhileAway_ = sys->world().IsStopped(id_);
         sys->world().RemoveAgent(id_);

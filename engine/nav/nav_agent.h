@@ -74,14 +74,16 @@ class NavAgent : public Component {
   private:
     friend class NavSystem;
     void ApplyParams(NavWorld& world);
+    static void CloseGaps();  // drops the system's list entries of agents that left
     // The world holding id_. Calls come every step from the unit's logic, so the system found
     // when the agent was enabled is kept (with its runtime) instead of being looked up by type.
     NavWorld* World() const;
 
     AgentId id_;
     Runtime* boundRuntime_ = nullptr;
-    NavSystem* boundSystem_ = nullptr;  // cleared when that system goes
-    Transform* transform_ = nullptr;    // this object's, while enabled
+    NavSystem* boundSystem_ = nullptr;                      // cleared when that system goes
+    Transform* transform_ = nullptr;                        // this object's, while enabled
+    std::size_t listIndex_ = static_cast<std::size_t>(-1);  // in the system's list, while enabled
     glm::vec2 lastWritten_{0.0f};
     // The settings last sent to the world, and its ParamWrites() then: while neither the fields
     // nor the count change, the world's copy is still the same.

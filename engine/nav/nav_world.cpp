@@ -553,7 +553,12 @@ void NavWorld::Step(float dt) {
     for (std::size_t k = 0; k < live; ++k) {
         const std::uint32_t id = static_cast<std::uint32_t>(grid_.PackedId(static_cast<int>(k)));
         const Snapshot& s = snap_[id];
-        rows_[k] = {s.pos, s.vel, s.radius, id, s.stopped};
+        Row& row = rows_[k];
+        row.pos = s.pos;
+        row.vel = s.vel;
+        row.radius = s.radius;
+        row.id = id;
+        row.stopped = s.stopped;
         const bool avoided = s.radius > 0.f;
         rowX_[k] = avoided ? s.pos.x : std::numeric_limits<float>::quiet_NaN();
         rowY_[k] = avoided ? s.pos.y : std::numeric_limits<float>::quiet_NaN();
