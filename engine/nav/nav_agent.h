@@ -2,6 +2,7 @@
 // moves its object's transform along paths, with local avoidance between agents.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include <glm/vec2.hpp>
@@ -13,9 +14,14 @@
 
 namespace engine {
 
+class NavAgent;
+
 class NavSystem : public System {
   public:
     NavSystem() = default;
+    ~NavSystem() override;
+    NavSystem(const NavSystem&) = delete;
+    NavSystem& operator=(const NavSystem&) = delete;
     // Ticked after physics so a knocked-back transform is read before the agents move.
     int Order() const override { return 20; }
     void Tick(Runtime& rt, SystemStage stage) override;
@@ -66,9 +72,25 @@ class NavAgent : public Component {
     void PullTransform(NavWorld& world);
 
   private:
+    friend class NavSystem;
     void ApplyParams(NavWorld& world);
+    static void CloseGaps();  // drops the system's list entries of agents that left
+    // The world holding id_. Calls come every step from the unit's logic, so the system found
+    // when the agent was enabled is kept (with its runtime) instead of being looked up by type.
+    NavWorld* World() const;
+
     AgentId id_;
+    Runtime* boundRuntime_ = nullptr;
+    NavSystem* boundSystem_ = nullptr;                      // cleared when that system goes
+    Transform* transform_ = nullptr;                        // this object's, while enabled
+    std::size_t listIndex_ = static_cast<std::size_t>(-1);  // in the system's list, while enabled
     glm::vec2 lastWritten_{0.0f};
+    // The settings last sent to the world, and its ParamWrites() then: while neither the fields
+    // nor the count change, the world's copy is still the same.
+    NavAgentParams sent_;
+    const NavWorld* sentWorld_ = nullptr;
+    std::uint64_t sentAtWrites_ = 0;
+    bool sentValid_ = false;
     bool stoppedWhileAway_ = false;
 };
 

@@ -311,6 +311,15 @@ void NavMesh::BuildBuckets() {
     bucketEdges_.clear();
     for (const auto& l : lists)
         bucketEdges_.insert(bucketEdges_.end(), l.begin(), l.end());
+    const std::size_t w = static_cast<std::size_t>(bucketsX_) + 1;
+    bucketSums_.assign(w * (static_cast<std::size_t>(bucketsY_) + 1), 0);
+    for (int y = 0; y < bucketsY_; ++y)
+        for (int x = 0; x < bucketsX_; ++x) {
+            const std::size_t c = static_cast<std::size_t>(y) * bucketsX_ + x;
+            bucketSums_[(y + 1) * w + x + 1] =
+                static_cast<int>(lists[c].size()) + bucketSums_[y * w + x + 1] +
+                bucketSums_[(y + 1) * w + x] - bucketSums_[y * w + x];
+        }
 }
 
 template <class Fn>
@@ -320,6 +329,14 @@ void NavMesh::ForEachEdgeNear(dvec2 lo, dvec2 hi, Fn&& fn) const {
     const int x1 = cellOf(hi.x, bucketOrigin_.x, bucketsX_);
     const int y0 = cellOf(lo.y, bucketOrigin_.y, bucketsY_);
     const int y1 = cellOf(hi.y, bucketOrigin_.y, bucketsY_);
+    // Most boxes on an open field hold no outline at all.
+    if (bucketSums_.empty()) return;
+    const int* sums = bucketSums_.data();
+    const std::size_t w = static_cast<std::size_t>(bucketsX_) + 1;
+    if (sums[(y1 + 1) * w + x1 + 1] - sums[y0 * w + x1 + 1] - sums[(y1 + 1) * w + x0] +
+            sums[y0 * w + x0] ==
+        0)
+        return;
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const std::size_t c = static_cast<std::size_t>(y) * bucketsX_ + x;
@@ -497,11 +514,12 @@ PathStatus NavMesh::FindPath(glm::vec2 start, glm::vec2 goal, std::vector<glm::v
         if (!Walkable(s)) return PathStatus::Invalid;
         corners.push_back(glm::vec2(s));
     }
-    if (!Walkable(g)) {
+    const bool goalWalkable = Walkable(g);
+    if (!goalWalkable) {
         g = ProjectInside(g);
         if (!Walkable(g)) return PathStatus::Invalid;
     }
-    const glm::vec2 goalOut = Walkable(dvec2(goal)) ? goal : glm::vec2(g);
+    const glm::vec2 goalOut = goalWalkable ? goal : glm::vec2(g);
     if (SegmentClear(s, g)) {
         corners.push_back(goalOut);
         return PathStatus::Complete;

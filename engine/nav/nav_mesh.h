@@ -112,6 +112,9 @@ class NavMesh {
     // Outline pieces bucketed on a coarse grid, so short moves test only the pieces nearby.
     std::vector<int> bucketStart_;
     std::vector<int> bucketEdges_;
+    // Entries of buckets [0, x) x [0, y) at (y * (bucketsX_ + 1) + x): whether a box of buckets
+    // holds any outline piece, in four reads.
+    std::vector<int> bucketSums_;
     glm::dvec2 bucketOrigin_{0.0};
     double bucketInv_ = 1.0;
     int bucketsX_ = 0, bucketsY_ = 0;

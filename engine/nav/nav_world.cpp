@@ -85,6 +85,11 @@ void NavWorld::Reserve(int agents) {
     preferred_.reserve(n);
     push_.reserve(n);
     snap_.reserve(n);
+    rows_.reserve(n);
+    rowX_.reserve(n);
+    rowY_.reserve(n);
+    near_.reserve(n);
+    slotOf_.reserve(n);
     grid_.Reserve(static_cast<int>(n));
 }
 
@@ -126,6 +131,17 @@ void NavWorld::TakeOut(std::uint32_t index) {
     agents_[index].onMesh = false;
 }
 
+void NavWorld::SyncLeg(Agent& a) {
+    if (a.corner >= a.corners.size()) return;
+    a.next = a.corners[a.corner];
+    // The same sum, in the same order, that following the path used to make every step.
+    const std::size_t last = a.corners.size() - 1;
+    float beyond = 0.f;
+    for (std::size_t k = a.corner; k < last; ++k)
+        beyond += glm::length(a.corners[k + 1] - a.corners[k]);
+    a.beyond = beyond;
+}
+
 void NavWorld::ClearPath(Agent& a) {
     a.corners.clear();
     a.corner = 0;
@@ -145,7 +161,7 @@ AgentId NavWorld::AddAgent(glm::vec2 position, const NavAgentParams& params) {
         agents_.emplace_back();
     }
     Agent& a = agents_[index];
-    std::vector<glm::vec2> corners = std::move(a.corners);  // keep its capacity
+    CornerList corners = std::move(a.corners);  // keep its capacity
     const std::uint32_t generation = a.generation;
     a = Agent{};
     a.corners = std::move(corners);
@@ -183,24 +199,28 @@ bool NavWorld::Plan(Agent& a, glm::vec2 destination) {
     // A chased target moves a little every frame: keep the path while its last leg still sees
     // the new spot instead of searching again.
     if (a.hasPath && !a.replan && a.status == PathStatus::Complete && !a.corners.empty()) {
-        if (a.corners.back() == destination) return true;
+        // A complete path's dest is its last corner.
+        if (a.dest == destination) return true;
         const std::size_t n = a.corners.size();
         if (n - a.corner >= 2 && mesh_.IsSegmentWalkable(a.corners[n - 2], destination) &&
             !mesh_.IsSegmentWalkable(a.pos, destination)) {
             a.corners.back() = a.dest = destination;
             a.arrived = false;
+            SyncLeg(a);
             return true;
         }
     }
     a.replan = false;
     a.arrived = false;
     a.corner = 0;
-    a.status = mesh_.FindPath(a.pos, destination, a.corners, pathScratch_);
+    a.status = mesh_.FindPath(a.pos, destination, pathOut_, pathScratch_);
+    a.corners.Assign(pathOut_);
     if (a.status == PathStatus::Invalid) {
         ClearPath(a);
         return false;
     }
     a.hasPath = true;
+    SyncLeg(a);
     if (a.status == PathStatus::Complete)
         a.dest = a.corners.back();
     else  // remember where it was meant to go, to try again after a move
@@ -265,6 +285,10 @@ void NavWorld::SetEnabled(AgentId id, bool enabled) {
 // ---- parameters -------------------------------------------------------------------------------
 
 void NavWorld::SetParams(AgentId id, const NavAgentParams& params) {
+    ++paramWrites_;
+    SetOwnedParams(id, params);
+}
+void NavWorld::SetOwnedParams(AgentId id, const NavAgentParams& params) {
     if (Agent* a = Find(id)) a->params = Clean(params);
 }
 
@@ -274,21 +298,27 @@ const NavAgentParams& NavWorld::Params(AgentId id) const {
 }
 
 void NavWorld::SetSpeed(AgentId id, float v) {
+    ++paramWrites_;
     if (Agent* a = Find(id)) a->params.speed = NonNegative(v);
 }
 void NavWorld::SetAcceleration(AgentId id, float v) {
+    ++paramWrites_;
     if (Agent* a = Find(id)) a->params.acceleration = NonNegative(v);
 }
 void NavWorld::SetAngularSpeed(AgentId id, float v) {
+    ++paramWrites_;
     if (Agent* a = Find(id)) a->params.angularSpeed = NonNegative(v);
 }
 void NavWorld::SetStoppingDistance(AgentId id, float v) {
+    ++paramWrites_;
     if (Agent* a = Find(id)) a->params.stoppingDistance = NonNegative(v);
 }
 void NavWorld::SetRadius(AgentId id, float v) {
+    ++paramWrites_;
     if (Agent* a = Find(id)) a->params.radius = NonNegative(v);
 }
 void NavWorld::SetAutoBraking(AgentId id, bool v) {
+    ++paramWrites_;
     if (Agent* a = Find(id)) a->params.autoBraking = v;
 }
 
@@ -321,7 +351,7 @@ PathStatus NavWorld::GetPathStatus(AgentId id) const {
 std::span<const glm::vec2> NavWorld::PathCorners(AgentId id) const {
     const Agent* a = Find(id);
     if (!a || !a->hasPath) return {};
-    return std::span<const glm::vec2>(a->corners).subspan(a->corner);
+    return std::span<const glm::vec2>(a->corners.data(), a->corners.size()).subspan(a->corner);
 }
 bool NavWorld::IsStopped(AgentId id) const {
     const Agent* a = Find(id);
@@ -351,31 +381,30 @@ glm::vec2 NavWorld::PathVelocity(Agent& a) {
     a.stopOnLeg = false;
     if (!a.hasPath) return glm::vec2(0.f);
     if (a.replan && !a.corners.empty()) {
-        const glm::vec2 goal = a.status == PathStatus::Complete ? a.corners.back() : a.dest;
+        const glm::vec2 goal = a.dest;  // the last corner of a complete path
         if (!Plan(a, goal)) return glm::vec2(0.f);
     }
     if (a.corner >= a.corners.size()) return glm::vec2(0.f);
     const std::size_t last = a.corners.size() - 1;
     const float reach = std::max(mesh_.Tolerance() * 100.f, 0.01f);
     while (a.corner < last) {
-        const glm::vec2 c = a.corners[a.corner];
+        const glm::vec2 c = a.next;
         const glm::vec2 to = c - a.pos;
         // Pushed off the line by others, an agent may never touch a corner exactly; close to
         // it, it moves on as soon as the next one is in sight.
         const float d2 = glm::dot(to, to);
         const float near = std::max(4.f * a.params.radius, 0.5f);
         if (d2 <= reach * reach ||
-            (d2 <= near * near && mesh_.IsSegmentWalkable(a.pos, a.corners[a.corner + 1])))
+            (d2 <= near * near && mesh_.IsSegmentWalkable(a.pos, a.corners[a.corner + 1]))) {
             ++a.corner;
-        else
+            SyncLeg(a);
+        } else {
             break;
+        }
     }
-    const glm::vec2 to = a.corners[a.corner] - a.pos;
+    const glm::vec2 to = a.next - a.pos;
     const float dist = glm::length(to);
-    float beyond = 0.f;  // path length after the current corner
-    for (std::size_t k = a.corner; k < last; ++k)
-        beyond += glm::length(a.corners[k + 1] - a.corners[k]);
-    a.left = dist + beyond - a.params.stoppingDistance;
+    a.left = dist + a.beyond - a.params.stoppingDistance;
     // Arrival lasts until the next order, even when others push the agent off the spot.
     if (a.left <= kArriveSlack) a.arrived = true;
     if (a.arrived || dist <= 1e-6f) return glm::vec2(0.f);
@@ -389,65 +418,72 @@ glm::vec2 NavWorld::PathVelocity(Agent& a) {
 
 // ---- avoidance --------------------------------------------------------------------------------
 
-template <class Fn>
-void NavWorld::ForEachNeighbour(std::uint32_t index, glm::vec2 center, float radius,
-                                Fn&& fn) const {
-    const int self = static_cast<int>(index);
-    const glm::vec3 c(center, 0.f);
+int NavWorld::GatherNeighbours(std::uint32_t index, glm::vec2 center, float radius,
+                               int* out) const {
+    // Rows are in the grid's packed order and hold the positions the grid holds, so this finds
+    // the agents the grid's radius query reports, in its order. The distance is the grid's
+    // DistanceSq without its z term, which is +0 for points on the plane and so changes no bit.
+    // Agents of radius 0, whom nobody steers around, have NaN there and so never pass.
+    const float* xs = rowX_.data();
+    const float* ys = rowY_.data();
+    const int self = slotOf_[index];
+    const float cx = center.x, cy = center.y, r2 = radius * radius;
+    int n = 0;
+    auto run = [&](int b, int e) {
+        for (int k = b; k < e; ++k) {
+            const float dx = cx - xs[k], dy = cy - ys[k];
+            out[n] = k;
+            n += (dx * dx + dy * dy <= r2) & (k != self);
+        }
+    };
     if (settings_.bruteForceNeighbours) {
-        // Every agent is tested; the packed index only fixes the order, the same order the
-        // radius query reports in, so both ways give identical results.
-        const float r2 = radius * radius;
-        grid_.ForEach([&](int id, const glm::vec3& p) {
-            if (id != self && SpatialGrid::DistanceSq(c, p) <= r2) fn(id);
-        });
-        return;
+        // Every agent is tested, in the order the radius query reports in.
+        run(0, static_cast<int>(rows_.size()));
+        return n;
     }
-    grid_.ForEachInRadius(c, radius, [&](int id) {
-        if (id != self) fn(id);
-    });
+    grid_.ForEachRunInRadius(glm::vec3(center, 0.f), radius, run);
+    return n;
 }
 
 glm::vec2 NavWorld::Steer(std::uint32_t index, glm::vec2& pushOut) const {
-    const Snapshot* snap = snap_.data();
-    const Snapshot& a = snap[index];
+    const Snapshot& a = snap_[index];
     const glm::vec2 preferred = preferred_[index];
     const float r = a.radius;
     const float horizon = settings_.avoidanceHorizon;
     glm::vec2 push(0.f), avoid(0.f);
-    ForEachNeighbour(index, a.queryCenter, a.query, [&](int j) {
-        const Snapshot& b = snap[j];
+    int* near = near_.data();
+    const int count = GatherNeighbours(index, a.queryCenter, a.query, near);
+    for (int q = 0; q < count; ++q) {
+        const Row& b = rows_[static_cast<std::size_t>(near[q])];
         const float rb = b.radius;
-        if (rb <= 0.f) return;
         const glm::vec2 d = b.pos - a.pos;
         const float dist2 = glm::dot(d, d);
         const float sum = r + rb;
         if (dist2 < sum * sum) {
             // Overlap: move out of it, all the way when the other one will not give way.
             const float dist = std::sqrt(dist2);
-            const glm::vec2 away =
-                dist > 1e-6f ? -d / dist : PairAxis(index, static_cast<std::uint32_t>(j));
+            const glm::vec2 away = dist > 1e-6f ? -d / dist : PairAxis(index, b.id);
             push += away * ((sum - dist) * (b.stopped ? 1.f : 0.5f));
         }
-        if (!a.predicts) return;
+        if (!a.predicts) continue;
         // Where the other will be, relative to us, at the moment of closest approach.
         const glm::vec2 vrel = preferred - b.vel;
         const float closing = glm::dot(d, vrel);
-        if (closing <= 0.f) return;  // moving apart
+        if (closing <= 0.f) continue;  // moving apart
         const float vv = glm::dot(vrel, vrel);
-        if (closing > horizon * vv) return;  // closest approach beyond the horizon
+        if (closing > horizon * vv) continue;  // closest approach beyond the horizon
         const float t = closing / vv;
         const glm::vec2 c = d - vrel * t;
         const float margin = sum * kMargin;
         const float cd2 = glm::dot(c, c);
-        if (cd2 >= margin * margin) return;
+        if (cd2 >= margin * margin) continue;
         const float cd = std::sqrt(cd2);
         // Head-on, both sides are equal: everyone keeps right.
         const glm::vec2 side = cd > 1e-4f * sum
                                    ? -c / cd
                                    : glm::vec2(preferred.y, -preferred.x) / glm::length(preferred);
         avoid += side * ((margin - cd) / margin * (1.f - t / horizon));
-    });
+    }
     const float pushLen = glm::length(push);
     if (pushLen > r) push *= r / pushLen;  // a crowd piling up must not fling anyone
     pushOut = push;
@@ -508,6 +544,26 @@ void NavWorld::Step(float dt) {
     // Nobody moves until every agent has steered, so the queries can walk a packed index, whose
     // order depends on where agents are rather than on the history of moves.
     grid_.Compact();
+    const std::size_t live = static_cast<std::size_t>(grid_.Size());
+    if (slotOf_.size() < n) slotOf_.resize(n);
+    rows_.resize(live);
+    rowX_.resize(live);
+    rowY_.resize(live);
+    near_.resize(live);
+    for (std::size_t k = 0; k < live; ++k) {
+        const std::uint32_t id = static_cast<std::uint32_t>(grid_.PackedId(static_cast<int>(k)));
+        const Snapshot& s = snap_[id];
+        Row& row = rows_[k];
+        row.pos = s.pos;
+        row.vel = s.vel;
+        row.radius = s.radius;
+        row.id = id;
+        row.stopped = s.stopped;
+        const bool avoided = s.radius > 0.f;
+        rowX_[k] = avoided ? s.pos.x : std::numeric_limits<float>::quiet_NaN();
+        rowY_[k] = avoided ? s.pos.y : std::numeric_limits<float>::quiet_NaN();
+        slotOf_[id] = static_cast<int>(k);
+    }
     for (std::uint32_t i = 0; i < n; ++i)
         if (snap_[i].query >= 0.f) agents_[i].desired = Steer(i, push_[i]);
 
@@ -529,7 +585,7 @@ void NavWorld::Step(float dt) {
             // This step reaches the stopping point: braking lands on it, coasting runs past.
             a.arrived = true;
             if (a.params.autoBraking) {
-                step = glm::normalize(a.corners[a.corner] - a.pos) * a.left;
+                step = glm::normalize(a.next - a.pos) * a.left;
                 a.vel = a.desired = glm::vec2(0.f);
             }
         }

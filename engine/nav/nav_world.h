@@ -3,6 +3,7 @@
 // order from the state at the start of the step, so runs are deterministic.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -84,6 +85,11 @@ class NavWorld {
     void SetEnabled(AgentId id, bool enabled);
 
     void SetParams(AgentId id, const NavAgentParams& params);  // negative or NaN values become 0
+    // Every parameter setter above and below counts here, except SetOwnedParams: an owner that
+    // mirrors an agent's parameters (NavAgent) skips re-sending unchanged ones while this stays
+    // where it was after its own last write.
+    std::uint64_t ParamWrites() const { return paramWrites_; }
+    void SetOwnedParams(AgentId id, const NavAgentParams& params);
     const NavAgentParams& Params(AgentId id) const;
     void SetSpeed(AgentId id, float v);
     void SetAcceleration(AgentId id, float v);
@@ -117,11 +123,43 @@ class NavWorld {
     const SpatialGrid& Grid() const { return grid_; }
 
   private:
+    // A path's corners: short ones inside the agent's row, so planning and following them
+    // touch no other memory; longer ones in a vector that keeps its capacity.
+    class CornerList {
+      public:
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        const glm::vec2* data() const { return size_ > kInline ? heap_.data() : inline_; }
+        glm::vec2* data() { return size_ > kInline ? heap_.data() : inline_; }
+        const glm::vec2& operator[](std::size_t i) const { return data()[i]; }
+        glm::vec2& operator[](std::size_t i) { return data()[i]; }
+        glm::vec2& back() { return data()[size_ - 1]; }
+        void clear() { size_ = 0; }
+        void reserve(std::size_t n) { heap_.reserve(n); }
+        void Assign(const std::vector<glm::vec2>& from) {
+            size_ = static_cast<std::uint32_t>(from.size());
+            if (size_ > kInline)
+                heap_.assign(from.begin(), from.end());
+            else
+                std::copy(from.begin(), from.end(), inline_);
+        }
+
+      private:
+        static constexpr std::uint32_t kInline = 4;
+        std::uint32_t size_ = 0;
+        glm::vec2 inline_[kInline]{};
+        std::vector<glm::vec2> heap_;
+    };
+
     struct Agent {
         NavAgentParams params;
         glm::vec2 pos{0.f}, vel{0.f}, desired{0.f}, dest{0.f};
-        std::vector<glm::vec2> corners;
+        CornerList corners;
         std::uint32_t corner = 0;  // next corner to reach
+        // corners[corner] and the path length after it, kept beside the row so following a path
+        // does not chase the corner list every step; see SyncLeg.
+        glm::vec2 next{0.f};
+        float beyond = 0.f;
         std::uint32_t generation = 0;
         PathStatus status = PathStatus::Invalid;
         bool alive = false;
@@ -141,12 +179,14 @@ class NavWorld {
     void Place(std::uint32_t index, glm::vec2 position);
     void TakeOut(std::uint32_t index);
     void ClearPath(Agent& a);
+    static void SyncLeg(Agent& a);
     bool Plan(Agent& a, glm::vec2 destination);
     glm::vec2 PathVelocity(Agent& a);
     // The velocity agent `index` steers for, and how far it is pushed out of overlaps.
     glm::vec2 Steer(std::uint32_t index, glm::vec2& push) const;
-    template <class Fn>
-    void ForEachNeighbour(std::uint32_t index, glm::vec2 center, float radius, Fn&& fn) const;
+    // Writes to `out` the rows (see Row) of the agents of positive radius within `radius` of
+    // `center`, agent `index` left out, in the grid's order; returns how many.
+    int GatherNeighbours(std::uint32_t index, glm::vec2 center, float radius, int* out) const;
     void ConfigureGrid();
 
     NavMesh mesh_;
@@ -167,11 +207,27 @@ class NavWorld {
         bool predicts = false;  // wants to move, so looks ahead for collisions
     };
 
+    // The agents on the area in the grid's packed order, so a neighbour search walks one array
+    // instead of looking every neighbour up by id.
+    struct Row {
+        glm::vec2 pos{0.f}, vel{0.f};
+        float radius = 0.f;
+        std::uint32_t id = 0;
+        bool stopped = false;
+    };
+
     // Per-step scratch, kept between steps.
     std::vector<Snapshot> snap_;
+    std::vector<Row> rows_;
+    // rows_' positions apart, for the distance scan; NaN for agents nobody avoids.
+    std::vector<float> rowX_, rowY_;
+    std::vector<int> slotOf_;        // agent index -> its row, for agents on the area
+    mutable std::vector<int> near_;  // one agent's neighbours while it steers
     std::vector<glm::vec2> preferred_, push_;
     NavMesh::PathScratch pathScratch_;
+    std::vector<glm::vec2> pathOut_;  // FindPath's answer before it goes to the agent
     float maxRadius_ = 0.f, maxSpeed_ = 0.f;
+    std::uint64_t paramWrites_ = 0;
 };
 
 }  // namespace engine

@@ -88,20 +88,18 @@ void SpatialGrid::Compact() {
         compact_ = true;
         return;
     }
-    std::fill(start, start + hi + 2, 0);
+    std::fill(start, start + hi + 1, 0);
     for (const Cold& c : cold_)
-        if (c.cell >= 0) ++start[c.cell + 1];
-    for (int k = lo; k <= hi; ++k)
-        start[k + 1] += start[k];
-    // Fill back to front so each cell ends up in rising id order and cellStart_ is restored.
+        if (c.cell >= 0) ++start[c.cell];
+    // start[k] becomes the end of cell k...
+    for (int k = lo + 1; k <= hi; ++k)
+        start[k] += start[k - 1];
+    // ...and filling back to front leaves it at the cell's start, each cell in rising id order.
     for (int id = IdCapacity() - 1; id >= 0; --id) {
         const int cell = cold_[id].cell;
         if (cell < 0) continue;
-        packed_[static_cast<std::size_t>(--start[cell + 1])] = {hot_[id].p, id};
+        packed_[static_cast<std::size_t>(--start[cell])] = {hot_[id].p, id};
     }
-    // start[k + 1] now holds the start of cell k; shift it into place.
-    for (int k = lo; k <= hi; ++k)
-        start[k] = start[k + 1];
     std::fill(start + hi + 1, start + cells + 1, count_);
     compact_ = true;
 }

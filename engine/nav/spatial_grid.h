@@ -68,6 +68,13 @@ class SpatialGrid {
     void ForEachInRadius(glm::vec2 center, float radius, Fn&& fn) const {
         ForEachInRadius(glm::vec3(center, 0.f), radius, static_cast<Fn&&>(fn));
     }
+    // On a compact grid only: calls fn(begin, end) with the ranges of packed slots (see PackedId)
+    // that ForEachInRadius walks, in its order; the caller applies the distance test. Lets a
+    // caller keep its own rows in packed order and scan them without per-item lookups.
+    template <class Fn>
+    void ForEachRunInRadius(glm::vec3 center, float radius, Fn&& fn) const;
+    // Packed slot k, 0 <= k < Size(), on a compact grid: cell by cell in row-major order.
+    int PackedId(int k) const { return packed_[static_cast<std::size_t>(k)].id; }
     // Same set, appended to out after clearing it.
     void QueryRadius(glm::vec3 center, float radius, std::vector<int>& out) const;
     // Calls fn(id, position) for every item, cell by cell in row-major order. On a compact grid
@@ -196,6 +203,22 @@ void SpatialGrid::ForEachInRadius(glm::vec3 c, float radius, Fn&& fn) const {
         for (int ix = x0; ix <= x1; ++ix)
             for (int id = heads[row + ix]; id >= 0; id = hot[id].next)
                 if (DistanceSq(c, hot[id].p) <= r2) fn(id);
+    }
+}
+
+template <class Fn>
+void SpatialGrid::ForEachRunInRadius(glm::vec3 c, float radius, Fn&& fn) const {
+    if (count_ == 0 || !(radius >= 0.f) || !compact_) return;
+    const float r2 = radius * radius;
+    const int y0 = CellY(c.y - radius - slack_), y1 = CellY(c.y + radius + slack_);
+    const int* starts = cellStart_.data();
+    for (int iy = y0; iy <= y1; ++iy) {
+        const float gy = GapY(iy, c.y);
+        const float half = gy > 0.f ? std::sqrt(std::max(r2 - gy * gy, 0.f)) : radius;
+        const int x0 = CellX(c.x - half - slack_), x1 = CellX(c.x + half + slack_);
+        const int row = iy * nx_;
+        const int b = starts[row + x0], e = starts[row + x1 + 1];
+        if (b < e) fn(b, e);
     }
 }
 

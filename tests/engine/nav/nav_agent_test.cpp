@@ -66,3 +66,40 @@ TEST_F(NavAgentFixture, DisabledAgentLeavesTheWorldAndWarpPlacesOnTheArea) {
     ASSERT_TRUE(sample);
     EXPECT_NEAR(sample->x, 20, 1e-4);
 }
+
+TEST_F(NavAgentFixture, SettingsReachTheWorldWhoeverChangedThemLast) {
+    NavAgent* a = Spawn({0, 0, 0});
+    NavWorld& world = NavSystem::Get()->world();
+    a->speed = 2.0f;
+    rt.Step();
+    EXPECT_EQ(world.Speed(a->id()), 2.0f);
+    // Changed in the world behind the component's back: the component's value wins again.
+    world.SetSpeed(a->id(), 7.0f);
+    world.SetRadius(a->id(), 0.0f);
+    rt.Step();
+    EXPECT_EQ(world.Speed(a->id()), 2.0f);
+    EXPECT_EQ(world.Radius(a->id()), 0.5f);
+    a->stoppingDistance = 1.25f;
+    a->autoBraking = false;
+    rt.Step();
+    EXPECT_EQ(world.StoppingDistance(a->id()), 1.25f);
+    EXPECT_FALSE(world.AutoBraking(a->id()));
+    // Disabled and enabled again it is a new agent, which gets every setting.
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    EXPECT_EQ(world.Speed(a->id()), 2.0f);
+    EXPECT_EQ(world.StoppingDistance(a->id()), 1.25f);
+    EXPECT_FALSE(world.AutoBraking(a->id()));
+}
+
+TEST_F(NavAgentFixture, AnotherCurrentRuntimeIsNotTheAgentsWorld) {
+    NavAgent* a = Spawn({0, 0, 0});
+    ASSERT_TRUE(a->isOnNavMesh());
+    {
+        Runtime other;  // current while it lives, without navigation of its own
+        EXPECT_FALSE(a->isOnNavMesh());
+        EXPECT_FALSE(a->SetDestination({5, 0, 0}));
+    }
+    EXPECT_TRUE(a->isOnNavMesh());
+    EXPECT_TRUE(a->SetDestination({5, 0, 0}));
+}

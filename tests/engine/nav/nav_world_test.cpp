@@ -508,5 +508,151 @@ TEST(NavWorldIds, AnEmptiedWorldHandsOutTheIdsOfANewOne) {
         EXPECT_FALSE(used.IsValid(old));
 }
 
+// ---- what a walker keeps between orders: its goal, its current corner and the length after it
+
+// A field split by a wall with a gap at the top, so paths across bend twice.
+NavMesh WalledField(float wallX = 20.f) {
+    return NavMesh::Rectangle(
+        {0, 0}, {40, 20}, {{{wallX - 1, -1}, {wallX + 1, -1}, {wallX + 1, 16}, {wallX - 1, 16}}});
+}
+
+// One step of a lone agent, checking that it steered for the corner its path now starts with.
+void StepTowardsItsCorner(NavWorld& world, AgentId id, const char* when) {
+    const glm::vec2 before = world.Position(id);
+    world.Step(kDt);
+    const glm::vec2 want = world.DesiredVelocity(id);
+    if (want == glm::vec2(0.f) || world.PathCorners(id).empty()) return;
+    const glm::vec2 to = world.PathCorners(id)[0] - before;
+    const float cross = want.x * to.y - want.y * to.x;
+    EXPECT_NEAR(cross / (glm::length(want) * glm::length(to)), 0.f, 1e-4f) << when;
+    EXPECT_GT(glm::dot(want, to), 0.f) << when;
+}
+
+void StepsTowardsItsCorner(NavWorld& world, AgentId id, int steps, const char* when) {
+    for (int s = 0; s < steps; ++s)
+        StepTowardsItsCorner(world, id, when);
+}
+
+TEST(NavWorldOrders, WalkerAlwaysHeadsForTheCornerOfItsCurrentPath) {
+    NavWorld world(WalledField());
+    const AgentId id = world.AddAgent({5, 5});
+    const glm::vec2 a(35, 5), b(5, 18), c(10, 2);
+    ASSERT_TRUE(world.SetDestination(id, a));
+    StepsTowardsItsCorner(world, id, 90, "first order");
+
+    // Back and forth between two goals in one frame, and over a few frames.
+    ASSERT_TRUE(world.SetDestination(id, b));
+    EXPECT_EQ(world.Destination(id), b);
+    ASSERT_TRUE(world.SetDestination(id, a));
+    EXPECT_EQ(world.Destination(id), a);
+    EXPECT_EQ(world.PathCorners(id).back(), a);
+    StepsTowardsItsCorner(world, id, 30, "same goal again");
+    for (int round = 0; round < 4; ++round) {
+        const glm::vec2 goal = round % 2 ? a : b;
+        ASSERT_TRUE(world.SetDestination(id, goal));
+        EXPECT_EQ(world.Destination(id), goal);
+        StepsTowardsItsCorner(world, id, 20, "back and forth");
+    }
+
+    // The wall moves under it: the old path is gone, the new one bends around the new wall.
+    world.SetMesh(WalledField(12.f));
+    EXPECT_FALSE(world.HasPath(id));
+    ASSERT_TRUE(world.SetDestination(id, a));
+    EXPECT_GE(world.PathCorners(id).size(), 2u);
+    StepsTowardsItsCorner(world, id, 60, "new mesh");
+
+    // Knocked to the other side of the wall, it plans from there; warped, it starts afresh.
+    world.SetPosition(id, {30, 5});
+    StepsTowardsItsCorner(world, id, 30, "set position");
+    EXPECT_LT(glm::distance(world.PathCorners(id).back(), a), 1e-4f);
+    EXPECT_TRUE(world.Warp(id, c));
+    EXPECT_FALSE(world.HasPath(id));
+    ASSERT_TRUE(world.SetDestination(id, a));
+    StepsTowardsItsCorner(world, id, 30, "warp");
+
+    // Out of the world and back: no path survives, a new order is followed.
+    world.SetEnabled(id, false);
+    world.SetEnabled(id, true);
+    EXPECT_FALSE(world.HasPath(id));
+    ASSERT_TRUE(world.SetDestination(id, c));
+    StepsTowardsItsCorner(world, id, 30, "re-enabled");
+    world.ResetPath(id);
+    ASSERT_TRUE(world.SetDestination(id, b));
+    StepsTowardsItsCorner(world, id, 30, "reset path");
+    for (int s = 0; s < 60 * 20; ++s)
+        world.Step(kDt);
+    EXPECT_LT(glm::distance(world.Position(id), b), 0.02f);
+}
+
+TEST(NavWorldOrders, AnArrivedAgentStaysUntilItsGoalChangesAndThenComesBack) {
+    NavWorld world(OpenField());
+    const AgentId id = world.AddAgent({0, 0});
+    const glm::vec2 home(5, 0), away(-5, 0);
+    world.SetDestination(id, home);
+    for (int s = 0; s < 300; ++s)
+        world.Step(kDt);
+    ASSERT_LT(glm::distance(world.Position(id), home), 0.02f);
+    const glm::vec2 rest = world.Position(id);
+    for (int s = 0; s < 60; ++s) {
+        world.SetDestination(id, home);  // the same order every frame changes nothing
+        world.Step(kDt);
+        ASSERT_EQ(world.Position(id), rest);
+    }
+    // Moved by its owner, it plans again and walks back.
+    world.SetPosition(id, home + glm::vec2(0, 1));
+    for (int s = 0; s < 120; ++s) {
+        world.SetDestination(id, home);
+        world.Step(kDt);
+    }
+    EXPECT_LT(glm::distance(world.Position(id), home), 0.02f);
+    world.SetDestination(id, away);
+    world.SetDestination(id, home);  // a new order, even if it is the old goal
+    for (int s = 0; s < 120; ++s)
+        world.Step(kDt);
+    EXPECT_LT(glm::distance(world.Position(id), home), 0.02f);
+}
+
+TEST(NavWorldOrders, StoppingDistanceAlongABentPath) {
+    // From (5, 5) around the wall's top to (35, 5): legs of about 15.8, 2 and 15.8.
+    struct Case {
+        float stop;
+        const char* what;
+    };
+    for (const Case& c :
+         {Case{0.f, "to the goal"}, Case{5.f, "on the last leg"}, Case{17.f, "on the middle leg"},
+          Case{25.f, "on the first leg"}, Case{40.f, "beyond the whole path"}}) {
+        NavWorld world(WalledField());
+        NavAgentParams params;
+        params.stoppingDistance = c.stop;
+        const AgentId id = world.AddAgent({5, 5}, params);
+        ASSERT_TRUE(world.SetDestination(id, {35, 5}));
+        const float total = world.RemainingDistance(id);
+        for (int s = 0; s < 60 * 25; ++s)
+            world.Step(kDt);
+        EXPECT_EQ(world.Velocity(id), glm::vec2(0.f)) << c.what;
+        if (c.stop >= total)
+            EXPECT_EQ(world.Position(id), glm::vec2(5, 5)) << c.what;
+        else
+            EXPECT_NEAR(world.RemainingDistance(id), c.stop, 0.05f) << c.what;
+    }
+    // Raised while walking, it stops short of where it was going; exactly at the goal's
+    // distance, an agent does not move at all.
+    NavWorld world(OpenField());
+    const AgentId id = world.AddAgent({-10, 0});
+    world.SetDestination(id, {10, 0});
+    for (int s = 0; s < 60; ++s)
+        world.Step(kDt);
+    world.SetStoppingDistance(id, 8.f);
+    for (int s = 0; s < 600; ++s)
+        world.Step(kDt);
+    EXPECT_NEAR(world.Position(id).x, 2.f, 0.05f);
+    const AgentId still = world.AddAgent({0, 10});
+    world.SetStoppingDistance(still, 4.f);
+    world.SetDestination(still, {4, 10});
+    for (int s = 0; s < 60; ++s)
+        world.Step(kDt);
+    EXPECT_EQ(world.Position(still), glm::vec2(0, 10));
+}
+
 }  // namespace
 }  // namespace engine
