@@ -33,6 +33,8 @@ namespace {
 thread_local uint64_t gHierarchyEpoch = 1;
 }
 
+thread_local constinit uint64_t detail::gObjectEpoch = 1;
+
 uint64_t HierarchyEpoch() {
     return gHierarchyEpoch;
 }
@@ -66,6 +68,7 @@ Object::~Object() {
     s.ptr = nullptr;
     ++s.generation;
     r.freeList.push_back(handle_.index);
+    ++detail::gObjectEpoch;
 }
 
 Object* Object::Lookup(Handle h) {
@@ -233,10 +236,6 @@ Transform* Transform::root() {
 // ---- Component -------------------------------------------------------------------------------
 
 Component::~Component() = default;
-
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && !destroyPending_ && gameObject_ &&

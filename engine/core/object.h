@@ -49,6 +49,15 @@ class Object {
     Handle handle_;
 };
 
+namespace detail {
+extern thread_local constinit uint64_t gObjectEpoch;
+}
+// Moves whenever an object on this thread is destroyed (its slot freed): a pointer a Ref gave
+// stays the Ref's answer while this holds.
+inline uint64_t ObjectEpoch() {
+    return detail::gObjectEpoch;
+}
+
 // A weak reference that reads as null once the target is destroyed.
 template <typename T>
 class Ref {
@@ -75,6 +84,27 @@ class Ref {
 
   private:
     Handle handle_;
+};
+
+// What a Ref resolved to, kept until the Ref points elsewhere or any object on this thread is
+// destroyed: for refs followed every frame, which then skip the registry.
+template <typename T>
+class RefCache {
+  public:
+    T* Get(const Ref<T>& ref) {
+        const uint64_t epoch = ObjectEpoch();
+        if (ref.handle() != handle_ || epoch != epoch_) {
+            handle_ = ref.handle();
+            ptr_ = ref.Get();
+            epoch_ = epoch;
+        }
+        return ptr_;
+    }
+
+  private:
+    Handle handle_;
+    T* ptr_ = nullptr;
+    uint64_t epoch_ = 0;  // never an epoch: the first Get looks up
 };
 
 class Transform final : public Object {
@@ -168,7 +198,7 @@ class Component : public Object {
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    inline Transform& transform() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
@@ -342,6 +372,10 @@ class GameObject final : public Object {
     uint64_t order_ = 0;   // place in its scene's update order (creation, or arrival)
     uint32_t nextSeq_ = 0;
 };
+
+inline Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 namespace detail {
 template <typename T>

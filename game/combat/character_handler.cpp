@@ -205,13 +205,26 @@ void CharacterHandler::InitCharacter(int level) {
 
 // ---- Navigation
 
+NavAgent* CharacterHandler::Agent() const {
+    return agentCache_.Get(agent);
+}
+UnitAnimator* CharacterHandler::Anim() const {
+    return animatorCache_.Get(animator);
+}
+engine::Transform* CharacterHandler::Rig() const {
+    return rigCache_.Get(VisualTransform);
+}
+Combatant* CharacterHandler::Target() const {
+    return targetCache_.Get(currentTarget);
+}
+
 bool CharacterHandler::AgentOnMesh() const {
-    const NavAgent* a = agent.Get();
+    const NavAgent* a = Agent();
     return a && a->isOnNavMesh();
 }
 
 void CharacterHandler::StopAgent() {
-    if (AgentOnMesh()) agent->SetStopped(true);
+    if (AgentOnMesh()) Agent()->SetStopped(true);
 }
 
 void CharacterHandler::LetAgentMove() {
@@ -249,7 +262,7 @@ void CharacterHandler::SetAgentEnabled(bool enable) {
 // ---- Per frame
 
 void CharacterHandler::SetWalk(bool walking) {
-    UnitAnimator* a = animator.Get();
+    UnitAnimator* a = Anim();
     if (!a) return;
     engine::Animator& anim = a->animator;
     // The id of "Walk" only changes with the controller's logic.
@@ -261,7 +274,7 @@ void CharacterHandler::SetWalk(bool walking) {
 }
 
 void CharacterHandler::Update() {
-    NavAgent* a = agent.Get();
+    NavAgent* a = Agent();
     if (!IsCharacterAlive || currentState == CharacterState::Dead || !a || !a->isActiveAndEnabled())
         return;
     MatchPhase* phase = MatchPhase::Current();
@@ -284,7 +297,7 @@ void CharacterHandler::Update() {
     const glm::vec2 v(a->velocity());
     SetWalk(glm::dot(v, v) > 0.01f);
     if (!isKnockedBack && v.x != 0.0f)
-        if (engine::Transform* rig = VisualTransform.Get()) {
+        if (engine::Transform* rig = Rig()) {
             const float m = std::fabs(rig->localScale.x);
             rig->localScale.x = v.x < 0 ? m : -m;
         }
@@ -292,8 +305,7 @@ void CharacterHandler::Update() {
 
 void CharacterHandler::CheckTransitions() {
     const glm::vec3 at = transform().position();
-    Combatant* target =
-        CombatQueries::GetClosestEntity(at, Opposing(characterTeam), currentTarget.Get());
+    Combatant* target = CombatQueries::GetClosestEntity(at, Opposing(characterTeam), Target());
     if (target) {
         currentTarget = target;
         const float d = glm::distance(at, target->TargetTransform().position());
@@ -327,11 +339,11 @@ void CharacterHandler::HandleIdleState() {
 }
 
 void CharacterHandler::HandleMoveState() {
-    NavAgent* a = agent.Get();
+    NavAgent* a = Agent();
     const bool onMesh = a && a->isOnNavMesh();
     if (onMesh) a->SetStopped(false);
     if (a) a->speed = buffsAndParams->WalkSpeed;
-    Combatant* target = currentTarget.Get();
+    Combatant* target = Target();
     if (!target || !target->IsTargetable()) {
         currentState = CharacterState::Idle;
         return;
@@ -364,14 +376,14 @@ std::string_view CharacterHandler::GetTriggerNameForShootableType() const {
 }
 
 void CharacterHandler::AttackTarget() {
-    Combatant* target = currentTarget.Get();
+    Combatant* target = Target();
     if (!target || !target->IsTargetable()) return;
     if (combatType == CombatType::Shooter) {
         // The weapon fires at the attack animation's firing point.
-        if (UnitAnimator* a = animator.Get()) a->Trigger(GetTriggerNameForShootableType());
+        if (UnitAnimator* a = Anim()) a->Trigger(GetTriggerNameForShootableType());
         return;
     }
-    if (UnitAnimator* a = animator.Get()) a->Trigger("Attack");
+    if (UnitAnimator* a = Anim()) a->Trigger("Attack");
     PlaySound(SoundType::MeleeAttack);
     if (IDamagable* d = Damagable(target)) d->TakeDamage(AttackDamage(), AsAttacker(), false);
 }

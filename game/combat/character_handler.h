@@ -83,17 +83,34 @@ class CharacterHandler : public PooledUnit,
     CharacterState currentState = CharacterState::Idle;
     float attackTimer = 0.0f;
     engine::Ref<Combatant> currentTarget;
+    bool isFrozen = false, isStunned = false;
+    engine::Ref<engine::Transform> VisualTransform;  // the sprite rig: flipped and punched
+
+  private:
+    // What the refs read every frame resolve to (the per-frame code follows them through these),
+    // next to the fields that code reads, so a unit's step touches few cache lines.
+    NavAgent* Agent() const;
+    UnitAnimator* Anim() const;
+    engine::Transform* Rig() const;
+    Combatant* Target() const;
+    mutable engine::RefCache<NavAgent> agentCache_;
+    mutable engine::RefCache<UnitAnimator> animatorCache_;
+    mutable engine::RefCache<engine::Transform> rigCache_;
+    mutable engine::RefCache<Combatant> targetCache_;
+    const engine::AnimatorController* walkController_ = nullptr;
+    int walkParam_ = -1;
+
+  public:
     engine::Event<CharacterHandler*> OnBuffsInitialized;
     std::optional<BuffsAndParams> buffsAndParams;
     // The profile's lasting skills; taken by every unit of the player's side when it is made.
     LastingBonus playerBonus;
     engine::Ref<engine::GameObject> iceSprite;
     engine::Ref<engine::ParticleSystem> poisonParticle, stunParticle;
-    bool isFrozen = false, isStunned = false, isPoisoned = false;
+    bool isPoisoned = false;
     float animatorSpeedBeforeFreeze = 1.0f;
     bool initOnStart = false;
     engine::Sequence punchTween;
-    engine::Ref<engine::Transform> VisualTransform;  // the sprite rig: flipped and punched
     std::function<void()> characterDiedPermanentAction;
     float baseMass = 1.35f;
     float massExponent = 2.0f;
@@ -202,8 +219,6 @@ class CharacterHandler : public PooledUnit,
 
     float spawnOffset_ = 0.0f;
     uint32_t lifeId_ = 0;
-    const engine::AnimatorController* walkController_ = nullptr;
-    int walkParam_ = -1;
     engine::Ref<CharacterHandlerEntity> entity_;
 };
 

@@ -96,6 +96,40 @@ TEST_F(CoreFixture, RefReadsNullAfterDestruction) {
     EXPECT_NE(Ref<GameObject>(other).handle(), rgo.handle());
 }
 
+// A cached ref answers what the ref would: it follows a re-pointed ref, and reads null once its
+// target is gone, also when a new object has taken the freed slot (and whatever else dies).
+TEST_F(CoreFixture, RefCacheGivesTheRefsAnswer) {
+    GameObject* go = scene->CreateObject("A");
+    auto* a = go->AddComponent<Tracer>("a");
+    auto* b = go->AddComponent<Tracer>("b");
+    Ref<Tracer> ref(a);
+    RefCache<Tracer> cache;
+    EXPECT_EQ(cache.Get(ref), a);
+    EXPECT_EQ(cache.Get(ref), a);
+    ref = b;
+    EXPECT_EQ(cache.Get(ref), b);
+    ref = a;
+    EXPECT_EQ(cache.Get(ref), a);
+    Destroy(a);
+    EXPECT_EQ(cache.Get(ref), a);  // alive until the end of the frame, as the ref says
+    rt.Step();
+    GameObject* other = scene->CreateObject("B");
+    auto* c = other->AddComponent<Tracer>("c");
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_EQ(cache.Get(ref), nullptr);
+    ref = c;
+    EXPECT_EQ(cache.Get(ref), c);
+    Ref<Tracer> unrelated(b);
+    RefCache<Tracer> otherCache;
+    EXPECT_EQ(otherCache.Get(unrelated), b);
+    Destroy(go);  // b goes with its object
+    rt.Step();
+    EXPECT_EQ(otherCache.Get(unrelated), nullptr);
+    EXPECT_EQ(cache.Get(ref), c);
+    RefCache<Tracer> empty;
+    EXPECT_EQ(empty.Get(Ref<Tracer>()), nullptr);
+}
+
 TEST_F(CoreFixture, TransformWorldLocalConversionsAndReparenting) {
     GameObject* p = scene->CreateObject("P");
     p->transform().localPosition = {10, 0, 0};
