@@ -1,0 +1,170 @@
+// Our broad phase and the trigger contacts it finds. Box2D only sees bodies with solid work to
+// do (see SyncBody), so queries and trigger pairs go through a grid of every collider instead
+// of Box2D's tree: colliders that game code teleports every step are not re-inserted anywhere.
+#include <cmath>
+
+#include "engine/physics/physics_internal.h"
+
+namespace engine {
+
+using namespace detail;
+
+namespace {
+
+// Boxes are widened by this before the exact test, which accepts shapes a hair apart (Box2D's
+// overlap test tolerates 10 epsilon of distance).
+b2AABB Widened(const b2AABB& b, float by) {
+    b2AABB w;
+    w.lowerBound = b.lowerBound - b2Vec2(by, by);
+    w.upperBound = b.upperBound + b2Vec2(by, by);
+    return w;
+}
+
+uint64_t TriggerKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
+}
+
+// Still the collider it was when the pair began, and still in the simulation.
+bool SameAndSimulated(const ColliderNode* n, uint32_t id) {
+    return n->collider && n->id == id && n->body && n->body->simulated;
+}
+
+bool ShapesOverlap(const ColliderNode* a, const ColliderNode* b) {
+    const b2Transform& xa = a->body->body->GetTransform();
+    const b2Transform& xb = b->body->body->GetTransform();
+    for (b2Fixture* fa : a->fixtures)
+        for (b2Fixture* fb : b->fixtures)
+            if (b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, xa, xb)) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---- the grid ---------------------------------------------------------------------------------
+
+void PhysicsSystem::Impl::GridRemove(ColliderNode* n) {
+    if (!n->inGrid) return;
+    n->inGrid = false;
+    std::vector<ColliderNode*>& list = n->large ? largeColliders : cells[n->cell];
+    ColliderNode* last = list.back();
+    list[n->cellSlot] = last;
+    last->cellSlot = n->cellSlot;
+    list.pop_back();
+}
+
+void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
+    const b2Transform& xf = n->body->body->GetTransform();
+    b2AABB box;
+    bool any = false;
+    for (b2Fixture* f : n->fixtures) {
+        b2AABB one;
+        f->GetShape()->ComputeAABB(&one, xf, 0);
+        if (any) {
+            box.Combine(one);
+        } else {
+            box = one;
+            any = true;
+        }
+    }
+    n->box = box;
+    const b2Vec2 half = box.GetExtents();
+    const bool large = half.x > kGridReach || half.y > kGridReach;
+    const b2Vec2 c = box.GetCenter();
+    const uint64_t cell = large ? 0 : CellKey(CellOf(c.x, kGridCell), CellOf(c.y, kGridCell));
+    if (n->inGrid && n->large == large && n->cell == cell) return;
+    GridRemove(n);
+    std::vector<ColliderNode*>& list = large ? largeColliders : cells[cell];
+    n->inGrid = true;
+    n->large = large;
+    n->cell = cell;
+    n->cellSlot = static_cast<uint32_t>(list.size());
+    list.push_back(n);
+}
+
+void PhysicsSystem::Impl::RefreshGrid() {
+    for (size_t i = 0; i < gridDirty.size(); ++i) {
+        ColliderNode* n = gridDirty[i];
+        if (!n->gridDirty) continue;  // a record released meanwhile
+        n->gridDirty = false;
+        if (!n->collider || !n->body || !n->body->body || n->fixtures.empty())
+            GridRemove(n);
+        else
+            GridPlace(n);
+    }
+    gridDirty.clear();
+}
+
+void PhysicsSystem::Impl::ClearGrid() {
+    for (auto& [key, list] : cells)
+        for (ColliderNode* n : list)
+            n->inGrid = false;
+    for (ColliderNode* n : largeColliders)
+        n->inGrid = false;
+    cells.clear();
+    largeColliders.clear();
+    for (ColliderNode* n : gridDirty)
+        n->gridDirty = false;
+    gridDirty.clear();
+}
+
+// ---- trigger contacts -------------------------------------------------------------------------
+
+// A pair touches when either collider is a trigger, they are on different bodies, both bodies
+// are simulated, one of them would be dynamic to Box2D (trigger-only bodies are), the layer
+// matrix and IgnoreCollision let them meet, and Box2D's overlap test says their shapes overlap
+// where the step starts. Messages go out in the order of the pair's earlier registered
+// collider, then its later one (exits and enters mixed in that one order); the earlier
+// registered side hears first.
+void PhysicsSystem::Impl::UpdateTriggers() {
+    RefreshGrid();
+    nextTriggerPairs.clear();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderNode* t = colliders[i].get();
+        if (!t || !t->trigger || !t->inGrid || !t->body->simulated) continue;
+        const BodyNode* tb = t->body;
+        const bool tDynamic = tb->desiredType == b2_dynamicBody;
+        GridQuery(Widened(t->box, kGridMargin), [&](ColliderNode* o) {
+            const BodyNode* ob = o->body;
+            if (ob == tb || !ob->simulated) return;
+            if (o->trigger && o->id < t->id) return;  // that trigger's own pass has it
+            if (!tDynamic && ob->desiredType != b2_dynamicBody) return;
+            if (!LayersMeet(t, o) || Ignored(*t->collider, *o->collider)) return;
+            if (!ShapesOverlap(t, o)) return;
+            const bool tFirst = t->id < o->id;
+            nextTriggerPairs.push_back({TriggerKey(t->id, o->id), tFirst ? t : o, tFirst ? o : t});
+        });
+    }
+    std::sort(nextTriggerPairs.begin(), nextTriggerPairs.end(),
+              [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
+
+    auto queue = [&](EventKind kind, const TriggerPair& p) {
+        PendingEvent e;
+        e.kind = kind;
+        e.idA = p.lo->id;
+        e.idB = p.hi->id;
+        e.a = p.lo->collider;
+        e.b = p.hi->collider;
+        events.push_back(e);
+    };
+    auto ended = [&](const TriggerPair& p) {
+        // A side disabled or taken out of the simulation meanwhile ends it without a word.
+        const uint32_t lo = uint32_t(p.key >> 32), hi = uint32_t(p.key);
+        if (SameAndSimulated(p.lo, lo) && SameAndSimulated(p.hi, hi))
+            queue(EventKind::TriggerExit, p);
+    };
+    size_t i = 0, j = 0;
+    while (i < triggerPairs.size() || j < nextTriggerPairs.size()) {
+        if (j == nextTriggerPairs.size() ||
+            (i < triggerPairs.size() && triggerPairs[i].key < nextTriggerPairs[j].key)) {
+            ended(triggerPairs[i++]);
+        } else if (i == triggerPairs.size() || nextTriggerPairs[j].key < triggerPairs[i].key) {
+            queue(EventKind::TriggerEnter, nextTriggerPairs[j++]);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    triggerPairs.swap(nextTriggerPairs);
+}
+
+}  // namespace engine
