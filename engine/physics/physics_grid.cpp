@@ -45,11 +45,20 @@ bool ShapesOverlap(const ColliderNode* a, const ColliderNode* b) {
 void PhysicsSystem::Impl::GridRemove(ColliderNode* n) {
     if (!n->inGrid) return;
     n->inGrid = false;
-    std::vector<ColliderNode*>& list = n->large ? largeColliders : cells[n->cell];
+    std::vector<ColliderNode*>& list = n->large ? largeColliders : n->cellRef->list;
     ColliderNode* last = list.back();
     list[n->cellSlot] = last;
     last->cellSlot = n->cellSlot;
     list.pop_back();
+    if (!n->large && list.empty()) {
+        GridCell* cell = n->cellRef;
+        GridCell* moved = occupiedCells.back();
+        occupiedCells[size_t(cell->occupiedSlot)] = moved;
+        moved->occupiedSlot = cell->occupiedSlot;
+        occupiedCells.pop_back();
+        cell->occupiedSlot = -1;
+    }
+    n->cellRef = nullptr;
 }
 
 void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
@@ -73,8 +82,16 @@ void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
     const uint64_t cell = large ? 0 : CellKey(CellOf(c.x, kGridCell), CellOf(c.y, kGridCell));
     if (n->inGrid && n->large == large && n->cell == cell) return;
     GridRemove(n);
-    std::vector<ColliderNode*>& list = large ? largeColliders : cells[cell];
+    GridCell* ref = large ? nullptr : &cells[cell];
+    if (ref && ref->list.empty()) {
+        ref->x = CellOf(c.x, kGridCell);
+        ref->y = CellOf(c.y, kGridCell);
+        ref->occupiedSlot = static_cast<int>(occupiedCells.size());
+        occupiedCells.push_back(ref);
+    }
+    std::vector<ColliderNode*>& list = large ? largeColliders : ref->list;
     n->inGrid = true;
+    n->cellRef = ref;
     n->large = large;
     n->cell = cell;
     n->cellSlot = static_cast<uint32_t>(list.size());
@@ -95,12 +112,13 @@ void PhysicsSystem::Impl::RefreshGrid() {
 }
 
 void PhysicsSystem::Impl::ClearGrid() {
-    for (auto& [key, list] : cells)
-        for (ColliderNode* n : list)
+    for (auto& [key, cell] : cells)
+        for (ColliderNode* n : cell.list)
             n->inGrid = false;
     for (ColliderNode* n : largeColliders)
         n->inGrid = false;
     cells.clear();
+    occupiedCells.clear();
     largeColliders.clear();
     for (ColliderNode* n : gridDirty)
         n->gridDirty = false;

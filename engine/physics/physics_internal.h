@@ -42,6 +42,15 @@ namespace detail {
 // ---- records ----------------------------------------------------------------------------------
 
 struct BodyNode;
+struct ColliderNode;
+
+// One cell of Impl's grid. Cells stay once made (with their list's memory); the occupied ones
+// are listed too, so a query over a wide area visits only those.
+struct GridCell {
+    std::vector<ColliderNode*> list;
+    int occupiedSlot = -1;
+    int32_t x = 0, y = 0;
+};
 
 // Box2D state of one enabled collider.
 struct ColliderNode {
@@ -74,6 +83,7 @@ struct ColliderNode {
     bool gridDirty = false;  // waits in Impl::gridDirty for its box to be worked out again
     bool large = false;      // too big for a cell: in the grid's list of large colliders
     uint64_t cell = 0;
+    GridCell* cellRef = nullptr;
     uint32_t cellSlot = 0;  // index in its cell's (or the large) list
 };
 
@@ -254,7 +264,8 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     // it); colliders larger than that sit in `largeColliders`.
     static constexpr float kGridCell = 2.0f;
     static constexpr float kGridReach = 1.0f;
-    std::unordered_map<uint64_t, std::vector<ColliderNode*>> cells;
+    std::unordered_map<uint64_t, detail::GridCell> cells;
+    std::vector<detail::GridCell*> occupiedCells;
     std::vector<ColliderNode*> largeColliders;
     std::vector<ColliderNode*> gridDirty;
     std::vector<TriggerPair> triggerPairs;  // sorted by key
@@ -355,15 +366,18 @@ void PhysicsSystem::Impl::GridQuery(const b2AABB& q, F&& f) {
         for (size_t i = 0; i < list.size(); ++i)
             if (detail::BoxesMeet(list[i]->box, q)) f(list[i]);
     };
-    if ((x1 - x0 + 1) * (y1 - y0 + 1) > int64_t(cells.size())) {
-        for (const auto& [key, list] : cells)  // a long ray: every cell there is
-            scan(list);
+    // A hash lookup costs about what a few checks of listed cells do.
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > int64_t(occupiedCells.size()) / 4 + 4) {
+        for (size_t i = 0; i < occupiedCells.size(); ++i) {
+            const detail::GridCell& c = *occupiedCells[i];
+            if (c.x >= x0 && c.x <= x1 && c.y >= y0 && c.y <= y1) scan(c.list);
+        }
         return;
     }
     for (int64_t x = x0; x <= x1; ++x)
         for (int64_t y = y0; y <= y1; ++y)
             if (auto it = cells.find(detail::CellKey(int32_t(x), int32_t(y))); it != cells.end())
-                scan(it->second);
+                scan(it->second.list);
 }
 
 }  // namespace engine
