@@ -75,7 +75,13 @@ void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
             any = true;
         }
     }
+    // Widened by the slack its body may move before it must be placed again (MarkMoved).
+    box.lowerBound -= b2Vec2(kGridSlack, kGridSlack);
+    box.upperBound += b2Vec2(kGridSlack, kGridSlack);
     n->box = box;
+    n->body->gridPlaced = true;
+    n->body->gridPos = n->body->body->GetPosition();
+    n->body->gridAngle = n->body->body->GetAngle();
     const b2Vec2 half = box.GetExtents();
     const bool large = half.x > kGridReach || half.y > kGridReach;
     const b2Vec2 c = box.GetCenter();

@@ -99,6 +99,11 @@ struct BodyNode {
     bool triggerOnly = false;     // all its shapes are triggers: we move it, Box2D does not
     bool hasSolid = false;        // at least one non-trigger shape
     bool simulated = true;        // the rigidbody's `simulated` as of the last sync
+    // Pose when its colliders last went into the grid (all at once), with boxes widened by
+    // Impl::kGridSlack: until it moves farther or turns, the grid needs no update.
+    bool gridPlaced = false;
+    b2Vec2 gridPos{0.0f, 0.0f};
+    float gridAngle = 0.0f;
     // The Box2D type its colliders and rigidbody call for, as last worked out: it only changes
     // when colliders come, go or are rebuilt (all of which set `dirty`) or the rigidbody's type
     // is switched, so a step does not walk every body's fixtures to find it again.
@@ -264,6 +269,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     // it); colliders larger than that sit in `largeColliders`.
     static constexpr float kGridCell = 2.0f;
     static constexpr float kGridReach = 1.0f;
+    static constexpr float kGridSlack = 0.1f;
     std::unordered_map<uint64_t, detail::GridCell> cells;
     std::vector<detail::GridCell*> occupiedCells;
     std::vector<ColliderNode*> largeColliders;
@@ -277,9 +283,21 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
         n->gridDirty = true;
         gridDirty.push_back(n);
     }
-    void MarkMoved(BodyNode* b) {
+    // Its colliders go into the grid again (a shape changed).
+    void Replace(BodyNode* b) {
+        b->gridPlaced = false;
         for (ColliderNode* n : b->colliders)
             MarkDirty(n);
+    }
+    // Its pose changed: its colliders go into the grid again unless their widened boxes still
+    // hold them.
+    void MarkMoved(BodyNode* b) {
+        const b2Vec2 p = b->body->GetPosition();
+        if (b->gridPlaced && b->body->GetAngle() == b->gridAngle &&
+            std::abs(p.x - b->gridPos.x) <= kGridSlack &&
+            std::abs(p.y - b->gridPos.y) <= kGridSlack)
+            return;
+        Replace(b);
     }
     void GridRemove(ColliderNode* n);
     void GridPlace(ColliderNode* n);

@@ -215,7 +215,7 @@ void PhysicsSystem::Impl::BuildShapes(ColliderNode* n, bool rebuild, int layer) 
             }
         }
         b->refreshProxies = true;
-        MarkDirty(n);
+        Replace(b);
         return;
     }
 
@@ -237,7 +237,7 @@ void PhysicsSystem::Impl::BuildShapes(ColliderNode* n, bool rebuild, int layer) 
         n->fixtures.push_back(b->body->CreateFixture(&def));
     }
     b->dirty = true;
-    MarkDirty(n);
+    Replace(b);
 }
 
 }  // namespace engine
