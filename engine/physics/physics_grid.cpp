@@ -42,23 +42,61 @@ bool ShapesOverlap(const ColliderNode* a, const ColliderNode* b) {
 
 // ---- the grid ---------------------------------------------------------------------------------
 
+int32_t PhysicsSystem::Impl::MakeCell(uint64_t key, int32_t x, int32_t y) {
+    if ((cellsUsed + 1) * 2 > cellTable.size()) {
+        // Full enough: a table twice the size, the cells moved over, their indices renewed.
+        std::vector<GridCell> old = std::move(cellTable);
+        cellTable.assign(std::max<size_t>(1024, old.size() * 2), GridCell{});
+        const size_t mask = cellTable.size() - 1;
+        for (const GridCell& c : old) {
+            if (!c.used) continue;
+            size_t i = (c.key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
+            while (cellTable[i].used)
+                i = (i + 1) & mask;
+            cellTable[i] = c;
+            for (ColliderNode* n = c.head; n; n = n->cellNext)
+                n->cellIndex = int32_t(i);
+            if (c.occupiedSlot >= 0) occupiedCells[size_t(c.occupiedSlot)] = int32_t(i);
+        }
+    }
+    const size_t mask = cellTable.size() - 1;
+    size_t i = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
+    while (cellTable[i].used)
+        i = (i + 1) & mask;
+    GridCell& c = cellTable[i];
+    c.used = true;
+    c.key = key;
+    c.x = x;
+    c.y = y;
+    ++cellsUsed;
+    return int32_t(i);
+}
+
 void PhysicsSystem::Impl::GridRemove(ColliderNode* n) {
     if (!n->inGrid) return;
     n->inGrid = false;
-    std::vector<ColliderNode*>& list = n->large ? largeColliders : n->cellRef->list;
-    ColliderNode* last = list.back();
-    list[n->cellSlot] = last;
-    last->cellSlot = n->cellSlot;
-    list.pop_back();
-    if (!n->large && list.empty()) {
-        GridCell* cell = n->cellRef;
-        GridCell* moved = occupiedCells.back();
-        occupiedCells[size_t(cell->occupiedSlot)] = moved;
-        moved->occupiedSlot = cell->occupiedSlot;
-        occupiedCells.pop_back();
-        cell->occupiedSlot = -1;
+    if (n->large) {
+        ColliderNode* last = largeColliders.back();
+        largeColliders[n->cellSlot] = last;
+        last->cellSlot = n->cellSlot;
+        largeColliders.pop_back();
+        return;
     }
-    n->cellRef = nullptr;
+    GridCell& cell = cellTable[size_t(n->cellIndex)];
+    if (n->cellPrev)
+        n->cellPrev->cellNext = n->cellNext;
+    else
+        cell.head = n->cellNext;
+    if (n->cellNext) n->cellNext->cellPrev = n->cellPrev;
+    n->cellPrev = n->cellNext = nullptr;
+    if (!cell.head) {
+        const int32_t moved = occupiedCells.back();
+        occupiedCells[size_t(cell.occupiedSlot)] = moved;
+        cellTable[size_t(moved)].occupiedSlot = cell.occupiedSlot;
+        occupiedCells.pop_back();
+        cell.occupiedSlot = -1;
+    }
+    n->cellIndex = -1;
 }
 
 void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
@@ -85,23 +123,30 @@ void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
     const b2Vec2 half = box.GetExtents();
     const bool large = half.x > kGridReach || half.y > kGridReach;
     const b2Vec2 c = box.GetCenter();
-    const uint64_t cell = large ? 0 : CellKey(CellOf(c.x, kGridCell), CellOf(c.y, kGridCell));
+    const int32_t cx = CellOf(c.x, kGridCell), cy = CellOf(c.y, kGridCell);
+    const uint64_t cell = large ? 0 : CellKey(cx, cy);
     if (n->inGrid && n->large == large && n->cell == cell) return;
     GridRemove(n);
-    GridCell* ref = large ? nullptr : &cells[cell];
-    if (ref && ref->list.empty()) {
-        ref->x = CellOf(c.x, kGridCell);
-        ref->y = CellOf(c.y, kGridCell);
-        ref->occupiedSlot = static_cast<int>(occupiedCells.size());
-        occupiedCells.push_back(ref);
-    }
-    std::vector<ColliderNode*>& list = large ? largeColliders : ref->list;
     n->inGrid = true;
-    n->cellRef = ref;
     n->large = large;
     n->cell = cell;
-    n->cellSlot = static_cast<uint32_t>(list.size());
-    list.push_back(n);
+    if (large) {
+        n->cellSlot = static_cast<uint32_t>(largeColliders.size());
+        largeColliders.push_back(n);
+        return;
+    }
+    int32_t index = FindCell(cell);
+    if (index < 0) index = MakeCell(cell, cx, cy);
+    GridCell& home = cellTable[size_t(index)];
+    if (!home.head) {
+        home.occupiedSlot = static_cast<int>(occupiedCells.size());
+        occupiedCells.push_back(index);
+    }
+    n->cellIndex = index;
+    n->cellPrev = nullptr;
+    n->cellNext = home.head;
+    if (home.head) home.head->cellPrev = n;
+    home.head = n;
 }
 
 void PhysicsSystem::Impl::RefreshGrid() {
@@ -118,14 +163,21 @@ void PhysicsSystem::Impl::RefreshGrid() {
 }
 
 void PhysicsSystem::Impl::ClearGrid() {
-    for (auto& [key, cell] : cells)
-        for (ColliderNode* n : cell.list)
+    for (GridCell& c : cellTable) {
+        for (ColliderNode* n = c.head; n;) {
+            ColliderNode* next = n->cellNext;
             n->inGrid = false;
+            n->cellIndex = -1;
+            n->cellPrev = n->cellNext = nullptr;
+            n = next;
+        }
+        c = GridCell{};
+    }
+    cellsUsed = 0;
     for (ColliderNode* n : largeColliders)
         n->inGrid = false;
-    cells.clear();
-    occupiedCells.clear();
     largeColliders.clear();
+    occupiedCells.clear();
     for (ColliderNode* n : gridDirty)
         n->gridDirty = false;
     gridDirty.clear();

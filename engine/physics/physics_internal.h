@@ -44,10 +44,13 @@ namespace detail {
 struct BodyNode;
 struct ColliderNode;
 
-// One cell of Impl's grid. Cells stay once made (with their list's memory); the occupied ones
-// are listed too, so a query over a wide area visits only those.
+// One cell of Impl's grid (an open-addressing table: cells stay once made, and only a full
+// table allocates). Its colliders are linked through their records; the occupied cells are
+// listed too, so a query over a wide area visits only those.
 struct GridCell {
-    std::vector<ColliderNode*> list;
+    uint64_t key = 0;
+    bool used = false;
+    ColliderNode* head = nullptr;
     int occupiedSlot = -1;
     int32_t x = 0, y = 0;
 };
@@ -83,8 +86,10 @@ struct ColliderNode {
     bool gridDirty = false;  // waits in Impl::gridDirty for its box to be worked out again
     bool large = false;      // too big for a cell: in the grid's list of large colliders
     uint64_t cell = 0;
-    GridCell* cellRef = nullptr;
-    uint32_t cellSlot = 0;  // index in its cell's (or the large) list
+    int32_t cellIndex = -1;  // in Impl::cellTable
+    ColliderNode* cellPrev = nullptr;
+    ColliderNode* cellNext = nullptr;
+    uint32_t cellSlot = 0;  // index in the large list
 };
 
 // One Box2D body: a rigidbody's, or the own body of a collider without one.
@@ -270,8 +275,18 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     static constexpr float kGridCell = 2.0f;
     static constexpr float kGridReach = 1.0f;
     static constexpr float kGridSlack = 0.1f;
-    std::unordered_map<uint64_t, detail::GridCell> cells;
-    std::vector<detail::GridCell*> occupiedCells;
+    std::vector<detail::GridCell> cellTable;  // size a power of two (or empty)
+    size_t cellsUsed = 0;
+    std::vector<int32_t> occupiedCells;
+    int32_t FindCell(uint64_t key) const {
+        if (cellTable.empty()) return -1;
+        const size_t mask = cellTable.size() - 1;
+        for (size_t i = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;; i = (i + 1) & mask) {
+            if (!cellTable[i].used) return -1;
+            if (cellTable[i].key == key) return int32_t(i);
+        }
+    }
+    int32_t MakeCell(uint64_t key, int32_t x, int32_t y);
     std::vector<ColliderNode*> largeColliders;
     std::vector<ColliderNode*> gridDirty;
     std::vector<TriggerPair> triggerPairs;  // sorted by key
@@ -380,22 +395,22 @@ void PhysicsSystem::Impl::GridQuery(const b2AABB& q, F&& f) {
     const int64_t x1 = CellOf(q.upperBound.x + kGridReach, kGridCell);
     const int64_t y0 = CellOf(q.lowerBound.y - kGridReach, kGridCell);
     const int64_t y1 = CellOf(q.upperBound.y + kGridReach, kGridCell);
-    auto scan = [&](const std::vector<ColliderNode*>& list) {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (detail::BoxesMeet(list[i]->box, q)) f(list[i]);
+    auto scan = [&](const detail::GridCell& c) {
+        for (ColliderNode* n = c.head; n; n = n->cellNext)
+            if (detail::BoxesMeet(n->box, q)) f(n);
     };
     // A hash lookup costs about what a few checks of listed cells do.
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > int64_t(occupiedCells.size()) / 4 + 4) {
         for (size_t i = 0; i < occupiedCells.size(); ++i) {
-            const detail::GridCell& c = *occupiedCells[i];
-            if (c.x >= x0 && c.x <= x1 && c.y >= y0 && c.y <= y1) scan(c.list);
+            const detail::GridCell& c = cellTable[size_t(occupiedCells[i])];
+            if (c.x >= x0 && c.x <= x1 && c.y >= y0 && c.y <= y1) scan(c);
         }
         return;
     }
     for (int64_t x = x0; x <= x1; ++x)
         for (int64_t y = y0; y <= y1; ++y)
-            if (auto it = cells.find(detail::CellKey(int32_t(x), int32_t(y))); it != cells.end())
-                scan(it->second.list);
+            if (int32_t c = FindCell(detail::CellKey(int32_t(x), int32_t(y))); c >= 0)
+                scan(cellTable[size_t(c)]);
 }
 
 }  // namespace engine
