@@ -1,7 +1,8 @@
-// Cost of one physics step with many moving bullet triggers over a field of unit colliders,
-// against a brute-force pairwise circle test of the same positions, and against bare Box2D
-// doing the same work (what our layer costs on top). The field grows with the unit count
-// (constant density), so a linear step shows as time proportional to the count.
+// Cost of one physics step with many moving bullet triggers over a field of unit colliders (the
+// trigger pairs the system finds itself), against a brute-force pairwise circle test of the
+// same positions, and against bare Box2D finding them as sensor contacts. Also the overlap
+// queries an exploding bullet asks. The field grows with the unit count (constant density), so
+// a linear step shows as time proportional to the count.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -13,6 +14,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody_2d.h"
 
@@ -120,7 +122,7 @@ void RunStep(benchmark::State& state, bool walk) {
     }
     state.counters["bullets"] = double(field.bullets.size());
     state.counters["bodies"] = field.physics->bodyCount();
-    state.counters["contacts"] = field.physics->contactCount();
+    state.counters["pairs"] = field.physics->touchingPairCount();
     state.counters["enters/step"] = steps ? double(gEnters) / steps : 0.0;
     state.SetComplexityN(unitCount);
 }
@@ -130,6 +132,29 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 void BM_PhysicsStepWalkingUnits(benchmark::State& state) {
     RunStep(state, true);
+}
+
+// An area query around every bullet after a step (walking units, so the grid moves too).
+void BM_OverlapCircleQueries(benchmark::State& state) {
+    const int unitCount = static_cast<int>(state.range(0));
+    Field field(unitCount, BulletsFor(unitCount));
+    std::vector<Collider2D*> found;
+    size_t hits = 0, queries = 0;
+    const int enemies = LayerMask::Of(Layers::kEnemy);
+    for (auto _ : state) {
+        state.PauseTiming();
+        field.RecycleBullets();
+        field.WalkUnits();
+        field.physics->Simulate(kDt);
+        state.ResumeTiming();
+        for (GameObject* b : field.bullets) {
+            glm::vec3 p = b->transform().position();
+            hits += size_t(Physics2D::OverlapCircleAll({p.x, p.y}, 1.0f, enemies, found));
+            ++queries;
+        }
+    }
+    state.counters["hits/query"] = queries ? double(hits) / double(queries) : 0.0;
+    state.SetComplexityN(unitCount);
 }
 
 // The same question answered by testing every bullet against every unit.
@@ -159,7 +184,7 @@ void BM_BruteForceOverlap(benchmark::State& state) {
     state.SetComplexityN(unitCount);
 }
 
-// The same scene straight on Box2D, moved the way PhysicsSystem moves trigger-only bodies.
+// The same scene straight on Box2D: bullets as dynamic sensor bodies placed before each step.
 void BM_BareBox2D(benchmark::State& state) {
     const int unitCount = static_cast<int>(state.range(0));
     const int bulletCount = BulletsFor(unitCount);
@@ -239,6 +264,12 @@ BENCHMARK(BM_PhysicsStepWalkingUnits)
     ->Arg(1250)
     ->Arg(2500)
     ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_OverlapCircleQueries)
+    ->ArgName("units")
+    ->Arg(1250)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);

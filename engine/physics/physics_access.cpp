@@ -78,6 +78,7 @@ void PhysicsAccess::Unregister(Rigidbody2D& rb) {
     // contacts they still have carry over.
     PhysicsSystem::Impl::ModeScope scope(I, ContactMode::Stale);
     for (ColliderNode* n : b->colliders) {
+        I.GridRemove(n);
         n->fixtures.clear();
         n->body = nullptr;
         n->ownerDirty = true;

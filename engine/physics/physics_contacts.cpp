@@ -1,5 +1,6 @@
-// Contacts: Box2D's begin and end callbacks kept as pairs of colliders, turned into queued enter
-// and exit messages, and delivered to components after the step.
+// Contacts: Box2D's begin and end callbacks for solid pairs kept as pairs of colliders, turned
+// into queued enter and exit messages, and delivered (with the trigger messages of
+// physics_grid.cpp) to components after the step.
 #include "engine/physics/physics_internal.h"
 
 namespace engine {
@@ -93,6 +94,8 @@ void PhysicsSystem::Impl::EndContact(b2Contact* contact) {
 }
 
 bool PhysicsSystem::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    // Trigger pairs are ours (UpdateTriggers); Box2D keeps the solid ones.
+    if (a->IsSensor() || b->IsSensor()) return false;
     if (!b2ContactFilter::ShouldCollide(a, b)) return false;
     if (ignored.empty()) return true;
     return !ignored.contains(MakeIgnoreKey(*NodeOf(a)->collider, *NodeOf(b)->collider));

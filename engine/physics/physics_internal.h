@@ -9,6 +9,7 @@
 //   physics_sync.cpp     bodies and owners, transforms and velocities in and out of Box2D
 //   physics_shapes.cpp   fixtures built from collider settings, collision filters
 //   physics_queries.cpp  overlap and ray queries, and the Physics2D front
+//   physics_grid.cpp     our broad phase (a loose grid of every collider) and trigger contacts
 //   physics_access.cpp   the bridge the collider and rigidbody components call
 #pragma once
 
@@ -41,6 +42,18 @@ namespace detail {
 // ---- records ----------------------------------------------------------------------------------
 
 struct BodyNode;
+struct ColliderNode;
+
+// One cell of Impl's grid (an open-addressing table: cells stay once made, and only a full
+// table allocates). Its colliders are linked through their records; the occupied cells are
+// listed too, so a query over a wide area visits only those.
+struct GridCell {
+    uint64_t key = 0;
+    bool used = false;
+    ColliderNode* head = nullptr;
+    int occupiedSlot = -1;
+    int32_t x = 0, y = 0;
+};
 
 // Box2D state of one enabled collider.
 struct ColliderNode {
@@ -67,6 +80,16 @@ struct ColliderNode {
     uint32_t queryStamp = 0;
     bool warnedLayer = false;
     bool warnedShape = false;
+    // Its place in Impl's grid: the tight box around its fixtures as last placed.
+    b2AABB box{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};
+    bool inGrid = false;
+    bool gridDirty = false;  // waits in Impl::gridDirty for its box to be worked out again
+    bool large = false;      // too big for a cell: in the grid's list of large colliders
+    uint64_t cell = 0;
+    int32_t cellIndex = -1;  // in Impl::cellTable
+    ColliderNode* cellPrev = nullptr;
+    ColliderNode* cellNext = nullptr;
+    uint32_t cellSlot = 0;  // index in the large list
 };
 
 // One Box2D body: a rigidbody's, or the own body of a collider without one.
@@ -79,10 +102,19 @@ struct BodyNode {
     bool dirty = true;            // colliders came or went: type and mass need a look
     bool refreshProxies = false;  // shapes changed in place: broad-phase boxes are stale
     bool triggerOnly = false;     // all its shapes are triggers: we move it, Box2D does not
+    bool hasSolid = false;        // at least one non-trigger shape
+    bool simulated = true;        // the rigidbody's `simulated` as of the last sync
+    // Pose when its colliders last went into the grid (all at once), with boxes widened by
+    // Impl::kGridSlack: until it moves farther or turns, the grid needs no update.
+    bool gridPlaced = false;
+    b2Vec2 gridPos{0.0f, 0.0f};
+    float gridAngle = 0.0f;
     // The Box2D type its colliders and rigidbody call for, as last worked out: it only changes
     // when colliders come, go or are rebuilt (all of which set `dirty`) or the rigidbody's type
     // is switched, so a step does not walk every body's fixtures to find it again.
     bool typeKnown = false;
+    // The type as Box2D would pair it (trigger-only bodies count as dynamic, so their triggers
+    // meet everything); the body itself is only enabled in Box2D when it has solid work there.
     b2BodyType desiredType = b2_staticBody;
     Rigidbody2D::BodyType rbType = Rigidbody2D::BodyType::Static;
     // Transform's world pose as last read or written; compared raw to skip the angle maths.
@@ -128,6 +160,21 @@ inline ColliderNode* NodeOf(const b2Fixture* f) {
     return reinterpret_cast<ColliderNode*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
+inline int32_t CellOf(float v, float cell) {
+    float c = std::floor(v / cell);
+    return static_cast<int32_t>(std::clamp(c, -1e9f, 1e9f));
+}
+inline uint64_t CellKey(int32_t x, int32_t y) {
+    return uint64_t(uint32_t(x)) << 32 | uint32_t(y);
+}
+inline bool BoxesMeet(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
+           a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
+}
+// Boxes are widened by this before an exact test, which accepts shapes a hair apart (Box2D's
+// overlap test tolerates 10 epsilon of distance).
+inline constexpr float kGridMargin = 1e-3f;
+
 inline int QueryLayer(const Collider2D& c) {
     int l = c.gameObject().layer;
     return l >= 0 && l < Layers::kCount ? l : Layers::kDefault;
@@ -157,6 +204,14 @@ struct PendingEvent {
     std::array<glm::vec2, 2> points{};
 };
 
+// A trigger pair touching as of the last step: ids of the earlier and the later registered
+// collider (their records may since have gone to another collider: compare the ids).
+struct TriggerPair {
+    uint64_t key = 0;  // lo id << 32 | hi id
+    ColliderNode* lo = nullptr;
+    ColliderNode* hi = nullptr;
+};
+
 struct IgnoreKey {
     uint64_t lo, hi;
     bool operator==(const IgnoreKey&) const = default;
@@ -183,6 +238,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     using PairState = detail::PairState;
     using PendingEvent = detail::PendingEvent;
     using IgnoreKey = detail::IgnoreKey;
+    using TriggerPair = detail::TriggerPair;
 
     explicit Impl(PhysicsSystem* s);
     ~Impl() override;
@@ -212,6 +268,69 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     std::unique_ptr<ColliderNode> TakeColliderNode();
     void ReleaseColliderNode(size_t slot);
     std::vector<b2Vec2> edgeScratch;
+
+    // Our broad phase, for queries and trigger pairs: every collider with fixtures, by the cell
+    // of its box's centre (a loose grid: a cell's colliders reach at most kGridReach beyond
+    // it); colliders larger than that sit in `largeColliders`.
+    static constexpr float kGridCell = 2.0f;
+    static constexpr float kGridReach = 1.0f;
+    static constexpr float kGridSlack = 0.1f;
+    std::vector<detail::GridCell> cellTable;  // size a power of two (or empty)
+    size_t cellsUsed = 0;
+    std::vector<int32_t> occupiedCells;
+    int32_t FindCell(uint64_t key) const {
+        if (cellTable.empty()) return -1;
+        const size_t mask = cellTable.size() - 1;
+        for (size_t i = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;; i = (i + 1) & mask) {
+            if (!cellTable[i].used) return -1;
+            if (cellTable[i].key == key) return int32_t(i);
+        }
+    }
+    int32_t MakeCell(uint64_t key, int32_t x, int32_t y);
+    std::vector<ColliderNode*> largeColliders;
+    std::vector<ColliderNode*> gridDirty;
+    std::vector<TriggerPair> triggerPairs;  // sorted by key
+    std::vector<TriggerPair> nextTriggerPairs;
+    int solidDynamic = 0;  // simulated dynamic bodies with solid shapes, as of the last full sync
+    int boxBodies = 0;     // bodies enabled in Box2D, as of the last full sync
+    void MarkDirty(ColliderNode* n) {
+        if (n->gridDirty) return;
+        n->gridDirty = true;
+        gridDirty.push_back(n);
+    }
+    // Its colliders go into the grid again (a shape changed).
+    void Replace(BodyNode* b) {
+        b->gridPlaced = false;
+        for (ColliderNode* n : b->colliders)
+            MarkDirty(n);
+    }
+    // Its pose changed: its colliders go into the grid again unless their widened boxes still
+    // hold them.
+    void MarkMoved(BodyNode* b) {
+        const b2Vec2 p = b->body->GetPosition();
+        if (b->gridPlaced && b->body->GetAngle() == b->gridAngle &&
+            std::abs(p.x - b->gridPos.x) <= kGridSlack &&
+            std::abs(p.y - b->gridPos.y) <= kGridSlack)
+            return;
+        Replace(b);
+    }
+    void GridRemove(ColliderNode* n);
+    void GridPlace(ColliderNode* n);
+    void RefreshGrid();
+    void ClearGrid();
+    // Calls f(node) for every collider in the grid whose box overlaps q.
+    template <typename F>
+    void GridQuery(const b2AABB& q, F&& f);
+    // Trigger pairs as they stand before the step, turned into enter and exit messages.
+    void UpdateTriggers();
+    bool LayersMeet(const ColliderNode* a, const ColliderNode* b) const {
+        return (masks[a->layer] >> b->layer) & 1u;
+    }
+    bool Ignored(const Collider2D& a, const Collider2D& b) const {
+        return a.ignoreCount_ > 0 && b.ignoreCount_ > 0 &&
+               ignored.contains(detail::MakeIgnoreKey(a, b));
+    }
+
     std::unique_ptr<b2World> world;  // last member: goes first, while the rest still exists
 
     struct ModeScope {
@@ -261,7 +380,37 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     int OverlapPoint(glm::vec2 p, int mask, std::vector<Collider2D*>& out);
     int OverlapCircle(glm::vec2 center, float radius, int mask, std::vector<Collider2D*>& out);
     RaycastHit2D Raycast(glm::vec2 origin, glm::vec2 dir, float distance, int mask);
-    void PrepareQuery() { Sync(self->autoSyncTransforms, 0.0f); }
+    void PrepareQuery() {
+        Sync(self->autoSyncTransforms, 0.0f);
+        if (!gridDirty.empty()) RefreshGrid();
+    }
 };
+
+template <typename F>
+void PhysicsSystem::Impl::GridQuery(const b2AABB& q, F&& f) {
+    for (size_t i = 0; i < largeColliders.size(); ++i)
+        if (detail::BoxesMeet(largeColliders[i]->box, q)) f(largeColliders[i]);
+    using detail::CellOf;
+    const int64_t x0 = CellOf(q.lowerBound.x - kGridReach, kGridCell);
+    const int64_t x1 = CellOf(q.upperBound.x + kGridReach, kGridCell);
+    const int64_t y0 = CellOf(q.lowerBound.y - kGridReach, kGridCell);
+    const int64_t y1 = CellOf(q.upperBound.y + kGridReach, kGridCell);
+    auto scan = [&](const detail::GridCell& c) {
+        for (ColliderNode* n = c.head; n; n = n->cellNext)
+            if (detail::BoxesMeet(n->box, q)) f(n);
+    };
+    // A hash lookup costs about what a few checks of listed cells do.
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > int64_t(occupiedCells.size()) / 4 + 4) {
+        for (size_t i = 0; i < occupiedCells.size(); ++i) {
+            const detail::GridCell& c = cellTable[size_t(occupiedCells[i])];
+            if (c.x >= x0 && c.x <= x1 && c.y >= y0 && c.y <= y1) scan(c);
+        }
+        return;
+    }
+    for (int64_t x = x0; x <= x1; ++x)
+        for (int64_t y = y0; y <= y1; ++y)
+            if (int32_t c = FindCell(detail::CellKey(int32_t(x), int32_t(y))); c >= 0)
+                scan(cellTable[size_t(c)]);
+}
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// Queries: overlap and ray tests against the Box2D broad phase, and the game-facing Physics2D
-// front (queries, picking, the collision switches).
+// Queries: overlap and ray tests against our grid (physics_grid.cpp) with Box2D's shape tests, and
+// the game-facing Physics2D front (queries, picking, the collision switches).
 #include "engine/physics/physics_2d.h"
 
 #include "engine/physics/physics_internal.h"
@@ -26,30 +26,18 @@ int PhysicsSystem::Impl::OverlapPoint(glm::vec2 p, int mask, std::vector<Collide
     out.clear();
     if (!Finite(p)) return 0;
     PrepareQuery();
-    struct Callback final : b2QueryCallback {
-        Impl* impl;
-        b2Vec2 point;
-        int mask;
-        uint32_t stamp;
-        std::vector<Collider2D*>* out;
-        bool ReportFixture(b2Fixture* f) override {
-            ColliderNode* n = NodeOf(f);
-            if (n->queryStamp == stamp || !impl->Accept(n, mask) || !f->TestPoint(point))
-                return true;
-            n->queryStamp = stamp;
-            out->push_back(n->collider);
-            return true;
-        }
-    } cb;
-    cb.impl = this;
-    cb.point = ToB2(p);
-    cb.mask = mask;
-    cb.stamp = ++queryStamp;
-    cb.out = &out;
+    const b2Vec2 point = ToB2(p);
     b2AABB box;
-    box.lowerBound = cb.point - b2Vec2(kMinExtent, kMinExtent);
-    box.upperBound = cb.point + b2Vec2(kMinExtent, kMinExtent);
-    world->QueryAABB(&cb, box);
+    box.lowerBound = point - b2Vec2(kMinExtent, kMinExtent);
+    box.upperBound = point + b2Vec2(kMinExtent, kMinExtent);
+    GridQuery(box, [&](ColliderNode* n) {
+        if (!Accept(n, mask)) return;
+        for (b2Fixture* f : n->fixtures)
+            if (f->TestPoint(point)) {
+                out.push_back(n->collider);
+                return;
+            }
+    });
     SortByCreation(out);
     return static_cast<int>(out.size());
 }
@@ -61,34 +49,24 @@ int PhysicsSystem::Impl::OverlapCircle(glm::vec2 center, float radius, int mask,
     PrepareQuery();
     if (!(radius >= 0.0f)) radius = 0.0f;  // also catches NaN
     radius = std::min(radius, kMaxRayLength);
-    struct Callback final : b2QueryCallback {
-        Impl* impl;
-        b2CircleShape circle;
-        b2Transform xf;
-        int mask;
-        uint32_t stamp;
-        std::vector<Collider2D*>* out;
-        bool ReportFixture(b2Fixture* f) override {
-            ColliderNode* n = NodeOf(f);
-            if (n->queryStamp == stamp || !impl->Accept(n, mask)) return true;
-            if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, f->GetBody()->GetTransform()))
-                return true;
-            n->queryStamp = stamp;
-            out->push_back(n->collider);
-            return true;
-        }
-    } cb;
-    cb.impl = this;
-    cb.circle.m_radius = radius;
-    cb.circle.m_p.SetZero();
-    cb.xf.Set(ToB2(center), 0.0f);
-    cb.mask = mask;
-    cb.stamp = ++queryStamp;
-    cb.out = &out;
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    circle.m_p.SetZero();
+    b2Transform xf;
+    xf.Set(ToB2(center), 0.0f);
+    const float reach = radius + kGridMargin;
     b2AABB box;
-    box.lowerBound = ToB2(center) - b2Vec2(radius, radius);
-    box.upperBound = ToB2(center) + b2Vec2(radius, radius);
-    world->QueryAABB(&cb, box);
+    box.lowerBound = ToB2(center) - b2Vec2(reach, reach);
+    box.upperBound = ToB2(center) + b2Vec2(reach, reach);
+    GridQuery(box, [&](ColliderNode* n) {
+        if (!Accept(n, mask)) return;
+        const b2Transform& nxf = n->body->body->GetTransform();
+        for (b2Fixture* f : n->fixtures)
+            if (b2TestOverlap(&circle, 0, f->GetShape(), 0, xf, nxf)) {
+                out.push_back(n->collider);
+                return;
+            }
+    });
     SortByCreation(out);
     return static_cast<int>(out.size());
 }
@@ -108,33 +86,35 @@ RaycastHit2D PhysicsSystem::Impl::Raycast(glm::vec2 origin, glm::vec2 dir, float
     if (!(len > 1e-12f) || !(distance > 0.0f)) return hit;
     glm::vec2 d = dir / len;
     float maxD = std::min(distance, kMaxRayLength);
-    struct Callback final : b2RayCastCallback {
-        Impl* impl;
-        int mask;
-        ColliderNode* best = nullptr;
-        float fraction = 2.0f;
-        b2Vec2 point, normal;
-        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& nrm, float frac) override {
-            ColliderNode* n = NodeOf(f);
-            if (!impl->Accept(n, mask)) return -1.0f;
-            if (frac < fraction || (frac == fraction && n->collider->creationOrder() <
-                                                            best->collider->creationOrder())) {
+    b2RayCastInput input;
+    input.p1 = ToB2(origin);
+    input.p2 = ToB2(origin + d * maxD);
+    input.maxFraction = 1.0f;
+    b2AABB box;
+    box.lowerBound = b2Min(input.p1, input.p2) - b2Vec2(kGridMargin, kGridMargin);
+    box.upperBound = b2Max(input.p1, input.p2) + b2Vec2(kGridMargin, kGridMargin);
+    ColliderNode* best = nullptr;
+    float fraction = 2.0f;
+    b2Vec2 normal(0.0f, 0.0f);
+    GridQuery(box, [&](ColliderNode* n) {
+        if (!Accept(n, mask)) return;
+        for (b2Fixture* f : n->fixtures) {
+            b2RayCastOutput o;
+            if (!f->RayCast(&o, input, 0)) continue;
+            if (o.fraction < fraction ||
+                (o.fraction == fraction &&
+                 n->collider->creationOrder() < best->collider->creationOrder())) {
                 best = n;
-                fraction = frac;
-                point = p;
-                normal = nrm;
+                fraction = o.fraction;
+                normal = o.normal;
             }
-            return frac;
         }
-    } cb;
-    cb.impl = this;
-    cb.mask = mask;
-    world->RayCast(&cb, ToB2(origin), ToB2(origin + d * maxD));
-    if (!cb.best) return hit;
-    hit.collider = cb.best->collider;
-    hit.point = ToGlm(cb.point);
-    hit.normal = ToGlm(cb.normal);
-    hit.distance = cb.fraction * maxD;
+    });
+    if (!best) return hit;
+    hit.collider = best->collider;
+    hit.point = ToGlm((1.0f - fraction) * input.p1 + fraction * input.p2);
+    hit.normal = ToGlm(normal);
+    hit.distance = fraction * maxD;
     hit.fraction = std::isfinite(distance) ? hit.distance / distance : 0.0f;
     return hit;
 }

@@ -215,6 +215,7 @@ void PhysicsSystem::Impl::BuildShapes(ColliderNode* n, bool rebuild, int layer) 
             }
         }
         b->refreshProxies = true;
+        Replace(b);
         return;
     }
 
@@ -236,6 +237,7 @@ void PhysicsSystem::Impl::BuildShapes(ColliderNode* n, bool rebuild, int layer) 
         n->fixtures.push_back(b->body->CreateFixture(&def));
     }
     b->dirty = true;
+    Replace(b);
 }
 
 }  // namespace engine

@@ -57,6 +57,8 @@ std::unique_ptr<ColliderNode> PhysicsSystem::Impl::TakeColliderNode() {
 
 void PhysicsSystem::Impl::ReleaseColliderNode(size_t slot) {
     if (colliders[slot]) {
+        GridRemove(colliders[slot].get());
+        colliders[slot]->gridDirty = false;
         colliders[slot]->collider = nullptr;
         colliders[slot]->body = nullptr;
         spareColliders.push_back(std::move(colliders[slot]));
@@ -103,7 +105,7 @@ void PhysicsSystem::Impl::EnsureBody(BodyNode* b) {
         def.angle = 0.0f;
     }
     def.allowSleep = false;
-    def.enabled = b->rb ? b->rb->simulated : true;
+    def.enabled = false;  // SyncBody enables what Box2D has to simulate
     def.userData.pointer = reinterpret_cast<uintptr_t>(b);
     b->body = world->CreateBody(&def);
     b->syncedPos = b->transform->position();
@@ -127,6 +129,7 @@ void PhysicsSystem::Impl::DetachCollider(ColliderNode* n, ContactMode m) {
     n->fixtures.clear();
     n->body = nullptr;
     n->shapeDirty = true;
+    GridRemove(n);
 }
 
 void PhysicsSystem::Impl::ResolveOwner(ColliderNode* n) {
@@ -155,9 +158,10 @@ b2BodyType PhysicsSystem::Impl::DesiredType(BodyNode* b) const {
         if (n->fixtures.empty()) continue;
         (n->trigger ? anySensor : anySolid) = true;
     }
-    // Trigger-only bodies are dynamic so they meet static and kinematic bodies too. Sensors take
-    // no collision response, so their motion is all ours: see SyncBody.
+    // Trigger-only bodies pair as dynamic ones, so they meet static and kinematic bodies too.
+    // Sensors take no collision response, so their motion is all ours: see SyncBody.
     b->triggerOnly = anySensor && !anySolid;
+    b->hasSolid = anySolid;
     using T = Rigidbody2D::BodyType;
     if (b->triggerOnly || (b->rb && b->rb->bodyType == T::Dynamic)) return b2_dynamicBody;
     if (b->rb && b->rb->bodyType == T::Kinematic) return b2_kinematicBody;
@@ -186,12 +190,20 @@ void PhysicsSystem::Impl::SyncBody(BodyNode* b, bool full, float stepDt) {
         body->SetType(type);
         b->refreshProxies = true;
     }
-    bool enabled = rb ? rb->simulated : true;
-    if (body->IsEnabled() != enabled) {
-        ModeScope scope(*this, ContactMode::Silent);
-        body->SetEnabled(enabled);
-        b->refreshProxies = enabled;
+    // Box2D gets what it alone can do: solid shapes that may collide (every solid body while a
+    // solid dynamic one exists) and bodies it moves. Triggers and everything else are ours
+    // (physics_grid.cpp); a body Box2D does not see costs it nothing when game code moves it.
+    b->simulated = rb ? rb->simulated : true;
+    const bool inBox = b->simulated && !b->triggerOnly &&
+                       (type != b2_staticBody || (b->hasSolid && solidDynamic > 0));
+    if (body->IsEnabled() != inBox) {
+        // Taken out of the simulation: its contacts end silently. Otherwise those it had (with
+        // a body that just stopped being dynamic) carry over as stale and exit after the step.
+        ModeScope scope(*this, b->simulated ? ContactMode::Stale : ContactMode::Silent);
+        body->SetEnabled(inBox);
+        b->refreshProxies = inBox;
     }
+    bool moved = false;
     if (type == b2_dynamicBody) {
         float mass = rb && rb->mass > 0.0f ? rb->mass : 1.0f;
         if (body->GetMass() != mass) {
@@ -226,6 +238,7 @@ void PhysicsSystem::Impl::SyncBody(BodyNode* b, bool full, float stepDt) {
             if (Finite(glm::vec2(wp)) && std::isfinite(angle)) {
                 body->SetTransform({wp.x, wp.y}, angle);  // moved by game code: teleport
                 b->refreshProxies = false;
+                moved = true;
             } else {
                 Log::Error("Physics", "object \"" + b->transform->gameObject().name +
                                           "\": position or rotation is not a finite number; "
@@ -255,6 +268,7 @@ void PhysicsSystem::Impl::SyncBody(BodyNode* b, bool full, float stepDt) {
                         // Farther than Box2D lets a body travel in one step: a teleport.
                         body->SetTransform(ToB2(rb->movePosition_), body->GetAngle());
                         delta.SetZero();
+                        moved = true;
                     }
                     v = (1.0f / stepDt) * delta;
                 }
@@ -275,9 +289,11 @@ void PhysicsSystem::Impl::SyncBody(BodyNode* b, bool full, float stepDt) {
                 // Placed where its motion takes it before the step: its broad-phase box stays
                 // tight (Box2D fattens a moving box by four steps of travel) and its contacts
                 // update in this very step instead of the next.
-                if (v.x != 0.0f || v.y != 0.0f || w != 0.0f)
+                if (v.x != 0.0f || v.y != 0.0f || w != 0.0f) {
                     body->SetTransform(body->GetPosition() + stepDt * v,
                                        body->GetAngle() + stepDt * w);
+                    moved = true;
+                }
                 v.SetZero();
                 w = 0.0f;
             }
@@ -285,6 +301,7 @@ void PhysicsSystem::Impl::SyncBody(BodyNode* b, bool full, float stepDt) {
             body->SetAngularVelocity(w);
         }
     }
+    if (moved) MarkMoved(b);
 }
 
 void PhysicsSystem::Impl::Sync(bool full, float stepDt) {
@@ -301,8 +318,25 @@ void PhysicsSystem::Impl::Sync(bool full, float stepDt) {
         if (n->ownerDirty || !n->body) ResolveOwner(n);
         if (full || n->shapeDirty) UpdateCollider(n);
     }
-    for (size_t i = 0; i < bodies.size(); ++i)
-        if (BodyNode* b = bodies[i].get()) SyncBody(b, full, stepDt);
+    if (full) {
+        // Whether static solids must be in Box2D depends on every body: count first.
+        solidDynamic = 0;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            BodyNode* b = bodies[i].get();
+            if (!b || !b->rb) continue;  // a collider's own body is never dynamic and solid
+            if (b->dirty || !b->typeKnown || b->rb->bodyType != b->rbType) DesiredType(b);
+            solidDynamic += b->rb->simulated && b->hasSolid && !b->triggerOnly &&
+                            b->rb->bodyType == Rigidbody2D::BodyType::Dynamic;
+        }
+        boxBodies = 0;
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (BodyNode* b = bodies[i].get()) {
+            SyncBody(b, full, stepDt);
+            if (full) boxBodies += b->body->IsEnabled();
+        }
+    }
+    RefreshGrid();
 }
 
 // ---- after the step ---------------------------------------------------------------------------
@@ -310,7 +344,7 @@ void PhysicsSystem::Impl::Sync(bool full, float stepDt) {
 void PhysicsSystem::Impl::WriteBack() {
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyNode* b = bodies[i].get();
-        if (!b || !b->body || !b->body->IsEnabled()) continue;
+        if (!b || !b->body || !b->simulated) continue;
         b2Body* body = b->body;
         if (body->GetType() == b2_staticBody) continue;
         const bool placed =
@@ -321,6 +355,7 @@ void PhysicsSystem::Impl::WriteBack() {
             body->SetTransform(
                 rb->hasMovePosition_ ? ToB2(rb->movePosition_) : body->GetPosition(),
                 rb->hasMoveRotation_ ? glm::radians(rb->moveRotation_) : body->GetAngle());
+            MarkMoved(b);
         }
         b2Vec2 p = body->GetPosition();
         float a = body->GetAngle();
@@ -335,6 +370,7 @@ void PhysicsSystem::Impl::WriteBack() {
             if (turned) t.SetRotation(glm::angleAxis(a, glm::vec3(0.0f, 0.0f, 1.0f)));
             b->syncedPos = t.position();
             b->syncedRot = t.rotation();
+            MarkMoved(b);
         }
         if (Rigidbody2D* rb = b->rb) {
             if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
@@ -347,6 +383,7 @@ void PhysicsSystem::Impl::WriteBack() {
             }
         }
     }
+    RefreshGrid();
 }
 
 }  // namespace engine

@@ -60,6 +60,8 @@ void PhysicsSystem::Impl::RenewIfEmpty() {
     pairs = {};
     staleKeys.clear();
     events.clear();
+    ClearGrid();
+    triggerPairs.clear();
     NewWorld();
 }
 
@@ -106,7 +108,10 @@ void PhysicsSystem::Simulate(float dt) {
     const bool step = dt > 0.0f && std::isfinite(dt);
     I.Sync(true, step ? dt : 0.0f);
     if (step) {
-        I.world->Step(dt, kVelocityIterations, kPositionIterations);
+        // Triggers where the step starts, as Box2D's own contact pass would see them; their
+        // messages go before those of solid contacts.
+        I.UpdateTriggers();
+        if (I.boxBodies > 0) I.world->Step(dt, kVelocityIterations, kPositionIterations);
         I.WriteBack();
         I.ResolveStale();
     }
@@ -166,7 +171,7 @@ int PhysicsSystem::contactCount() const {
     return impl_->world->GetContactCount();
 }
 int PhysicsSystem::touchingPairCount() const {
-    return static_cast<int>(impl_->pairs.size());
+    return static_cast<int>(impl_->pairs.size() + impl_->triggerPairs.size());
 }
 
 }  // namespace engine

@@ -2,11 +2,12 @@
 // steps at PreUpdate with the frame's (scaled) delta time, and delivers contact messages after
 // the step.
 //
-// Contact messages: a pair of colliders enters when the first Box2D contact between them
-// begins and exits when the last ends. Trigger messages go out when either collider is a
-// trigger, collision messages otherwise; both go to every enabled component of each
-// collider's object (and of the attached rigidbody's object when that is another one), first
-// side A then side B, in the order Box2D reported them. A handler may destroy, disable or
+// Contact messages: a pair of colliders enters when its shapes begin to touch and exits when
+// they stop. Trigger messages go out when either collider is a trigger, collision messages
+// otherwise; both go to every enabled component of each collider's object (and of the attached
+// rigidbody's object when that is another one), first side A then side B. A step's trigger
+// messages come first, by the pair's earlier registered collider (side A), then its later one;
+// collision messages follow in the order Box2D reported them. A handler may destroy, disable or
 // deactivate anything: messages for a pair are dropped as soon as either collider is disabled,
 // deactivated, destroyed or its object marked for destruction. Disabling does not send exits;
 // a collider enabled again starts its contacts over with enters. Changing a collider's shape,
@@ -14,12 +15,13 @@
 // touch. Switching a touching pair off (IgnoreCollision, a layer or matrix change) ends it with
 // exits at the next step.
 //
-// Box2D only creates contacts where one body is dynamic. Bodies whose colliders are all
-// triggers are simulated as dynamic bodies with the motion we give them, so triggers fire
-// against anything, moved by velocity or by their transform; they are placed before the step,
-// so they enter in the step where they first overlap (a solid dynamic body, moved by Box2D,
-// is paired one step later). Non-trigger colliders behave as in Box2D: static and kinematic
-// bodies have no contacts with each other.
+// Pairs need one body that is dynamic. Trigger pairs are found by the system itself, with
+// Box2D's overlap test, where the step starts; bodies whose colliders are all triggers count
+// as dynamic and move as we place them, so triggers fire against anything, moved by velocity
+// or by their transform, and enter in the step where they first overlap (a solid dynamic body,
+// moved by Box2D, is paired one step later). Non-trigger colliders behave as in Box2D: static
+// and kinematic bodies have no contacts with each other. Box2D only holds (and steps) bodies
+// with solid work: solid bodies it moves, and static solids while a solid dynamic body exists.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,246 @@
+// Our broad phase and the trigger contacts it finds. Box2D only sees bodies with solid work to
+// do (see SyncBody), so queries and trigger pairs go through a grid of every collider instead
+// of Box2D's tree: colliders that game code teleports every step are not re-inserted anywhere.
+#include <cmath>
+
+#include "engine/physics/physics_internal.h"
+
+namespace engine {
+
+using namespace detail;
+
+namespace {
+
+// Boxes are widened by this before the exact test, which accepts shapes a hair apart (Box2D's
+// overlap test tolerates 10 epsilon of distance).
+b2AABB Widened(const b2AABB& b, float by) {
+    b2AABB w;
+    w.lowerBound = b.lowerBound - b2Vec2(by, by);
+    w.upperBound = b.upperBound + b2Vec2(by, by);
+    return w;
+}
+
+uint64_t TriggerKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
+}
+
+// Still the collider it was when the pair began, and still in the simulation.
+bool SameAndSimulated(const ColliderNode* n, uint32_t id) {
+    return n->collider && n->id == id && n->body && n->body->simulated;
+}
+
+bool ShapesOverlap(const ColliderNode* a, const ColliderNode* b) {
+    const b2Transform& xa = a->body->body->GetTransform();
+    const b2Transform& xb = b->body->body->GetTransform();
+    for (b2Fixture* fa : a->fixtures)
+        for (b2Fixture* fb : b->fixtures)
+            if (b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, xa, xb)) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---- the grid ---------------------------------------------------------------------------------
+
+int32_t PhysicsSystem::Impl::MakeCell(uint64_t key, int32_t x, int32_t y) {
+    if ((cellsUsed + 1) * 2 > cellTable.size()) {
+        // Full enough: a table twice the size, the cells moved over, their indices renewed.
+        std::vector<GridCell> old = std::move(cellTable);
+        cellTable.assign(std::max<size_t>(1024, old.size() * 2), GridCell{});
+        const size_t mask = cellTable.size() - 1;
+        for (const GridCell& c : old) {
+            if (!c.used) continue;
+            size_t i = (c.key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
+            while (cellTable[i].used)
+                i = (i + 1) & mask;
+            cellTable[i] = c;
+            for (ColliderNode* n = c.head; n; n = n->cellNext)
+                n->cellIndex = int32_t(i);
+            if (c.occupiedSlot >= 0) occupiedCells[size_t(c.occupiedSlot)] = int32_t(i);
+        }
+    }
+    const size_t mask = cellTable.size() - 1;
+    size_t i = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
+    while (cellTable[i].used)
+        i = (i + 1) & mask;
+    GridCell& c = cellTable[i];
+    c.used = true;
+    c.key = key;
+    c.x = x;
+    c.y = y;
+    ++cellsUsed;
+    return int32_t(i);
+}
+
+void PhysicsSystem::Impl::GridRemove(ColliderNode* n) {
+    if (!n->inGrid) return;
+    n->inGrid = false;
+    if (n->large) {
+        ColliderNode* last = largeColliders.back();
+        largeColliders[n->cellSlot] = last;
+        last->cellSlot = n->cellSlot;
+        largeColliders.pop_back();
+        return;
+    }
+    GridCell& cell = cellTable[size_t(n->cellIndex)];
+    if (n->cellPrev)
+        n->cellPrev->cellNext = n->cellNext;
+    else
+        cell.head = n->cellNext;
+    if (n->cellNext) n->cellNext->cellPrev = n->cellPrev;
+    n->cellPrev = n->cellNext = nullptr;
+    if (!cell.head) {
+        const int32_t moved = occupiedCells.back();
+        occupiedCells[size_t(cell.occupiedSlot)] = moved;
+        cellTable[size_t(moved)].occupiedSlot = cell.occupiedSlot;
+        occupiedCells.pop_back();
+        cell.occupiedSlot = -1;
+    }
+    n->cellIndex = -1;
+}
+
+void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
+    const b2Transform& xf = n->body->body->GetTransform();
+    b2AABB box;
+    bool any = false;
+    for (b2Fixture* f : n->fixtures) {
+        b2AABB one;
+        f->GetShape()->ComputeAABB(&one, xf, 0);
+        if (any) {
+            box.Combine(one);
+        } else {
+            box = one;
+            any = true;
+        }
+    }
+    // Widened by the slack its body may move before it must be placed again (MarkMoved).
+    box.lowerBound -= b2Vec2(kGridSlack, kGridSlack);
+    box.upperBound += b2Vec2(kGridSlack, kGridSlack);
+    n->box = box;
+    n->body->gridPlaced = true;
+    n->body->gridPos = n->body->body->GetPosition();
+    n->body->gridAngle = n->body->body->GetAngle();
+    const b2Vec2 half = box.GetExtents();
+    const bool large = half.x > kGridReach || half.y > kGridReach;
+    const b2Vec2 c = box.GetCenter();
+    const int32_t cx = CellOf(c.x, kGridCell), cy = CellOf(c.y, kGridCell);
+    const uint64_t cell = large ? 0 : CellKey(cx, cy);
+    if (n->inGrid && n->large == large && n->cell == cell) return;
+    GridRemove(n);
+    n->inGrid = true;
+    n->large = large;
+    n->cell = cell;
+    if (large) {
+        n->cellSlot = static_cast<uint32_t>(largeColliders.size());
+        largeColliders.push_back(n);
+        return;
+    }
+    int32_t index = FindCell(cell);
+    if (index < 0) index = MakeCell(cell, cx, cy);
+    GridCell& home = cellTable[size_t(index)];
+    if (!home.head) {
+        home.occupiedSlot = static_cast<int>(occupiedCells.size());
+        occupiedCells.push_back(index);
+    }
+    n->cellIndex = index;
+    n->cellPrev = nullptr;
+    n->cellNext = home.head;
+    if (home.head) home.head->cellPrev = n;
+    home.head = n;
+}
+
+void PhysicsSystem::Impl::RefreshGrid() {
+    for (size_t i = 0; i < gridDirty.size(); ++i) {
+        ColliderNode* n = gridDirty[i];
+        if (!n->gridDirty) continue;  // a record released meanwhile
+        n->gridDirty = false;
+        if (!n->collider || !n->body || !n->body->body || n->fixtures.empty())
+            GridRemove(n);
+        else
+            GridPlace(n);
+    }
+    gridDirty.clear();
+}
+
+void PhysicsSystem::Impl::ClearGrid() {
+    for (GridCell& c : cellTable) {
+        for (ColliderNode* n = c.head; n;) {
+            ColliderNode* next = n->cellNext;
+            n->inGrid = false;
+            n->cellIndex = -1;
+            n->cellPrev = n->cellNext = nullptr;
+            n = next;
+        }
+        c = GridCell{};
+    }
+    cellsUsed = 0;
+    for (ColliderNode* n : largeColliders)
+        n->inGrid = false;
+    largeColliders.clear();
+    occupiedCells.clear();
+    for (ColliderNode* n : gridDirty)
+        n->gridDirty = false;
+    gridDirty.clear();
+}
+
+// ---- trigger contacts -------------------------------------------------------------------------
+
+// A pair touches when either collider is a trigger, they are on different bodies, both bodies
+// are simulated, one of them would be dynamic to Box2D (trigger-only bodies are), the layer
+// matrix and IgnoreCollision let them meet, and Box2D's overlap test says their shapes overlap
+// where the step starts. Messages go out in the order of the pair's earlier registered
+// collider, then its later one (exits and enters mixed in that one order); the earlier
+// registered side hears first.
+void PhysicsSystem::Impl::UpdateTriggers() {
+    RefreshGrid();
+    nextTriggerPairs.clear();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderNode* t = colliders[i].get();
+        if (!t || !t->trigger || !t->inGrid || !t->body->simulated) continue;
+        const BodyNode* tb = t->body;
+        const bool tDynamic = tb->desiredType == b2_dynamicBody;
+        GridQuery(Widened(t->box, kGridMargin), [&](ColliderNode* o) {
+            const BodyNode* ob = o->body;
+            if (ob == tb || !ob->simulated) return;
+            if (o->trigger && o->id < t->id) return;  // that trigger's own pass has it
+            if (!tDynamic && ob->desiredType != b2_dynamicBody) return;
+            if (!LayersMeet(t, o) || Ignored(*t->collider, *o->collider)) return;
+            if (!ShapesOverlap(t, o)) return;
+            const bool tFirst = t->id < o->id;
+            nextTriggerPairs.push_back({TriggerKey(t->id, o->id), tFirst ? t : o, tFirst ? o : t});
+        });
+    }
+    std::sort(nextTriggerPairs.begin(), nextTriggerPairs.end(),
+              [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
+
+    auto queue = [&](EventKind kind, const TriggerPair& p) {
+        PendingEvent e;
+        e.kind = kind;
+        e.idA = p.lo->id;
+        e.idB = p.hi->id;
+        e.a = p.lo->collider;
+        e.b = p.hi->collider;
+        events.push_back(e);
+    };
+    auto ended = [&](const TriggerPair& p) {
+        // A side disabled or taken out of the simulation meanwhile ends it without a word.
+        const uint32_t lo = uint32_t(p.key >> 32), hi = uint32_t(p.key);
+        if (SameAndSimulated(p.lo, lo) && SameAndSimulated(p.hi, hi))
+            queue(EventKind::TriggerExit, p);
+    };
+    size_t i = 0, j = 0;
+    while (i < triggerPairs.size() || j < nextTriggerPairs.size()) {
+        if (j == nextTriggerPairs.size() ||
+            (i < triggerPairs.size() && triggerPairs[i].key < nextTriggerPairs[j].key)) {
+            ended(triggerPairs[i++]);
+        } else if (i == triggerPairs.size() || nextTriggerPairs[j].key < triggerPairs[i].key) {
+            queue(EventKind::TriggerEnter, nextTriggerPairs[j++]);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    triggerPairs.swap(nextTriggerPairs);
+}
+
+}  // namespace engine
