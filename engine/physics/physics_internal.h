@@ -251,6 +251,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     bool pending = true;  // something registered or changed owner since the last sync
     bool inDelivery = false;
     uint32_t nextNodeId = 1;
+    uint64_t syncedHierarchyEpoch = 0;  // HierarchyEpoch() at the last full sync
     std::unordered_map<uint64_t, PairState> pairs;
     std::vector<uint64_t> staleKeys;
     std::vector<PendingEvent> events;

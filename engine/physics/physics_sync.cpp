@@ -310,10 +310,16 @@ void PhysicsSystem::Impl::Sync(bool full, float stepDt) {
     Compact();
     for (size_t i = 0; i < bodies.size(); ++i)
         if (BodyNode* b = bodies[i].get(); b && b->rb) EnsureBody(b);
+    // Ancestors change only with a parent change, which moves the hierarchy epoch: while it
+    // stands still no collider can have changed owner, and the walk up every chain is skipped.
+    const uint64_t epoch = HierarchyEpoch();
+    const bool hierarchyMoved = epoch != syncedHierarchyEpoch;
+    if (full) syncedHierarchyEpoch = epoch;
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderNode* n = colliders[i].get();
         if (!n) continue;
-        if (full && !n->ownerDirty && AncestorSig(n->collider->transform()) != n->ancestorSig)
+        if (full && hierarchyMoved && !n->ownerDirty &&
+            AncestorSig(n->collider->transform()) != n->ancestorSig)
             n->ownerDirty = true;
         if (n->ownerDirty || !n->body) ResolveOwner(n);
         if (full || n->shapeDirty) UpdateCollider(n);

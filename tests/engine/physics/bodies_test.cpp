@@ -112,6 +112,29 @@ TEST_F(PhysicsBodies, RigidbodyComingAndGoingMovesItsColliders) {
     EXPECT_NE(Physics2D::OverlapPoint({1, 5}), nullptr);
 }
 
+// Steps without any change to the hierarchy skip the owner check; a later re-parenting must
+// still move the collider onto its new ancestor's body and off it again.
+TEST_F(PhysicsBodies, ReparentingAfterQuietStepsChangesTheBody) {
+    GameObject* carrier = Object("carrier", {0, 0});
+    auto* rb = Body(carrier, Type::Kinematic, {0, 2});
+    GameObject* loose = Object("loose", {3, 0});
+    auto* col = Circle(loose, 0.25f);
+    rt.StepFrames(5);
+    EXPECT_EQ(col->attachedRigidbody(), nullptr);
+    loose->transform().SetParent(&carrier->transform(), true);
+    rt.Step();
+    EXPECT_EQ(col->attachedRigidbody(), rb);
+    rt.StepFrames(30);  // carried half a second at 2 units per second
+    EXPECT_NE(Physics2D::OverlapPoint(glm::vec2(loose->transform().position())), nullptr);
+    EXPECT_GT(loose->transform().position().y, 0.9f);
+    loose->transform().SetParent(nullptr, true);
+    rt.StepFrames(5);
+    EXPECT_EQ(col->attachedRigidbody(), nullptr);
+    const glm::vec3 left = loose->transform().position();
+    rt.StepFrames(5);
+    EXPECT_EQ(loose->transform().position(), left);
+}
+
 TEST_F(PhysicsBodies, ComponentsMayOutliveTheirRuntime) {
     // A scene kept by hand past the runtime's end must not touch the dead physics world.
     auto keep = std::make_unique<Scene>(7, "Kept");
