@@ -41,20 +41,20 @@ uint64_t Scene::KeyOf(const Component* c) {
     return (c->gameObject_->order_ << 24) | c->seq_;
 }
 
-size_t Scene::UpdateListSize() const {
+size_t Scene::TickList::LiveCount() const {
     size_t n = 0;
-    for (const auto* v : {&updates_.main, &updates_.ahead, &updates_.pending})
+    for (const auto* v : {&main, &ahead, &pending})
         for (const TickEntry& e : *v)
             n += e.c ? 1 : 0;
     return n;
 }
 
+size_t Scene::UpdateListSize() const {
+    return updates_.LiveCount();
+}
+
 size_t Scene::LateUpdateListSize() const {
-    size_t n = 0;
-    for (const auto* v : {&lates_.main, &lates_.ahead, &lates_.pending})
-        for (const TickEntry& e : *v)
-            n += e.c ? 1 : 0;
-    return n;
+    return lates_.LiveCount();
 }
 
 void Scene::Track(Component* c) {

@@ -93,6 +93,7 @@ class Scene {
         size_t aheadCursor = 0;
         // During a pass main is compacted in place: [0, write) kept, [read, end) still to visit.
         size_t read = 0, write = 0;
+        size_t LiveCount() const;  // entries not yet dropped, in all three vectors
     };
     static uint64_t KeyOf(const Component* c);
     void Track(Component* c);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -129,6 +130,13 @@ class SpatialGrid {
         }
         return 0.f;
     }
+    // The first and last cell of row iy under a circle: rows away from the centre only need the
+    // cells under its chord.
+    std::pair<int, int> RowCells(int iy, glm::vec3 c, float radius, float r2) const {
+        const float gy = GapY(iy, c.y);
+        const float half = gy > 0.f ? std::sqrt(std::max(r2 - gy * gy, 0.f)) : radius;
+        return {CellX(c.x - half - slack_), CellX(c.x + half + slack_)};
+    }
     float GapY(int iy, float y) const {
         if (iy > 0) {
             const float low = minY_ + static_cast<float>(iy) * cell_;
@@ -189,10 +197,7 @@ void SpatialGrid::ForEachInRadius(glm::vec3 c, float radius, Fn&& fn) const {
     const int* heads = heads_.data();
     const Hot* hot = hot_.data();
     for (int iy = y0; iy <= y1; ++iy) {
-        // Rows away from the centre only need the cells under the circle's chord.
-        const float gy = GapY(iy, c.y);
-        const float half = gy > 0.f ? std::sqrt(std::max(r2 - gy * gy, 0.f)) : radius;
-        const int x0 = CellX(c.x - half - slack_), x1 = CellX(c.x + half + slack_);
+        const auto [x0, x1] = RowCells(iy, c, radius, r2);
         const int row = iy * nx_;
         if (compact_) {
             // Cells of a row are adjacent in the packed array: one run per row.
@@ -213,9 +218,7 @@ void SpatialGrid::ForEachRunInRadius(glm::vec3 c, float radius, Fn&& fn) const {
     const int y0 = CellY(c.y - radius - slack_), y1 = CellY(c.y + radius + slack_);
     const int* starts = cellStart_.data();
     for (int iy = y0; iy <= y1; ++iy) {
-        const float gy = GapY(iy, c.y);
-        const float half = gy > 0.f ? std::sqrt(std::max(r2 - gy * gy, 0.f)) : radius;
-        const int x0 = CellX(c.x - half - slack_), x1 = CellX(c.x + half + slack_);
+        const auto [x0, x1] = RowCells(iy, c, radius, r2);
         const int row = iy * nx_;
         const int b = starts[row + x0], e = starts[row + x1 + 1];
         if (b < e) fn(b, e);

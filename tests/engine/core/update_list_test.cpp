@@ -136,7 +136,8 @@ void Scripted::Act(uint32_t hook) {
 }
 
 // The walk every object and component had before the lists.
-void ReferenceUpdate(World& w) {
+template <typename Visit>
+void ReferenceWalk(World& w, Visit visit) {
     Scene& s = *w.scene;
     const size_t n = s.ObjectCount();
     for (size_t i = 0; i < n && i < s.ObjectCount(); ++i) {
@@ -147,32 +148,27 @@ void ReferenceUpdate(World& w) {
         for (size_t j = 0; j < m && j < comps.size(); ++j) {
             auto* c = static_cast<Scripted*>(comps[j].get());
             if (!c->isActiveAndEnabled()) continue;
-            if (!c->refStarted) {
-                c->refStarted = true;
-                c->Start();
-                if (!c->isActiveAndEnabled()) continue;
-            }
-            c->Update();
+            visit(*c);
             if (!o->activeInHierarchy()) break;
         }
     }
 }
 
-void ReferenceLate(World& w) {
-    Scene& s = *w.scene;
-    const size_t n = s.ObjectCount();
-    for (size_t i = 0; i < n && i < s.ObjectCount(); ++i) {
-        GameObject* o = s.ObjectAt(i);
-        if (!o->activeInHierarchy() || o->IsDestroyed()) continue;
-        const auto& comps = o->components();
-        const size_t m = comps.size();
-        for (size_t j = 0; j < m && j < comps.size(); ++j) {
-            auto* c = static_cast<Scripted*>(comps[j].get());
-            if (!c->isActiveAndEnabled() || !c->refStarted) continue;
-            c->LateUpdate();
-            if (!o->activeInHierarchy()) break;
+void ReferenceUpdate(World& w) {
+    ReferenceWalk(w, [](Scripted& c) {
+        if (!c.refStarted) {
+            c.refStarted = true;
+            c.Start();
+            if (!c.isActiveAndEnabled()) return;
         }
-    }
+        c.Update();
+    });
+}
+
+void ReferenceLate(World& w) {
+    ReferenceWalk(w, [](Scripted& c) {
+        if (c.refStarted) c.LateUpdate();
+    });
 }
 
 }  // namespace

@@ -10,8 +10,7 @@
 #include <random>
 #include <string>
 
-#include "game/combat/nearest_combatant_index.h"
-#include "game/match/match_fixture.h"
+#include "combatants_fixture.h"
 
 namespace game::testing {
 namespace {
@@ -68,35 +67,11 @@ const LayoutCase kLayouts[] = {
     {"an empty side", 200, 0, [](std::mt19937& r) { return Uniform(r, 30.0f); }},
 };
 
-class NearestLayouts : public RuntimeFixture, public ::testing::WithParamInterface<LayoutCase> {
+class NearestLayouts : public CombatantsFixture, public ::testing::WithParamInterface<LayoutCase> {
   protected:
-    TroopManager* tm = nullptr;
-    std::vector<engine::Ref<Combatant>> made;
     std::mt19937 rng;
 
-    void SetUp() override {
-        RuntimeFixture::SetUp();
-        tm = Add<TroopManager>("Troops");
-    }
-
-    Combatant* Make(CharacterTeam team) {
-        engine::GameObject* go = scene->CreateObject("C");
-        go->transform().SetPosition(GetParam().at(rng));
-        auto* c = go->AddComponent<Combatant>();
-        c->characterTeam = team;
-        c->IsCharacterAlive = true;
-        made.emplace_back(c);
-        return c;
-    }
-    void Join(Combatant* c) {
-        tm->RegisterTroop(c);
-        CombatQueries::NotifyRegistered(c);
-    }
-    void Leave(Combatant* c) {
-        const CharacterTeam team = c->characterTeam;
-        tm->UnregisterTroop(c);
-        CombatQueries::NotifyUnregistered(c, team);
-    }
+    Combatant* Make(CharacterTeam team) { return MakeAt(team, GetParam().at(rng)); }
     Combatant* Pick() {
         for (int tries = 0; tries < 8 && !made.empty(); ++tries)
             if (Combatant* c =

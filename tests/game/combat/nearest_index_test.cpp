@@ -5,22 +5,14 @@
 
 #include <random>
 
-#include "game/combat/nearest_combatant_index.h"
-#include "game/match/match_fixture.h"
+#include "combatants_fixture.h"
 
 namespace game::testing {
 namespace {
 
-class NearestIndex : public RuntimeFixture {
+class NearestIndex : public CombatantsFixture {
   protected:
-    TroopManager* tm = nullptr;
-    std::vector<engine::Ref<Combatant>> all;  // some are destroyed on the way
     std::mt19937 rng{20240607};
-
-    void SetUp() override {
-        RuntimeFixture::SetUp();
-        tm = Add<TroopManager>("Troops");
-    }
 
     glm::vec3 Lattice() {
         // Integer spots (many ties) and a few far and off-plane ones.
@@ -31,30 +23,11 @@ class NearestIndex : public RuntimeFixture {
         return p;
     }
 
-    Combatant* Make(CharacterTeam team) {
-        engine::GameObject* go = scene->CreateObject("C");
-        go->transform().SetPosition(Lattice());
-        auto* c = go->AddComponent<Combatant>();
-        c->characterTeam = team;
-        c->IsCharacterAlive = true;
-        all.emplace_back(c);
-        return c;
-    }
-
-    // What the combat code does.
-    void Join(Combatant* c) {
-        tm->RegisterTroop(c);
-        CombatQueries::NotifyRegistered(c);
-    }
-    void Leave(Combatant* c) {
-        const CharacterTeam team = c->characterTeam;
-        tm->UnregisterTroop(c);
-        CombatQueries::NotifyUnregistered(c, team);
-    }
+    Combatant* Make(CharacterTeam team) { return MakeAt(team, Lattice()); }
 
     Combatant* Pick() {
         std::vector<Combatant*> live;
-        for (const auto& r : all)
+        for (const auto& r : made)
             if (Combatant* c = r.Get()) live.push_back(c);
         if (live.empty()) return nullptr;
         return live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(rng)];
@@ -120,12 +93,12 @@ TEST_F(NearestIndex, MatchesTheLinearScanThroughThousandsOfChanges) {
             }
         } else if (o < 93) {
             // A new frame: everyone may have walked.
-            for (const auto& r : all)
+            for (const auto& r : made)
                 if (Combatant* c = r.Get(); c && op(rng) < 30)
                     c->transform().SetPosition(Lattice());
             rt.Step();
         } else if (o < 96) {
-            for (const auto& r : all)
+            for (const auto& r : made)
                 if (Combatant* c = r.Get(); c && op(rng) < 20)
                     c->transform().SetPosition(Lattice());
             CombatQueries::MarkPositionsStale();  // what the step system does after tweens
