@@ -44,10 +44,6 @@ void InstallEngineSystems(engine::Runtime& rt) {
     engine::InstallStandardSystems(rt);
 }
 
-void InstallHeadlessEngineSystems(engine::Runtime& rt) {
-    engine::InstallHeadlessSystems(rt);
-}
-
 AppContext MakeContext(const Options& o) {
     AppContext ctx;
     ctx.dataDir = o.dataDir.empty() ? std::string(FORTMERGE_DEFAULT_DATA_DIR) : o.dataDir;

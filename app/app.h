@@ -20,8 +20,6 @@ inline constexpr int kExitUsage = 2;         // bad flags
 
 // Adds the engine's systems in tick order: input, UI events, physics, tweens, rendering.
 void InstallEngineSystems(engine::Runtime& rt);
-// The same for runs that draw no frame: no advance of trails and particles.
-void InstallHeadlessEngineSystems(engine::Runtime& rt);
 // Resolves the data dir, save path and seed the options ask for.
 AppContext MakeContext(const Options& options);
 // Registers the game's scenes; false (with an error logged) when it cannot.

@@ -16,6 +16,7 @@
 
 #include "app/app.h"
 #include "engine/core/log.h"
+#include "engine/setup/standard_systems.h"
 #include "game/runner/campaign_bot.h"
 #include "game/runner/greedy_bot.h"
 #include "game/runner/session.h"
@@ -112,7 +113,7 @@ Json PlayOne(const HeadlessOptions& o, int k) {
     c.level = o.level.value_or(0);
     c.guided = o.guided;
     c.seed = o.seed + static_cast<uint64_t>(k);
-    c.installSystems = InstallHeadlessEngineSystems;
+    c.installSystems = engine::InstallHeadlessSystems;
     c.registerScenes = InstallScenes;
     c.gameVersion = FORTMERGE_VERSION;
     if (!o.record.empty())
@@ -253,7 +254,7 @@ int RunCampaignMode(const HeadlessOptions& o) {
     c.lastLevel = o.campaign;
     c.guided = o.guided;
     c.seed = o.seed;
-    c.installSystems = InstallHeadlessEngineSystems;
+    c.installSystems = engine::InstallHeadlessSystems;
     c.registerScenes = InstallScenes;
     c.recordPath = o.record;
     c.gameVersion = FORTMERGE_VERSION;

@@ -65,7 +65,7 @@ std::optional<int> LevelCount(const std::string& dataDir) {
 std::string CheckLevel(int level, const std::string& dataDir) {
     const std::optional<int> count = LevelCount(dataDir);
     // Past the authored levels the game makes more, up to the last level index it numbers.
-    if (!count || (level >= 0 && level<game::kMaxLevels&& * count> 0)) return {};
+    if (!count || (*count > 0 && level >= 0 && level < game::kMaxLevels)) return {};
     if (*count == 0)
         return "--level: the data has no level (no LevelData/MapArrays/Level_001_MapArray.json)";
     return "--level: " + std::to_string(level) + " is out of range: the data has " +

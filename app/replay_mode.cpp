@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "engine/core/log.h"
+#include "engine/setup/standard_systems.h"
 #include "game/runner/replay_file.h"
 #include "game/runner/replay_player.h"
 #include "game/runner/snapshot.h"
@@ -37,7 +38,7 @@ int RunReplayCheck(const ReplayCheckOptions& o) {
     const auto start = std::chrono::steady_clock::now();
     game::runner::ReplayPlayerConfig config;
     config.dataDir = o.dataDir;
-    config.installSystems = InstallHeadlessEngineSystems;
+    config.installSystems = engine::InstallHeadlessSystems;
     config.registerScenes = InstallScenes;
     std::unique_ptr<game::runner::ReplayPlayer> player =
         game::runner::ReplayPlayer::Start(*replay, config, error);

@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "engine/core/log.h"
+#include "engine/setup/standard_systems.h"
 #include "game/runner/session.h"
 #include "game/runner/temp_store.h"
 
@@ -57,7 +58,7 @@ int RunScriptMode(const HeadlessOptions& o) {
     config.dataDir = DataDirOf(o);
     config.savePath = savePath;
     config.seed = o.seed;
-    config.installSystems = InstallHeadlessEngineSystems;
+    config.installSystems = engine::InstallHeadlessSystems;
     config.registerScenes = InstallScenes;
     config.beforeBoot = SelectLevelOnFirstBoot(o.level);
     config.recordPath = o.record;

@@ -119,7 +119,7 @@ void BM_AllocationsPerStep(benchmark::State& state) {
         c.level = static_cast<int>(state.range(0));
         c.seed = seed++;
         c.installSystems = [&log](engine::Runtime& rt) {
-            engine::InstallStandardSystems(rt);
+            engine::InstallHeadlessSystems(rt);  // as the bot's own matches
             rt.AddSystem(std::make_unique<StepStart>(log));
             rt.AddSystem(std::make_unique<StepEnd>(log));
         };

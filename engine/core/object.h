@@ -19,7 +19,6 @@ class GameObject;
 class Component;
 class Transform;
 class Scene;
-class Scene;
 class Collider2D;
 struct Collision2D;
 struct Routine;

@@ -175,10 +175,14 @@ void Scene::RunPass(TickList& list, bool Component::*listed, Visit visit) {
     MergeInto(list, ahead);
 }
 
+bool Scene::Live(const Component* c) {
+    const GameObject* o = c->gameObject_;
+    return o->activeInHierarchy_ && !o->destroyPending_ && c->enabled_ && !c->destroyed_;
+}
+
 void Scene::UpdatePass() {
     RunPass(updates_, &Component::inUpdateList_, [](Component* c) {
-        const GameObject* o = c->gameObject_;
-        if (!o->activeInHierarchy_ || o->destroyPending_ || !c->enabled_ || c->destroyed_) {
+        if (!Live(c)) {
             c->inUpdateList_ = false;
             return false;
         }
@@ -186,8 +190,7 @@ void Scene::UpdatePass() {
             c->started_ = true;
             c->Start();
             if (!c->isActiveAndEnabled()) {
-                const bool live = o->activeInHierarchy_ && !o->destroyPending_ && c->enabled_ &&
-                                  !c->destroyed_ && c->hasUpdate_;
+                const bool live = Live(c) && c->hasUpdate_;
                 c->inUpdateList_ = live;
                 return live;
             }
@@ -203,8 +206,7 @@ void Scene::UpdatePass() {
 
 void Scene::LateUpdatePass() {
     RunPass(lates_, &Component::inLateList_, [](Component* c) {
-        const GameObject* o = c->gameObject_;
-        if (!o->activeInHierarchy_ || o->destroyPending_ || !c->enabled_ || c->destroyed_) {
+        if (!Live(c)) {
             c->inLateList_ = false;
             return false;
         }

@@ -96,6 +96,8 @@ class Scene {
         size_t LiveCount() const;  // entries not yet dropped, in all three vectors
     };
     static uint64_t KeyOf(const Component* c);
+    // Enabled, in an active object, and neither about to end: still belongs in a pass.
+    static bool Live(const Component* c);
     void Track(Component* c);
     void Add(TickList& list, Component* c);
     void Untrack(Component* c);

@@ -97,8 +97,7 @@ bool PhysicsSystem::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     // Trigger pairs are ours (UpdateTriggers); Box2D keeps the solid ones.
     if (a->IsSensor() || b->IsSensor()) return false;
     if (!b2ContactFilter::ShouldCollide(a, b)) return false;
-    if (ignored.empty()) return true;
-    return !ignored.contains(MakeIgnoreKey(*NodeOf(a)->collider, *NodeOf(b)->collider));
+    return !Ignored(*NodeOf(a)->collider, *NodeOf(b)->collider);
 }
 
 void PhysicsSystem::Impl::ResolveStale() {

@@ -77,7 +77,6 @@ struct ColliderNode {
     bool trigger = false;
     int layer = -1;
     uint32_t filterEpoch = 0;
-    uint32_t queryStamp = 0;
     bool warnedLayer = false;
     bool warnedShape = false;
     // Its place in Impl's grid: the tight box around its fixtures as last placed.
@@ -259,7 +258,6 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     std::unordered_set<IgnoreKey, detail::IgnoreKeyHash> ignored;
     std::array<uint16_t, Layers::kCount> masks{};
     uint32_t filterEpoch = 1;
-    uint32_t queryStamp = 0;
     std::vector<Collider2D*> scratch;
     std::vector<Collider2D*> registerScratch;
     // Records of colliders and bodies that went away, kept with their lists' memory for the

@@ -63,7 +63,6 @@ void PhysicsSystem::Impl::ReleaseColliderNode(size_t slot) {
         colliders[slot]->body = nullptr;
         spareColliders.push_back(std::move(colliders[slot]));
     }
-    colliders[slot].reset();
 }
 
 BodyNode* PhysicsSystem::Impl::NewBody(Rigidbody2D* rb, Transform* t) {

@@ -305,7 +305,7 @@ void CharacterHandler::Update() {
 
 void CharacterHandler::CheckTransitions() {
     const glm::vec3 at = transform().position();
-    Combatant* target = CombatQueries::GetClosestEntity(at, Opposing(characterTeam), Target());
+    Combatant* target = CombatQueries::GetClosestEntity(at, Opposing(characterTeam));
     if (target) {
         currentTarget = target;
         const float d = glm::distance(at, target->TargetTransform().position());

@@ -36,7 +36,6 @@ void FirePatch::Ignite(CharacterTeam team, float damage, float radius, float sec
     critical_ = critical;
     thrower_ = thrower;
     throwerLife_ = throwerLife;
-    hits_ = 0;
     untilTick_ = 0;  // the first bite comes as it lands
     burning_ = radius > 0.0f && seconds > 0.0f;
     if (!burning_) {
@@ -92,7 +91,6 @@ void FirePatch::Tick() {
     for (const auto& r : victims)
         if (auto* d = dynamic_cast<IDamagable*>(r.Get()); d && d->isAlive()) {
             d->TakeDamage(bite, attacker, critical_);
-            ++hits_;
             if (pm) ++pm->shotTally.burnHits;
         }
 }

@@ -41,8 +41,6 @@ class FirePatch : public engine::Component {
 
     bool burning() const { return burning_; }
     float radius() const { return radius_; }
-    // Burn hits dealt so far by this fire.
-    int hits() const { return hits_; }
 
     // Every damagable of the side opposing `team` whose collider overlaps the circle, each once,
     // in collider order.
@@ -61,7 +59,6 @@ class FirePatch : public engine::Component {
     float untilTick_ = 0;
     bool critical_ = false;
     bool burning_ = false;
-    int hits_ = 0;
     engine::Ref<CharacterHandler> thrower_;
     uint32_t throwerLife_ = 0;
 };

@@ -350,7 +350,6 @@ Combatant* CombatantIndex::Nearest(const List& list, const glm::vec3& q, const C
         rowState_[static_cast<size_t>(row)] |= kCheck;
         slots_[static_cast<size_t>(s)].checkLive = true;
     }
-    if (best < 0) bestD = kScanStart;
     // Entries whose tree position may be stale, at their current position.
     for (int s : volatile_) {
         const Slot& sl = slots_[static_cast<size_t>(s)];

@@ -32,8 +32,8 @@ class CombatantIndex {
   public:
     using List = TroopManager::List;
 
-    // The entry GetClosestEntity would return for this list. `hint` (say, the asker's previous
-    // answer) only speeds the search up; the answer does not depend on it.
+    // The entry GetClosestEntity would return for this list. `hint` is ignored (the tree finds a
+    // close candidate on its first descent); it stays for callers that pass one.
     Combatant* Nearest(const List& list, const glm::vec3& q, const Combatant* hint = nullptr);
 
     // The combat code's own changes, reported right after it made them in the registry.
@@ -102,7 +102,7 @@ class CombatantIndex {
 // Queries against the current TroopManager's two registries, each mirrored by a CombatantIndex.
 struct CombatQueries {
     // The nearest targetable entity of teamToFind (what TroopManager::GetClosestEntity returns);
-    // a hint (the asker's previous answer) makes the search cheaper, never different.
+    // `hint` is ignored, as in CombatantIndex::Nearest.
     static Combatant* GetClosestEntity(const glm::vec3& position, CharacterTeam teamToFind,
                                        const Combatant* hint = nullptr);
     // Registry changes and teleports made by the combat code.

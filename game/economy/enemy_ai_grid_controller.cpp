@@ -305,12 +305,6 @@ bool EnemyAIGridController::TrySpawnSpecificEnemyBuilding(const BuildingInfo* in
     return true;
 }
 
-std::vector<GridHolder*> EnemyAIGridController::GridCells() const {
-    std::vector<GridHolder*> cells;
-    FillGridCells(cells);
-    return cells;
-}
-
 void EnemyAIGridController::FillGridCells(std::vector<GridHolder*>& cells) const {
     cells.clear();
     GridParent* grid = assignedEnemyGrid.Get();

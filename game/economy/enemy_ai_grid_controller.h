@@ -91,7 +91,6 @@ class EnemyAIGridController : public GameStateListener {
     void SubscribeToAssignedGrid();
     void UnsubscribeFromGrid();
     GameState CurrentStateOr(GameState fallback) const;
-    std::vector<GridHolder*> GridCells() const;
     // The lookups behind the public ones, into reused vectors: a failed action is retried every
     // frame, and a steady frame allocates nothing.
     void FillGridCells(std::vector<GridHolder*>& cells) const;

@@ -9,7 +9,7 @@
 #include "game/board/grid_holder.h"
 #include "game/board/grid_parent.h"
 #include "game/board/raycast_pointers.h"
-#include "game/core/pool_manager.h"
+#include "game/economy/card_pool_access.h"
 #include "game/economy/enemy_ai_grid_controller.h"
 #include "game/match/game_manager.h"
 
@@ -18,8 +18,7 @@ namespace game::runner {
 bool PutCard(const Target& at, const std::string& building, int level, std::string& why) {
     engine::Scene* scene = engine::Runtime::Get().scenes.activeScene();
     GameManager* gm = GameManager::Instance();
-    PoolManager* pm = PoolManager::Instance();
-    if (!scene || !gm || !pm || !pm->GenericCardPool) {
+    if (!scene || !gm || !HasCardPool()) {
         why = "put: there is no match to put a card in";
         return false;
     }
@@ -60,15 +59,10 @@ bool PutCard(const Target& at, const std::string& building, int level, std::stri
         if (auto* builder = scene->FindObjectOfType<EnemyAIGridController>())
             builder->SetBuildProcessingEnabled(false);
     // The staged card takes the place of whatever stood there.
-    if (FortInstance* old = cell->AttachedCard.Get()) {
-        cell->DetachCard();
-        pm->GenericCardPool->Return(&old->gameObject());
-    }
+    if (FortInstance* old = cell->AttachedCard.Get()) ReturnPooledCard(old);
     if (cell->isLocked) cell->Unlock();
-    engine::GameObject* go = pm->GenericCardPool->Get(cell->transform().position());
-    FortInstance* card = go ? go->GetComponent<FortInstance>() : nullptr;
+    FortInstance* card = TakeOwnedCard(cell->transform().position());
     if (!card) {
-        if (go) pm->GenericCardPool->Return(go);
         why = "put: the card pool gave no card";
         return false;
     }
@@ -80,10 +74,6 @@ bool PutCard(const Target& at, const std::string& building, int level, std::stri
         card->RefreshVisuals();
     }
     if (DraggableItem* drag = card->draggableItem.Get()) {
-        drag->card = card;
-        drag->isPurchased = true;
-        drag->isLocked = false;
-        drag->isBeingDragged = false;
         for (const auto& p : drag->RaycastPoints)
             if (RaycastPointers* probe = p.Get()) {
                 probe->ClearAssumedGrid();
@@ -91,7 +81,7 @@ bool PutCard(const Target& at, const std::string& building, int level, std::stri
             }
     }
     if (!cell->AttachCard(card)) {
-        pm->GenericCardPool->Return(go);
+        ReturnPooledCard(card);
         why = "put: " + at.text + " refused the card";
         return false;
     }
