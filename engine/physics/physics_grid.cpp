@@ -11,15 +11,6 @@ using namespace detail;
 
 namespace {
 
-// Boxes are widened by this before the exact test, which accepts shapes a hair apart (Box2D's
-// overlap test tolerates 10 epsilon of distance).
-b2AABB Widened(const b2AABB& b, float by) {
-    b2AABB w;
-    w.lowerBound = b.lowerBound - b2Vec2(by, by);
-    w.upperBound = b.upperBound + b2Vec2(by, by);
-    return w;
-}
-
 uint64_t TriggerKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a);
 }
@@ -47,22 +38,16 @@ int32_t PhysicsSystem::Impl::MakeCell(uint64_t key, int32_t x, int32_t y) {
         // Full enough: a table twice the size, the cells moved over, their indices renewed.
         std::vector<GridCell> old = std::move(cellTable);
         cellTable.assign(std::max<size_t>(1024, old.size() * 2), GridCell{});
-        const size_t mask = cellTable.size() - 1;
         for (const GridCell& c : old) {
             if (!c.used) continue;
-            size_t i = (c.key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
-            while (cellTable[i].used)
-                i = (i + 1) & mask;
+            const size_t i = FreeSlotFor(c.key);
             cellTable[i] = c;
             for (ColliderNode* n = c.head; n; n = n->cellNext)
                 n->cellIndex = int32_t(i);
             if (c.occupiedSlot >= 0) occupiedCells[size_t(c.occupiedSlot)] = int32_t(i);
         }
     }
-    const size_t mask = cellTable.size() - 1;
-    size_t i = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
-    while (cellTable[i].used)
-        i = (i + 1) & mask;
+    const size_t i = FreeSlotFor(key);
     GridCell& c = cellTable[i];
     c.used = true;
     c.key = key;

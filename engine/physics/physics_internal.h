@@ -174,6 +174,18 @@ inline bool BoxesMeet(const b2AABB& a, const b2AABB& b) {
 // overlap test tolerates 10 epsilon of distance).
 inline constexpr float kGridMargin = 1e-3f;
 
+inline b2AABB Widened(const b2AABB& b, float by) {
+    b2AABB w;
+    w.lowerBound = b.lowerBound - b2Vec2(by, by);
+    w.upperBound = b.upperBound + b2Vec2(by, by);
+    return w;
+}
+
+// Where a key's search starts in an open-addressing table of mask + 1 slots.
+inline size_t CellHome(uint64_t key, size_t mask) {
+    return (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
+}
+
 inline int QueryLayer(const Collider2D& c) {
     int l = c.gameObject().layer;
     return l >= 0 && l < Layers::kCount ? l : Layers::kDefault;
@@ -280,12 +292,19 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     int32_t FindCell(uint64_t key) const {
         if (cellTable.empty()) return -1;
         const size_t mask = cellTable.size() - 1;
-        for (size_t i = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;; i = (i + 1) & mask) {
+        for (size_t i = detail::CellHome(key, mask);; i = (i + 1) & mask) {
             if (!cellTable[i].used) return -1;
             if (cellTable[i].key == key) return int32_t(i);
         }
     }
     int32_t MakeCell(uint64_t key, int32_t x, int32_t y);
+    size_t FreeSlotFor(uint64_t key) const {
+        const size_t mask = cellTable.size() - 1;
+        size_t i = detail::CellHome(key, mask);
+        while (cellTable[i].used)
+            i = (i + 1) & mask;
+        return i;
+    }
     std::vector<ColliderNode*> largeColliders;
     std::vector<ColliderNode*> gridDirty;
     std::vector<TriggerPair> triggerPairs;  // sorted by key

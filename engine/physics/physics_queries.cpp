@@ -91,8 +91,9 @@ RaycastHit2D PhysicsSystem::Impl::Raycast(glm::vec2 origin, glm::vec2 dir, float
     input.p2 = ToB2(origin + d * maxD);
     input.maxFraction = 1.0f;
     b2AABB box;
-    box.lowerBound = b2Min(input.p1, input.p2) - b2Vec2(kGridMargin, kGridMargin);
-    box.upperBound = b2Max(input.p1, input.p2) + b2Vec2(kGridMargin, kGridMargin);
+    box.lowerBound = b2Min(input.p1, input.p2);
+    box.upperBound = b2Max(input.p1, input.p2);
+    box = Widened(box, kGridMargin);
     ColliderNode* best = nullptr;
     float fraction = 2.0f;
     b2Vec2 normal(0.0f, 0.0f);

@@ -14,15 +14,19 @@
 
 namespace game {
 
-std::vector<IDamagable*> FirePatch::OpponentsInCircle(glm::vec2 center, float radius,
-                                                      CharacterTeam team) {
-    std::vector<IDamagable*> out;
+std::vector<engine::Ref<engine::Component>> FirePatch::OpponentsInCircle(glm::vec2 center,
+                                                                         float radius,
+                                                                         CharacterTeam team) {
+    std::vector<engine::Ref<engine::Component>> out;
     // A copy of everything in the circle, taken before anyone dies of it.
     for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(center, radius)) {
         if (!c) continue;
         IDamagable* d = BulletBaseClass::DamagableOn(c->gameObject());
         if (!d || d->Team() == team || !d->isAlive()) continue;
-        if (std::find(out.begin(), out.end(), d) == out.end()) out.push_back(d);
+        auto* comp = dynamic_cast<engine::Component*>(d);
+        if (comp &&
+            std::none_of(out.begin(), out.end(), [comp](const auto& r) { return r.Get() == comp; }))
+            out.emplace_back(comp);
     }
     return out;
 }
@@ -83,12 +87,8 @@ void FirePatch::Tick() {
     const float bite = damage_ * kTickSeconds;
     if (bite <= 0.0f) return;
     CombatEntity* attacker = Attacker();
-    // Refs: a bite may kill, and a dying unit may take others with it.
-    std::vector<engine::Ref<engine::Component>> victims;
-    for (IDamagable* d : OpponentsInCircle(glm::vec2(transform().position()), radius_, team_))
-        if (auto* c = dynamic_cast<engine::Component*>(d)) victims.emplace_back(c);
     PoolManager* pm = PoolManager::Instance();
-    for (const auto& r : victims)
+    for (const auto& r : OpponentsInCircle(glm::vec2(transform().position()), radius_, team_))
         if (auto* d = dynamic_cast<IDamagable*>(r.Get()); d && d->isAlive()) {
             d->TakeDamage(bite, attacker, critical_);
             if (pm) ++pm->shotTally.burnHits;

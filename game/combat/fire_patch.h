@@ -42,10 +42,12 @@ class FirePatch : public engine::Component {
     bool burning() const { return burning_; }
     float radius() const { return radius_; }
 
-    // Every damagable of the side opposing `team` whose collider overlaps the circle, each once,
-    // in collider order.
-    static std::vector<IDamagable*> OpponentsInCircle(glm::vec2 center, float radius,
-                                                      CharacterTeam team);
+    // Every living damagable of the side opposing `team` whose collider overlaps the circle,
+    // each once, in collider order; as refs, since a bite may kill and a dying unit may take
+    // others with it.
+    static std::vector<engine::Ref<engine::Component>> OpponentsInCircle(glm::vec2 center,
+                                                                         float radius,
+                                                                         CharacterTeam team);
 
   private:
     void Tick();
