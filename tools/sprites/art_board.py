@@ -25,16 +25,13 @@ from svgkit import (
 from art_kinds import ENEMY_KINDS, KIND_NAMES, KINDS, PLAYER_KINDS  # noqa: E402
 from art_kinds import build_icons as build_kind_icons  # noqa: E402
 from art_kinds import glyph as kind_glyph  # noqa: E402
+from art_kinds import GOLD, STEEL, WOOD  # noqa: E402
 from art_kinds import topper as kind_topper  # noqa: E402
 
 TEAM = {
     "player": {"main": "#3f8fe8", "dark": "#2460b0", "light": "#86c4ff", "sky": ("#d8efff", "#f4fbff")},
     "enemy": {"main": "#e2483f", "dark": "#a32833", "light": "#ff9384", "sky": ("#ffe4d8", "#fff6ef")},
 }
-
-GOLD = {"main": "#ffc93c", "dark": "#d8911c", "light": "#ffe9a0"}
-STEEL = {"main": "#cfd8e0", "dark": "#8c9aa8", "light": "#f2f6fa"}
-WOOD = {"main": "#c8884a", "dark": "#93592c", "light": "#e2ad70"}
 
 MATS = {
     "wood": WOOD,
