@@ -13,6 +13,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/object_arena.h"
+
 namespace engine {
 
 class GameObject;
@@ -43,6 +45,10 @@ class Object {
     uint64_t instanceId() const { return (uint64_t(handle_.generation) << 32) | handle_.index; }
 
     static Object* Lookup(Handle h);
+
+    // Objects and components live in the object arena (object_arena.h).
+    static void* operator new(size_t size) { return detail::ArenaAllocate(size); }
+    static void operator delete(void* p, size_t size) { detail::ArenaFree(p, size); }
 
   private:
     Handle handle_;

@@ -128,6 +128,10 @@ void Scene::MergeInto(TickList& list, std::vector<TickEntry>& extra) {
     extra.clear();
 }
 
+namespace {
+constexpr size_t kPrefetchComponent = 12, kPrefetchObject = 6;
+}  // namespace
+
 template <class Visit>
 void Scene::RunPass(TickList& list, bool Component::*listed, Visit visit) {
     MergeInto(list, list.pending);
@@ -150,6 +154,13 @@ void Scene::RunPass(TickList& list, bool Component::*listed, Visit visit) {
             fromMain = false;
         else
             break;
+        // The pass is bound by misses on components and their objects, which sit anywhere on
+        // the heap: ask for them a few entries ahead (purged entries are null, the rest live).
+        if (i + kPrefetchComponent < main.size()) {
+            __builtin_prefetch(main[i + kPrefetchComponent].c);
+            if (const Component* next = main[i + kPrefetchObject].c)
+                __builtin_prefetch(next->gameObject_);
+        }
         const TickEntry e = fromMain ? main[i++] : ahead[list.aheadCursor++];
         list.cursor = e.key;
         bool keep = false;

@@ -212,8 +212,11 @@ void MatchMenus::RefreshSpeedButton() {
     const bool fighting = p && phase && !phase->gameOver && phase->state == GameState::Combat;
     SetShown(speedButton ? &speedButton->gameObject() : nullptr, fighting);
     if (engine::Text* t = speedLabel.Get(); t && p) {
-        const std::string label = fmt::format("{:g}\u00d7", p->speed);
-        if (t->text != label) t->SetText(label);
+        if (p->speed != labelSpeed_ || speedText_.empty()) {
+            labelSpeed_ = p->speed;
+            speedText_ = fmt::format("{:g}\u00d7", p->speed);
+        }
+        if (t->text != speedText_) t->SetText(speedText_);
     }
 }
 

@@ -82,6 +82,9 @@ class MatchMenus : public GameStateListener {
     engine::EventToken pausedStepToken_ = 0, pausedToken_ = 0, speedToken_ = 0;
     engine::Ref<MatchPlayback> subscribedPlayback_;
     bool pausedStepSubscribed_ = false;
+    // The speed label is refreshed every frame; it is formatted again only when the speed moves.
+    double labelSpeed_ = -1.0;
+    std::string speedText_;
 };
 
 }  // namespace game
