@@ -12,6 +12,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/animator_override_controller.h"
+#include "engine/core/object_arena.h"
 
 namespace engine {
 
@@ -123,7 +124,8 @@ class Animator {
     std::shared_ptr<const AnimatorController> base_;
     std::shared_ptr<const AnimatorOverrideController> override_;
     const AnimatorController* controller_ = nullptr;
-    std::vector<float> values_;  // per parameter: bool/trigger as 0/1, or the float
+    std::vector<float, ArenaAllocator<float>>
+        values_;  // per parameter: bool/trigger as 0/1, or the float
 
     int current_ = kNone;
     int64_t loops_ = 0;        // completed passes of a looping state

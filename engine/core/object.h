@@ -345,7 +345,9 @@ class GameObject final : public Object {
         }
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, ArenaAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
     // Where a layer above keeps the answer of a per-frame lookup on this object (the UI its
     // RectTransform), valid while `epoch` equals that layer's own change counter.
@@ -368,7 +370,7 @@ class GameObject final : public Object {
 
     Transform transform_{this};
     Scene* scene_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     mutable LookupCache lookupCache_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -19,9 +19,30 @@ void ArenaFree(void* p, size_t size);
 
 struct ArenaStats {
     uint64_t chunks = 0;  // chunks taken from the system by every thread
-    uint64_t served = 0;  // blocks handed out on this thread (any origin)
+    // Blocks handed out through the state this thread holds, which passes on with it.
+    uint64_t served = 0;
     uint64_t reused = 0;  // of those, blocks that were freed before
 };
 ArenaStats ArenaStatsNow();
 
 }  // namespace engine::detail
+
+namespace engine {
+
+// For the small containers an object reads every step (its components, an animator's
+// parameters): their storage sits in the arena beside the objects made at the same time.
+template <class T>
+struct ArenaAllocator {
+    using value_type = T;
+    ArenaAllocator() = default;
+    template <class U>
+    ArenaAllocator(const ArenaAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(detail::ArenaAllocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { detail::ArenaFree(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const ArenaAllocator<U>&) const {
+        return true;
+    }
+};
+
+}  // namespace engine
