@@ -106,17 +106,20 @@ TEST(ObjectArena, BlocksOutliveAndCrossTheirThreads) {
             }
         }).join();
     }
-    for (const Block& b : handed) {
-        ASSERT_TRUE(Intact(b));
-        detail::ArenaFree(b.p, b.size);
-    }
-    // A new thread carries on with the state an ended one left, free blocks and all.
+    // A new thread carries on with the state an ended one left, free blocks and all, and frees
+    // what others allocated.
     detail::ArenaStats seen;
-    std::thread([&seen] {
+    bool intact = true;
+    std::thread([&] {
         void* p = detail::ArenaAllocate(64);
         seen = detail::ArenaStatsNow();
         detail::ArenaFree(p, 64);
+        for (const Block& b : handed) {
+            intact = intact && Intact(b);
+            detail::ArenaFree(b.p, b.size);
+        }
     }).join();
+    EXPECT_TRUE(intact);
     if (kArena) {
         EXPECT_GT(seen.served, 1u);
         EXPECT_GT(seen.reused, 0u);
