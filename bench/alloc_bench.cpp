@@ -1,9 +1,9 @@
 // Heap allocations per logic step in whole matches played headless by the greedy bot. Every
-// operator new of this program is counted; two probe systems read the count at the start of a
-// step (before every other system) and at its end (after every other late system), so the bot's
-// own work between steps is left out. Steps while the troops fight are the steady state.
-// Counters: the median per fighting step, how many fighting steps allocate nothing, and the
-// same median over every step of the match.
+// operator new of this program is counted, and every block of the object arena; two probe systems
+// read the count at the start of a step (before every other system) and at its end (after every
+// other late system), so the bot's own work between steps is left out. Steps while the troops fight
+// are the steady state. Counters: the median per fighting step, how many fighting steps allocate
+// nothing, and the same median over every step of the match.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/object_arena.h"
 #include "engine/core/runtime.h"
 #include "engine/setup/standard_systems.h"
 #include "game/match/game_manager.h"
@@ -26,7 +27,11 @@
 
 namespace {
 thread_local uint64_t tAllocations = 0;
+// Objects and components come from the object arena, not operator new: its blocks count too.
+uint64_t Allocations() {
+    return tAllocations + engine::detail::ArenaStatsNow().served;
 }
+}  // namespace
 
 void* operator new(std::size_t n) {
     ++tAllocations;
@@ -81,7 +86,7 @@ class StepStart final : public engine::System {
         if (stage != engine::SystemStage::PreUpdate) return;
         const game::GameManager* gm = game::GameManager::Instance();
         log_.fighting = gm && gm->fight && !gm->gameOver;
-        log_.startCount = tAllocations;
+        log_.startCount = Allocations();
     }
 
   private:
@@ -94,7 +99,7 @@ class StepEnd final : public engine::System {
     int Order() const override { return INT_MAX; }
     void Tick(engine::Runtime&, engine::SystemStage stage) override {
         if (stage != engine::SystemStage::Late) return;
-        const uint64_t n = tAllocations - log_.startCount;
+        const uint64_t n = Allocations() - log_.startCount;
         if (log_.all.size() < log_.all.capacity()) log_.all.push_back(n);
         if (log_.fighting && log_.fight.size() < log_.fight.capacity()) log_.fight.push_back(n);
     }
