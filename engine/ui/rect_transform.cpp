@@ -13,7 +13,12 @@ namespace engine {
 namespace {
 // Bumped whenever a RectTransform is created or destroyed: cached parent lookups are stale.
 thread_local uint64_t gRectEpoch = 1;
+thread_local uint64_t gRectActivityEpoch = 1;
 }  // namespace
+
+uint64_t RectActivityEpoch() {
+    return gRectActivityEpoch;
+}
 
 // What Canvas::SyncAll keeps its plan of the UI trees against.
 uint64_t RectTransformEpoch() {
@@ -26,6 +31,14 @@ RectTransform::RectTransform() {
 
 RectTransform::~RectTransform() {
     ++gRectEpoch;
+}
+
+void RectTransform::OnEnable() {
+    ++gRectActivityEpoch;
+}
+
+void RectTransform::OnDisable() {
+    ++gRectActivityEpoch;
 }
 
 void RectTransform::OnDestroy() {
@@ -107,7 +120,6 @@ void RectTransform::Sync() const {
 void RectTransform::SyncTo(glm::vec2 ref) const {
     glm::vec3& lp = transform().localPosition;
     const glm::vec2 current(lp.x, lp.y);
-    const Transform* parent = transform().parent();
     if (!synced_) {
         synced_ = true;
         if (current != glm::vec2(0.0f)) anchored_ = current - ref;
@@ -117,7 +129,6 @@ void RectTransform::SyncTo(glm::vec2 ref) const {
     // A parent change with the local position untouched reads as SetParent(p, false): the
     // anchored position is kept and the local position follows the new anchors.
     adoptNext_ = false;
-    syncedParent_ = parent;
     const glm::vec2 want = anchored_ + ref;
     lp.x = want.x;
     lp.y = want.y;
