@@ -126,10 +126,10 @@ struct LayoutPlan {
     size_t fullSize = 0;            // nodes after the last full rebuild
     std::vector<LayoutRoot> known;  // every tree in `nodes`
     // The live list stands while no RectTransform is enabled or disabled (which is how a rect
-    // hears of its object's activity changing) and every rect of the plan is enabled: a
-    // disabled one hears of nothing, so the list is then made again on every pass.
+    // hears of its object's activity changing) and none is switched off: a switched-off one
+    // hears of nothing, so the list is then made again on every pass.
     uint64_t activityEpoch = 0;
-    bool liveTrusted = false;
+    bool liveCurrent = false;  // collected since the trees last changed
     std::vector<LayoutRoot> roots;
     std::vector<LayoutNode> nodes;
     std::vector<LiveRect> live, previous;
@@ -203,7 +203,7 @@ void Rebuild(LayoutPlan& plan, const std::vector<Canvas*>& all, bool full) {
         plan.live.clear();
         plan.liveOf.assign(plan.nodes.size(), kNotLive);
     }
-    plan.liveTrusted = false;
+    plan.liveCurrent = false;
 }
 
 // The rects a pass places: those active in the hierarchy (an inactive object's subtree is left
@@ -214,10 +214,6 @@ void CollectLive(LayoutPlan& plan) {
     plan.live.clear();
     plan.liveOf.assign(plan.nodes.size(), kNotLive);
     const LayoutNode* nodes = plan.nodes.data();
-    bool allEnabled = true;
-    for (const LayoutRoot& root : plan.roots)
-        for (uint32_t i = root.begin; i < root.end; ++i)
-            if (nodes[i].rect && !nodes[i].rect->enabled()) allEnabled = false;
     for (LayoutRoot& root : plan.roots) {
         root.liveBegin = static_cast<uint32_t>(plan.live.size());
         for (uint32_t i = root.begin; i < root.end;) {
@@ -249,7 +245,7 @@ void CollectLive(LayoutPlan& plan) {
         }
         root.liveEnd = static_cast<uint32_t>(plan.live.size());
     }
-    plan.liveTrusted = allEnabled;
+    plan.liveCurrent = true;
     plan.activityEpoch = RectActivityEpoch();
 }
 
@@ -267,7 +263,9 @@ void Canvas::SyncAll() {
         plan.rectEpoch = rects;
         plan.canvasVersion = gCanvasVersion;
     }
-    if (!plan.liveTrusted || plan.activityEpoch != RectActivityEpoch()) CollectLive(plan);
+    if (!plan.liveCurrent || plan.activityEpoch != RectActivityEpoch() ||
+        DisabledRectTransforms() != 0)
+        CollectLive(plan);
     for (const LayoutRoot& root : plan.roots)
         __builtin_prefetch(&root.canvas->renderMode);
     for (const LayoutRoot& root : plan.roots) {

@@ -14,10 +14,15 @@ namespace {
 // Bumped whenever a RectTransform is created or destroyed: cached parent lookups are stale.
 thread_local uint64_t gRectEpoch = 1;
 thread_local uint64_t gRectActivityEpoch = 1;
+thread_local size_t gDisabledRects = 0;
 }  // namespace
 
 uint64_t RectActivityEpoch() {
     return gRectActivityEpoch;
+}
+
+size_t DisabledRectTransforms() {
+    return gDisabledRects;
 }
 
 // What Canvas::SyncAll keeps its plan of the UI trees against.
@@ -35,13 +40,26 @@ RectTransform::~RectTransform() {
 
 void RectTransform::OnEnable() {
     ++gRectActivityEpoch;
+    if (countedDisabled_) {
+        countedDisabled_ = false;
+        --gDisabledRects;
+    }
 }
 
 void RectTransform::OnDisable() {
     ++gRectActivityEpoch;
+    // Switched off itself, not through its object: from now on it hears of no activity change.
+    if (!enabled() && !countedDisabled_) {
+        countedDisabled_ = true;
+        ++gDisabledRects;
+    }
 }
 
 void RectTransform::OnDestroy() {
+    if (countedDisabled_) {
+        countedDisabled_ = false;
+        --gDisabledRects;
+    }
     gone_ = true;
     ++gRectEpoch;
 }

@@ -117,7 +117,8 @@ class RectTransform final : public Component {
     mutable const Transform* cachedParent_ = nullptr;
     mutable RectTransform* cachedParentRect_ = nullptr;
     mutable uint64_t cachedEpoch_ = 0;
-    bool gone_ = false;  // OnDestroy ran: GetComponent no longer finds it
+    bool gone_ = false;             // OnDestroy ran: GetComponent no longer finds it
+    bool countedDisabled_ = false;  // in DisabledRectTransforms()
 };
 
 // The RectTransform of an object, as GetComponent<RectTransform>() finds it, without the
@@ -129,6 +130,9 @@ uint64_t RectTransformEpoch();
 // Moves whenever a RectTransform is enabled or disabled, which includes its object becoming
 // active or inactive in the hierarchy while the component is enabled.
 uint64_t RectActivityEpoch();
+// RectTransforms seen being switched off (and not back on): such a component hears nothing of
+// its object's activity, so the epoch above does not cover it.
+size_t DisabledRectTransforms();
 
 // Creates an object with a RectTransform under `parent` (or at the scene root).
 GameObject* CreateUiObject(std::string name, Transform* parent = nullptr);
