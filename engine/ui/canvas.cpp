@@ -65,10 +65,11 @@ void Canvas::OnEnable() {
 
 // The trees SyncAll walks, flattened depth first: what it would find by climbing down from
 // each root canvas (children, their RectTransforms, the canvases on objects without a rect
-// parent). It stands until the hierarchy, the set of RectTransforms or the set of enabled
-// canvases changes, which in a match is a few steps in a hundred. The rects active in the
-// hierarchy are listed from it again whenever a RectTransform is enabled or disabled (a few
-// steps in ten); rect fields and positions are written directly, so each pass compares them.
+// parent). It stands until the hierarchy or the set of RectTransforms changes, which in a match
+// is a few steps in a hundred; canvases enabled meanwhile add their trees to it. The rects
+// active in the hierarchy are listed from it again whenever a RectTransform is enabled or
+// disabled (a few steps in ten); rect fields and positions are written directly, so each pass
+// compares them.
 namespace {
 
 struct LayoutNode {
@@ -266,6 +267,8 @@ void Canvas::SyncAll() {
     if (!plan.liveCurrent || plan.activityEpoch != RectActivityEpoch() ||
         DisabledRectTransforms() != 0)
         CollectLive(plan);
+    // Canvases, rects and transforms lie all over the heap: asking for them ahead overlaps the
+    // cache misses that are most of a pass.
     for (const LayoutRoot& root : plan.roots)
         __builtin_prefetch(&root.canvas->renderMode);
     for (const LayoutRoot& root : plan.roots) {
