@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 
@@ -64,9 +65,11 @@ void Canvas::OnEnable() {
 
 // The trees SyncAll walks, flattened depth first: what it would find by climbing down from
 // each root canvas (children, their RectTransforms, the canvases on objects without a rect
-// parent). It stands until the hierarchy, the set of RectTransforms or the set of enabled
-// canvases changes, which in a match is a few steps in a hundred; what it cannot keep (activity,
-// rect fields, positions) is read on every pass.
+// parent). It stands until the hierarchy or the set of RectTransforms changes, which in a match
+// is a few steps in a hundred; canvases enabled meanwhile add their trees to it. The rects
+// active in the hierarchy are listed from it again whenever a RectTransform is enabled or
+// disabled (a few steps in ten); rect fields and positions are written directly, so each pass
+// compares them.
 namespace {
 
 struct LayoutNode {
@@ -79,18 +82,59 @@ struct LayoutNode {
 
 struct LayoutRoot {
     Canvas* canvas;
-    const RectTransform* rect;  // null when the root object has none
-    const Canvas* ownCanvas;    // the root object's first Canvas
-    bool rectParent;            // its rect has a parent rect (sized through rect())
-    uint32_t begin, end;        // its nodes
+    const RectTransform* rect;    // null when the root object has none
+    const Canvas* ownCanvas;      // the root object's first Canvas
+    bool rectParent;              // its rect has a parent rect (sized through rect())
+    uint32_t begin, end;          // its nodes
+    uint32_t liveBegin, liveEnd;  // its live rects
 };
+
+// What a rect was laid out from and the state its layout left, bit for bit. While all of it
+// still holds, laying the rect out again would write exactly what is there: its rect and
+// position stand. The fields are public and written directly, so they are compared, never
+// trusted.
+struct LayoutInputs {
+    Rect parent;
+    glm::vec2 anchorMin, anchorMax, pivot, sizeDelta;
+    glm::vec2 anchored, written;
+};
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A rect node active in the hierarchy, in plan order (parents before children), with its
+// layout of the last pass that placed it.
+struct LiveRect {
+    const RectTransform* rect;
+    const glm::vec3* position;  // its Transform's localPosition
+    uint32_t node;
+    int32_t parent;  // live rect it lies in; kInRoot, or kNoParentRect (sized by its canvas)
+    Rect laid;       // its rect as of that layout
+    LayoutInputs in;
+    bool valid;  // `laid` and `in` describe a layout against a parent rect
+};
+constexpr int32_t kInRoot = -1, kNoParentRect = -2;
+constexpr uint32_t kNotLive = ~0u;
 
 struct LayoutPlan {
     uint64_t hierarchyEpoch = 0, rectEpoch = 0, canvasVersion = 0;
     bool built = false;
+    // Bumped by every full rebuild. While the hierarchy and the set of rects stand, a canvas
+    // enabled again finds its tree where it was, and a disabled one's nodes just go unvisited.
+    uint64_t generation = 0;
+    size_t fullSize = 0;            // nodes after the last full rebuild
+    std::vector<LayoutRoot> known;  // every tree in `nodes`
+    // The live list stands while no RectTransform is enabled or disabled (which is how a rect
+    // hears of its object's activity changing) and none is switched off: a switched-off one
+    // hears of nothing, so the list is then made again on every pass.
+    uint64_t activityEpoch = 0;
+    bool liveCurrent = false;  // collected since the trees last changed
     std::vector<LayoutRoot> roots;
     std::vector<LayoutNode> nodes;
-    std::vector<Rect> rects;  // per node, this pass (rect nodes only)
+    std::vector<LiveRect> live, previous;
+    std::vector<uint32_t> liveOf, previousLiveOf;  // per node: its live rect, or kNotLive
 };
 
 LayoutPlan& Plan() {
@@ -102,33 +146,108 @@ const Canvas* FirstCanvas(const GameObject& go) {
     return go.GetComponent<Canvas>();
 }
 
-void AddSubtree(LayoutPlan& plan, const Transform& t, int32_t parent) {
+void AddSubtree(LayoutPlan& plan, const Transform& t, int32_t parent, bool parentRect) {
     const std::vector<Transform*>& children = t.children();
     for (size_t i = 0; i < children.size(); ++i) {
         GameObject& go = children[i]->gameObject();
         const RectTransform* rt = RectTransformOf(go);
         const auto index = static_cast<int32_t>(plan.nodes.size());
-        plan.nodes.push_back({&go, rt, rt ? FirstCanvas(go) : nullptr, parent, 0});
-        AddSubtree(plan, *children[i], index);
+        // Only a rect without a parent rect is sized by its canvas.
+        plan.nodes.push_back({&go, rt, rt && !parentRect ? FirstCanvas(go) : nullptr, parent, 0});
+        AddSubtree(plan, *children[i], index, rt != nullptr);
         plan.nodes[static_cast<size_t>(index)].end = static_cast<uint32_t>(plan.nodes.size());
     }
 }
 
-void Rebuild(LayoutPlan& plan, const std::vector<Canvas*>& all) {
+}  // namespace
+
+struct detail::CanvasPlanSlot {
+    static uint64_t& generation(Canvas& c) { return c.planGeneration_; }
+    static uint32_t& index(Canvas& c) { return c.planIndex_; }
+};
+
+namespace {
+
+using detail::CanvasPlanSlot;
+
+void AddTree(LayoutPlan& plan, Canvas* c) {
+    const Transform& t = c->transform();
+    LayoutRoot root{c, RectTransformOf(t.gameObject()), FirstCanvas(t.gameObject()), false, 0, 0, 0,
+                    0};
+    if (root.rect) root.rectParent = root.rect->parentRect() != nullptr;
+    root.begin = static_cast<uint32_t>(plan.nodes.size());
+    AddSubtree(plan, t, -1, root.rect != nullptr);
+    root.end = static_cast<uint32_t>(plan.nodes.size());
+    CanvasPlanSlot::generation(*c) = plan.generation;
+    CanvasPlanSlot::index(*c) = static_cast<uint32_t>(plan.known.size());
+    plan.known.push_back(root);
+}
+
+// `full`: the hierarchy or the set of rects changed, every tree is walked again. Otherwise only
+// the set of enabled canvases did, and the trees already in the plan stand.
+void Rebuild(LayoutPlan& plan, const std::vector<Canvas*>& all, bool full) {
+    if (full || plan.nodes.size() > 2 * plan.fullSize + 256) {
+        full = true;
+        ++plan.generation;
+        plan.nodes.clear();
+        plan.known.clear();
+    }
     plan.roots.clear();
-    plan.nodes.clear();
     for (Canvas* c : all) {
         if (!c->isRootCanvas()) continue;
-        const Transform& t = c->transform();
-        LayoutRoot root{c, RectTransformOf(t.gameObject()), FirstCanvas(t.gameObject()), false, 0,
-                        0};
-        if (root.rect) root.rectParent = root.rect->parentRect() != nullptr;
-        root.begin = static_cast<uint32_t>(plan.nodes.size());
-        AddSubtree(plan, t, -1);
-        root.end = static_cast<uint32_t>(plan.nodes.size());
-        plan.roots.push_back(root);
+        if (CanvasPlanSlot::generation(*c) != plan.generation) AddTree(plan, c);
+        plan.roots.push_back(plan.known[CanvasPlanSlot::index(*c)]);
     }
-    plan.rects.resize(plan.nodes.size());
+    if (full) {
+        plan.fullSize = plan.nodes.size();
+        // Node numbers changed: no layout carries over.
+        plan.live.clear();
+        plan.liveOf.assign(plan.nodes.size(), kNotLive);
+    }
+    plan.liveCurrent = false;
+}
+
+// The rects a pass places: those active in the hierarchy (an inactive object's subtree is left
+// as it stands). Rects that were live before keep their last layout.
+void CollectLive(LayoutPlan& plan) {
+    std::swap(plan.live, plan.previous);
+    std::swap(plan.liveOf, plan.previousLiveOf);
+    plan.live.clear();
+    plan.liveOf.assign(plan.nodes.size(), kNotLive);
+    const LayoutNode* nodes = plan.nodes.data();
+    for (LayoutRoot& root : plan.roots) {
+        root.liveBegin = static_cast<uint32_t>(plan.live.size());
+        for (uint32_t i = root.begin; i < root.end;) {
+            const LayoutNode& n = nodes[i];
+            if (!n.object->activeInHierarchy()) {
+                i = n.end;
+                continue;
+            }
+            if (n.rect) {
+                int32_t parent = kNoParentRect;
+                if (n.parent < 0) {
+                    if (root.rect) parent = kInRoot;
+                } else if (nodes[n.parent].rect) {
+                    parent = static_cast<int32_t>(plan.liveOf[static_cast<size_t>(n.parent)]);
+                }
+                plan.liveOf[i] = static_cast<uint32_t>(plan.live.size());
+                LiveRect r{n.rect, &n.object->transform().localPosition, i, parent, {}, {}, false};
+                if (const uint32_t before =
+                        i < plan.previousLiveOf.size() ? plan.previousLiveOf[i] : kNotLive;
+                    before != kNotLive) {
+                    const LiveRect& old = plan.previous[before];
+                    r.laid = old.laid;
+                    r.in = old.in;
+                    r.valid = old.valid;
+                }
+                plan.live.push_back(r);
+            }
+            ++i;
+        }
+        root.liveEnd = static_cast<uint32_t>(plan.live.size());
+    }
+    plan.liveCurrent = true;
+    plan.activityEpoch = RectActivityEpoch();
 }
 
 }  // namespace
@@ -137,54 +256,66 @@ void Canvas::SyncAll() {
     const std::vector<Canvas*>& all = Canvases();
     LayoutPlan& plan = Plan();
     const uint64_t hierarchy = HierarchyEpoch(), rects = RectTransformEpoch();
-    if (!plan.built || plan.hierarchyEpoch != hierarchy || plan.rectEpoch != rects ||
-        plan.canvasVersion != gCanvasVersion) {
-        Rebuild(plan, all);
+    const bool full = !plan.built || plan.hierarchyEpoch != hierarchy || plan.rectEpoch != rects;
+    if (full || plan.canvasVersion != gCanvasVersion) {
+        Rebuild(plan, all, full);
         plan.built = true;
         plan.hierarchyEpoch = hierarchy;
         plan.rectEpoch = rects;
         plan.canvasVersion = gCanvasVersion;
     }
+    if (!plan.liveCurrent || plan.activityEpoch != RectActivityEpoch() ||
+        DisabledRectTransforms() != 0)
+        CollectLive(plan);
+    // Canvases, rects and transforms lie all over the heap: asking for them ahead overlaps the
+    // cache misses that are most of a pass.
+    for (const LayoutRoot& root : plan.roots)
+        __builtin_prefetch(&root.canvas->renderMode);
     for (const LayoutRoot& root : plan.roots) {
-        root.canvas->SyncRoot();
+        // A root's SyncRoot pins screen canvases only (the plan's roots are their own roots).
+        if (root.canvas->renderMode == CanvasRenderMode::ScreenSpace) root.canvas->SyncRoot();
+        if (root.liveBegin == root.liveEnd) continue;  // nothing under it to place
         if (!root.rect) {
-            SyncNodes(root.begin, root.end, nullptr);
+            SyncNodes(root.liveBegin, root.liveEnd, nullptr);
             continue;
         }
         const Rect r =
             root.rectParent ? root.rect->rect() : root.rect->RectIn(nullptr, root.ownCanvas);
-        SyncNodes(root.begin, root.end, &r);
+        SyncNodes(root.liveBegin, root.liveEnd, &r);
     }
 }
 
 // Top-down, each rect placed against its parent's rect worked out just before, so a pass costs
-// one visit per node whatever the depth.
+// one visit per live rect whatever the depth.
 void Canvas::SyncNodes(uint32_t begin, uint32_t end, const Rect* rootRect) {
     LayoutPlan& plan = Plan();
-    const LayoutNode* nodes = plan.nodes.data();
-    Rect* rects = plan.rects.data();
-    for (uint32_t i = begin; i < end;) {
-        const LayoutNode& n = nodes[i];
-        if (!n.object->activeInHierarchy()) {
-            i = n.end;
+    LiveRect* live = plan.live.data();
+    for (uint32_t k = begin; k < end; ++k) {
+        if (k + 3 < end) {
+            __builtin_prefetch(&live[k + 3].rect->anchorMin);
+            __builtin_prefetch(live[k + 3].position);
+        }
+        LiveRect& e = live[k];
+        const RectTransform* rt = e.rect;
+        if (e.parent == kNoParentRect) {
+            e.laid = rt->RectIn(nullptr, plan.nodes[e.node].canvas);
+            rt->SyncTo(glm::vec2(0.0f));
+            e.valid = false;
             continue;
         }
-        if (const RectTransform* rt = n.rect) {
-            const Rect* parentRect = nullptr;
-            if (n.parent < 0)
-                parentRect = rootRect;
-            else if (nodes[n.parent].rect)
-                parentRect = &rects[n.parent];
-            if (parentRect) {
-                const glm::vec2 parentSize = parentRect->size();
-                rects[i] = rt->RectIn(&parentSize, nullptr);
-                rt->SyncTo(rt->AnchorReference(*parentRect));
-            } else {
-                rects[i] = rt->RectIn(nullptr, n.canvas);
-                rt->SyncTo(glm::vec2(0.0f));
-            }
-        }
-        ++i;
+        const Rect& parentRect = e.parent == kInRoot ? *rootRect : live[e.parent].laid;
+        const LayoutInputs now{parentRect,    rt->anchorMin, rt->anchorMax, rt->pivot,
+                               rt->sizeDelta, rt->anchored_, rt->written_};
+        if (e.valid && rt->synced_ && !rt->adoptNext_ && SameBits(now, e.in) &&
+            SameBits(glm::vec2(e.position->x, e.position->y), now.written))
+            continue;
+        const glm::vec2 parentSize = parentRect.size();
+        e.laid = rt->RectIn(&parentSize, nullptr);
+        rt->SyncTo(rt->AnchorReference(parentRect));
+        e.in = now;
+        e.in.anchored = rt->anchored_;
+        e.in.written = rt->written_;
+        e.valid = true;
     }
 }
 

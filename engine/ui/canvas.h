@@ -23,6 +23,9 @@
 namespace engine {
 
 class Camera;
+namespace detail {
+struct CanvasPlanSlot;
+}
 
 enum class CanvasRenderMode : uint8_t { ScreenSpace, WorldSpace };
 
@@ -94,6 +97,7 @@ class Canvas final : public Component {
 
   private:
     friend class UiWalker;
+    friend struct detail::CanvasPlanSlot;
     // Lays out nodes [begin, end) of the current layout plan (see canvas.cpp).
     static void SyncNodes(uint32_t begin, uint32_t end, const Rect* rootRect);
     // Placement the object had before SyncRoot pinned it (restored on leaving ScreenSpace).
@@ -105,6 +109,9 @@ class Canvas final : public Component {
     // rootCanvas() until the hierarchy changes (any parent or component anywhere).
     mutable Canvas* cachedRoot_ = nullptr;
     mutable uint64_t rootEpoch_ = 0;
+    // Where its tree sits in the layout plan of that generation (see canvas.cpp).
+    uint64_t planGeneration_ = 0;
+    uint32_t planIndex_ = 0;
 };
 
 // The screen-space mapping at the reference resolution for the current window (what a

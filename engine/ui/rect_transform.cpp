@@ -13,7 +13,17 @@ namespace engine {
 namespace {
 // Bumped whenever a RectTransform is created or destroyed: cached parent lookups are stale.
 thread_local uint64_t gRectEpoch = 1;
+thread_local uint64_t gRectActivityEpoch = 1;
+thread_local size_t gDisabledRects = 0;
 }  // namespace
+
+uint64_t RectActivityEpoch() {
+    return gRectActivityEpoch;
+}
+
+size_t DisabledRectTransforms() {
+    return gDisabledRects;
+}
 
 // What Canvas::SyncAll keeps its plan of the UI trees against.
 uint64_t RectTransformEpoch() {
@@ -28,7 +38,28 @@ RectTransform::~RectTransform() {
     ++gRectEpoch;
 }
 
+void RectTransform::OnEnable() {
+    ++gRectActivityEpoch;
+    if (countedDisabled_) {
+        countedDisabled_ = false;
+        --gDisabledRects;
+    }
+}
+
+void RectTransform::OnDisable() {
+    ++gRectActivityEpoch;
+    // Switched off itself, not through its object: from now on it hears of no activity change.
+    if (!enabled() && !countedDisabled_) {
+        countedDisabled_ = true;
+        ++gDisabledRects;
+    }
+}
+
 void RectTransform::OnDestroy() {
+    if (countedDisabled_) {
+        countedDisabled_ = false;
+        --gDisabledRects;
+    }
     gone_ = true;
     ++gRectEpoch;
 }
@@ -107,7 +138,6 @@ void RectTransform::Sync() const {
 void RectTransform::SyncTo(glm::vec2 ref) const {
     glm::vec3& lp = transform().localPosition;
     const glm::vec2 current(lp.x, lp.y);
-    const Transform* parent = transform().parent();
     if (!synced_) {
         synced_ = true;
         if (current != glm::vec2(0.0f)) anchored_ = current - ref;
@@ -117,7 +147,6 @@ void RectTransform::SyncTo(glm::vec2 ref) const {
     // A parent change with the local position untouched reads as SetParent(p, false): the
     // anchored position is kept and the local position follows the new anchors.
     adoptNext_ = false;
-    syncedParent_ = parent;
     const glm::vec2 want = anchored_ + ref;
     lp.x = want.x;
     lp.y = want.y;

@@ -93,6 +93,8 @@ class RectTransform final : public Component {
 
   protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
   private:
@@ -108,7 +110,6 @@ class RectTransform final : public Component {
     glm::vec2 AdoptTransform(const RectTransform* parent) const;
     mutable glm::vec2 anchored_{0.0f};
     mutable glm::vec2 written_{0.0f};  // the localPosition.xy last written by Sync
-    mutable const Transform* syncedParent_ = nullptr;
     mutable bool adoptNext_ = false;
     mutable bool synced_ = false;
     // parentRect() lookups are cached until the parent changes or any RectTransform comes or
@@ -116,7 +117,8 @@ class RectTransform final : public Component {
     mutable const Transform* cachedParent_ = nullptr;
     mutable RectTransform* cachedParentRect_ = nullptr;
     mutable uint64_t cachedEpoch_ = 0;
-    bool gone_ = false;  // OnDestroy ran: GetComponent no longer finds it
+    bool gone_ = false;             // OnDestroy ran: GetComponent no longer finds it
+    bool countedDisabled_ = false;  // in DisabledRectTransforms()
 };
 
 // The RectTransform of an object, as GetComponent<RectTransform>() finds it, without the
@@ -125,6 +127,12 @@ RectTransform* RectTransformOf(const GameObject& go);
 // Moves whenever a RectTransform is made, ended or destroyed: answers kept about which objects
 // have one are stale.
 uint64_t RectTransformEpoch();
+// Moves whenever a RectTransform is enabled or disabled, which includes its object becoming
+// active or inactive in the hierarchy while the component is enabled.
+uint64_t RectActivityEpoch();
+// RectTransforms seen being switched off (and not back on): such a component hears nothing of
+// its object's activity, so the epoch above does not cover it.
+size_t DisabledRectTransforms();
 
 // Creates an object with a RectTransform under `parent` (or at the scene root).
 GameObject* CreateUiObject(std::string name, Transform* parent = nullptr);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <vector>
 
 #include "engine/core/present_hooks.h"
@@ -346,6 +348,161 @@ TEST_F(RectTransformTest, EveryPassLaysOutWhatAFullLayoutWould) {
         }
     }
     EXPECT_GT(checked, 1000);
+}
+
+// A pass skips rects whose inputs are bit for bit what they were last laid out from, and lists
+// the active rects again only when one hears of an activity change. Whatever is changed behind
+// its back between passes (fields, the Transform, activity, a canvas switched off and on) must
+// reach the next pass: each rect then stands bit for bit where its own Sync puts it, and where
+// the change should move it.
+TEST_F(RectTransformTest, ChangesBehindTheLayoutsBackReachTheNextPass) {
+    struct Tree {
+        Canvas* canvas;
+        RectTransform *panel, *badge, *centre, *hidden, *loose;
+        GameObject* plain;
+    };
+    auto build = [&] {
+        Tree t{};
+        t.canvas = MakeCanvas();
+        t.panel = Rect("Panel", &t.canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                       {10, 20}, {400, 300});
+        t.badge = Rect("Badge", &t.panel->transform(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-10, -10},
+                       {20, 20});
+        t.centre = Rect("Centre", &t.panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                        {0, 0}, {50, 50});  // local position exactly (0, 0)
+        t.hidden = Rect("Hidden", &t.panel->transform(), {0, 0}, {0, 0}, {0, 0}, {4, 4}, {30, 30});
+        t.hidden->gameObject().SetActive(false);
+        t.plain = CreateObject("Plain", &t.panel->transform());
+        t.loose = Rect("Loose", &t.plain->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                       {3, 3}, {10, 10});
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Tree&)> change;
+        std::function<RectTransform*(Tree&)> moves;  // must end elsewhere; null: nothing moves
+    };
+    auto badge = [](Tree& t) { return t.badge; };
+    auto hidden = [](Tree& t) { return t.hidden; };
+    const Case cases[] = {
+        {"parent resized", [](Tree& t) { t.panel->sizeDelta.x += 100; }, badge},
+        {"anchors written",
+         [](Tree& t) {
+             t.badge->SetAnchors({0, 0}, {0, 0});
+         },
+         badge},
+        {"parent's pivot written",
+         [](Tree& t) {
+             t.panel->pivot = {0, 0};
+         },
+         badge},
+        {"moved through the Transform", [](Tree& t) { t.badge->transform().localPosition.x += 7; },
+         badge},
+        {"anchored position set",
+         [](Tree& t) {
+             t.badge->SetAnchoredPosition({5, 5});
+         },
+         badge},
+        {"changed, read and changed back",
+         [](Tree& t) {
+             const glm::vec2 size = t.panel->sizeDelta;
+             t.panel->sizeDelta = {900, 900};
+             (void)t.badge->anchoredPosition();  // lays the badge out against the big panel
+             t.panel->sizeDelta = size;
+         },
+         nullptr},
+        {"read at another size, put back through the Transform, then its parent resized",
+         [](Tree& t) {
+             const glm::vec2 size = t.panel->sizeDelta;
+             const glm::vec3 laid = t.badge->transform().localPosition;
+             t.panel->sizeDelta = {900, 900};
+             (void)t.badge->anchoredPosition();
+             t.panel->sizeDelta = size;
+             t.badge->transform().localPosition = laid;  // where the pass put it before
+             Canvas::SyncAll();
+             t.panel->sizeDelta.x += 100;  // the badge keeps to the corner
+         },
+         badge},
+        {"negative zero written over zero",
+         [](Tree& t) { t.centre->transform().localPosition.x = -0.0f; }, nullptr},
+        {"woken after its parent changed",
+         [](Tree& t) {
+             t.panel->sizeDelta = {600, 500};
+             Canvas::SyncAll();
+             t.hidden->gameObject().SetActive(true);
+         },
+         hidden},
+        {"woken under a plain object",
+         [](Tree& t) {
+             t.plain->SetActive(false);
+             Canvas::SyncAll();
+             t.loose->transform().localPosition.y += 9;
+             t.plain->SetActive(true);
+         },
+         [](Tree& t) { return t.loose; }},
+        {"canvas switched off, changed and on again",
+         [](Tree& t) {
+             t.canvas->SetEnabled(false);
+             Canvas::SyncAll();
+             t.panel->sizeDelta.x -= 120;
+             t.canvas->SetEnabled(true);
+         },
+         badge},
+        {"a disabled RectTransform put to sleep",
+         [](Tree& t) {
+             t.badge->SetEnabled(false);
+             Canvas::SyncAll();
+             t.badge->gameObject().SetActive(false);
+             t.panel->sizeDelta.x += 60;
+         },
+         nullptr},
+        {"a disabled RectTransform put to sleep and woken",
+         [](Tree& t) {
+             t.badge->SetEnabled(false);  // the layout still places it
+             Canvas::SyncAll();
+             t.badge->gameObject().SetActive(false);
+             Canvas::SyncAll();
+             t.panel->sizeDelta.x += 60;
+             t.badge->gameObject().SetActive(true);
+         },
+         badge},
+    };
+    auto same = [](const glm::vec3& a, const glm::vec3& b) {
+        return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+               std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+               std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Tree t = build();
+        Canvas::SyncAll();
+        Canvas::SyncAll();  // the second pass skips everything
+        RectTransform* moving = k.moves ? k.moves(t) : nullptr;
+        const glm::vec3 start = moving ? moving->transform().position() : glm::vec3(0.0f);
+        k.change(t);
+        const std::vector<RectTransform*> rects{t.panel, t.badge, t.centre, t.hidden, t.loose};
+        std::vector<glm::vec3> before;
+        for (RectTransform* r : rects)
+            before.push_back(r->transform().localPosition);
+        Canvas::SyncAll();
+        for (size_t i = 0; i < rects.size(); ++i) {
+            RectTransform* r = rects[i];
+            if (!r->gameObject().activeInHierarchy()) {
+                // A pass leaves inactive rects where they are.
+                EXPECT_TRUE(same(r->transform().localPosition, before[i])) << r->gameObject().name;
+                continue;
+            }
+            const glm::vec3 laid = r->transform().localPosition;
+            r->Sync();
+            EXPECT_TRUE(same(r->transform().localPosition, laid))
+                << r->gameObject().name << " laid out at " << laid.x << ", " << laid.y;
+        }
+        if (moving) {
+            EXPECT_GT(glm::distance(moving->transform().position(), start), 1.0f);
+        }
+        Destroy(&t.canvas->gameObject());
+        rt.Step();
+    }
 }
 
 }  // namespace
