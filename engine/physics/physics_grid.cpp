@@ -60,6 +60,7 @@ int32_t PhysicsSystem::Impl::MakeCell(uint64_t key, int32_t x, int32_t y) {
 void PhysicsSystem::Impl::GridRemove(ColliderNode* n) {
     if (!n->inGrid) return;
     n->inGrid = false;
+    Touch(n);
     if (n->large) {
         ColliderNode* last = largeColliders.back();
         largeColliders[n->cellSlot] = last;
@@ -85,6 +86,7 @@ void PhysicsSystem::Impl::GridRemove(ColliderNode* n) {
 }
 
 void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
+    Touch(n);  // a new box, and maybe new shapes
     const b2Transform& xf = n->body->body->GetTransform();
     b2AABB box;
     bool any = false;
@@ -173,30 +175,62 @@ void PhysicsSystem::Impl::ClearGrid() {
 // A pair touches when either collider is a trigger, they are on different bodies, both bodies
 // are simulated, one of them would be dynamic to Box2D (trigger-only bodies are), the layer
 // matrix and IgnoreCollision let them meet, and Box2D's overlap test says their shapes overlap
-// where the step starts. Messages go out in the order of the pair's earlier registered
-// collider, then its later one (exits and enters mixed in that one order); the earlier
-// registered side hears first.
+// where the step starts. The test always runs from the same side (the trigger, or the earlier
+// registered of two), so a pair gets the same answer whichever of its colliders asks.
+bool PhysicsSystem::Impl::TriggerTouches(const ColliderNode* t, const ColliderNode* o) const {
+    const BodyNode* tb = t->body;
+    const BodyNode* ob = o->body;
+    if (!t->inGrid || !o->inGrid || tb == ob || !tb->simulated || !ob->simulated) return false;
+    if (tb->desiredType != b2_dynamicBody && ob->desiredType != b2_dynamicBody) return false;
+    if (!LayersMeet(t, o) || Ignored(*t->collider, *o->collider)) return false;
+    return BoxesMeet(o->box, Widened(t->box, kGridMargin)) && ShapesOverlap(t, o);
+}
+
+void PhysicsSystem::Impl::ClearTouched() {
+    for (ColliderNode* n : touched)
+        n->touched = false;
+    touched.clear();
+}
+
+// Only pairs with a touched collider can have changed: those are looked for again around each
+// touched collider, and every other pair of the last step stands. Messages go out in the order
+// of the pair's earlier registered collider, then its later one (exits and enters mixed in
+// that one order); the earlier registered side hears first.
 void PhysicsSystem::Impl::UpdateTriggers() {
     RefreshGrid();
-    nextTriggerPairs.clear();
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        ColliderNode* t = colliders[i].get();
-        if (!t || !t->trigger || !t->inGrid || !t->body->simulated) continue;
-        const BodyNode* tb = t->body;
-        const bool tDynamic = tb->desiredType == b2_dynamicBody;
-        GridQuery(Widened(t->box, kGridMargin), [&](ColliderNode* o) {
-            const BodyNode* ob = o->body;
-            if (ob == tb || !ob->simulated) return;
-            if (o->trigger && o->id < t->id) return;  // that trigger's own pass has it
-            if (!tDynamic && ob->desiredType != b2_dynamicBody) return;
-            if (!LayersMeet(t, o) || Ignored(*t->collider, *o->collider)) return;
-            if (!ShapesOverlap(t, o)) return;
-            const bool tFirst = t->id < o->id;
-            nextTriggerPairs.push_back({TriggerKey(t->id, o->id), tFirst ? t : o, tFirst ? o : t});
+    auto byKey = [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; };
+    foundTriggerPairs.clear();
+    for (ColliderNode* n : touched) {
+        if (!n->collider || !n->inGrid || !n->body->simulated) continue;
+        // Wider than the test itself, so nothing the test would accept is missed by rounding.
+        GridQuery(Widened(n->box, 2.0f * kGridMargin), [&](ColliderNode* o) {
+            if (!n->trigger && !o->trigger) return;
+            const bool nSide = n->trigger && (!o->trigger || n->id < o->id);
+            const ColliderNode* t = nSide ? n : o;
+            const ColliderNode* other = nSide ? o : n;
+            if (!TriggerTouches(t, other)) return;
+            const bool nFirst = n->id < o->id;
+            foundTriggerPairs.push_back({TriggerKey(n->id, o->id), nFirst ? n : o, nFirst ? o : n});
         });
     }
-    std::sort(nextTriggerPairs.begin(), nextTriggerPairs.end(),
-              [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
+    // Both sides of a pair may have been touched and found it.
+    std::sort(foundTriggerPairs.begin(), foundTriggerPairs.end(), byKey);
+    foundTriggerPairs.erase(
+        std::unique(foundTriggerPairs.begin(), foundTriggerPairs.end(),
+                    [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; }),
+        foundTriggerPairs.end());
+
+    // The rest of the last step's pairs stand: nothing they depend on changed.
+    nextTriggerPairs.clear();
+    size_t f = 0;
+    for (const TriggerPair& p : triggerPairs) {
+        if (p.lo->touched || p.hi->touched) continue;
+        while (f < foundTriggerPairs.size() && foundTriggerPairs[f].key < p.key)
+            nextTriggerPairs.push_back(foundTriggerPairs[f++]);
+        nextTriggerPairs.push_back(p);
+    }
+    nextTriggerPairs.insert(nextTriggerPairs.end(), foundTriggerPairs.begin() + ptrdiff_t(f),
+                            foundTriggerPairs.end());
 
     auto queue = [&](EventKind kind, const TriggerPair& p) {
         PendingEvent e;
@@ -226,6 +260,7 @@ void PhysicsSystem::Impl::UpdateTriggers() {
         }
     }
     triggerPairs.swap(nextTriggerPairs);
+    ClearTouched();
 }
 
 }  // namespace engine

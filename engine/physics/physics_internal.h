@@ -89,6 +89,9 @@ struct ColliderNode {
     ColliderNode* cellPrev = nullptr;
     ColliderNode* cellNext = nullptr;
     uint32_t cellSlot = 0;  // index in the large list
+    // Something its trigger pairs depend on changed since they were last worked out (its pose,
+    // box, shapes, layer, body, or an ignored pair): it waits in Impl::touched.
+    bool touched = false;
 };
 
 // One Box2D body: a rigidbody's, or the own body of a collider without one.
@@ -181,9 +184,15 @@ inline b2AABB Widened(const b2AABB& b, float by) {
     return w;
 }
 
-// Where a key's search starts in an open-addressing table of mask + 1 slots.
+// Where a key's search starts in an open-addressing table of mask + 1 slots. Both halves of
+// the key (x and y) must reach the low bits: a plain multiply leaves them to y alone, and then
+// a row of cells shares one home and every miss walks the whole row.
 inline size_t CellHome(uint64_t key, size_t mask) {
-    return (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
+    uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 29;
+    return size_t(h) & mask;
 }
 
 inline int QueryLayer(const Collider2D& c) {
@@ -309,6 +318,18 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<ColliderNode*> gridDirty;
     std::vector<TriggerPair> triggerPairs;  // sorted by key
     std::vector<TriggerPair> nextTriggerPairs;
+    std::vector<TriggerPair> foundTriggerPairs;
+    // Colliders whose trigger pairs must be looked for again; every other pair stands as it was.
+    std::vector<ColliderNode*> touched;
+    void Touch(ColliderNode* n) {
+        if (n->touched) return;
+        n->touched = true;
+        touched.push_back(n);
+    }
+    void TouchBody(BodyNode* b) {
+        for (ColliderNode* n : b->colliders)
+            Touch(n);
+    }
     int solidDynamic = 0;  // simulated dynamic bodies with solid shapes, as of the last full sync
     int boxBodies = 0;     // bodies enabled in Box2D, as of the last full sync
     void MarkDirty(ColliderNode* n) {
@@ -325,6 +346,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     // Its pose changed: its colliders go into the grid again unless their widened boxes still
     // hold them.
     void MarkMoved(BodyNode* b) {
+        TouchBody(b);
         const b2Vec2 p = b->body->GetPosition();
         if (b->gridPlaced && b->body->GetAngle() == b->gridAngle &&
             std::abs(p.x - b->gridPos.x) <= kGridSlack &&
@@ -341,6 +363,9 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     void GridQuery(const b2AABB& q, F&& f);
     // Trigger pairs as they stand before the step, turned into enter and exit messages.
     void UpdateTriggers();
+    // Whether trigger t and o touch (t: the trigger side; the earlier registered of two).
+    bool TriggerTouches(const ColliderNode* t, const ColliderNode* o) const;
+    void ClearTouched();
     bool LayersMeet(const ColliderNode* a, const ColliderNode* b) const {
         return (masks[a->layer] >> b->layer) & 1u;
     }

@@ -49,9 +49,11 @@ std::unique_ptr<ColliderNode> PhysicsSystem::Impl::TakeColliderNode() {
     std::vector<glm::vec2> points = std::move(n->points);
     fixtures.clear();
     points.clear();
+    const bool touched = n->touched;  // may still wait in Impl::touched
     *n = ColliderNode{};
     n->fixtures = std::move(fixtures);
     n->points = std::move(points);
+    n->touched = touched;
     return n;
 }
 
@@ -177,9 +179,11 @@ void PhysicsSystem::Impl::SyncBody(BodyNode* b, bool full, float stepDt) {
 
     const Rigidbody2D::BodyType rbType = rb ? rb->bodyType : Rigidbody2D::BodyType::Static;
     if (wasDirty || !b->typeKnown || rbType != b->rbType) {
+        const b2BodyType was = b->desiredType;
         b->desiredType = DesiredType(b);
         b->rbType = rbType;
         b->typeKnown = true;
+        if (b->desiredType != was) TouchBody(b);
     }
     const b2BodyType type = b->desiredType;
     // Both drop the body's contacts; the proxy refresh lets Box2D find them again at the start
@@ -192,7 +196,11 @@ void PhysicsSystem::Impl::SyncBody(BodyNode* b, bool full, float stepDt) {
     // Box2D gets what it alone can do: solid shapes that may collide (every solid body while a
     // solid dynamic one exists) and bodies it moves. Triggers and everything else are ours
     // (physics_grid.cpp); a body Box2D does not see costs it nothing when game code moves it.
-    b->simulated = rb ? rb->simulated : true;
+    const bool simulated = rb ? rb->simulated : true;
+    if (simulated != b->simulated) {
+        b->simulated = simulated;
+        TouchBody(b);
+    }
     const bool inBox = b->simulated && !b->triggerOnly &&
                        (type != b2_staticBody || (b->hasSolid && solidDynamic > 0));
     if (body->IsEnabled() != inBox) {
