@@ -37,7 +37,7 @@ int32_t PhysicsSystem::Impl::MakeCell(uint64_t key, int32_t x, int32_t y) {
     if ((cellsUsed + 1) * 2 > cellTable.size()) {
         // Full enough: a table twice the size, the cells moved over, their indices renewed.
         std::vector<GridCell> old = std::move(cellTable);
-        cellTable.assign(std::max<size_t>(1024, old.size() * 2), GridCell{});
+        cellTable.assign(std::max<size_t>(256, old.size() * 2), GridCell{});
         for (const GridCell& c : old) {
             if (!c.used) continue;
             const size_t i = FreeSlotFor(c.key);
@@ -57,6 +57,26 @@ int32_t PhysicsSystem::Impl::MakeCell(uint64_t key, int32_t x, int32_t y) {
     return int32_t(i);
 }
 
+void PhysicsSystem::Impl::EraseCell(size_t slot) {
+    // Later cells of the probe run that could live in the freed slot move up into it, so every
+    // search still finds its cell before the first free slot.
+    const size_t mask = cellTable.size() - 1;
+    size_t hole = slot;
+    for (size_t j = (slot + 1) & mask; cellTable[j].used; j = (j + 1) & mask) {
+        const size_t home = CellHome(cellTable[j].key, mask);
+        // Stays unless its home lies cyclically outside (hole, j].
+        if (((j - home) & mask) < ((j - hole) & mask)) continue;
+        GridCell& c = cellTable[hole];
+        c = cellTable[j];
+        for (ColliderNode* n = c.head; n; n = n->cellNext)
+            n->cellIndex = int32_t(hole);
+        if (c.occupiedSlot >= 0) occupiedCells[size_t(c.occupiedSlot)] = int32_t(hole);
+        hole = j;
+    }
+    cellTable[hole] = GridCell{};
+    --cellsUsed;
+}
+
 void PhysicsSystem::Impl::GridRemove(ColliderNode* n) {
     if (!n->inGrid) return;
     n->inGrid = false;
@@ -64,8 +84,10 @@ void PhysicsSystem::Impl::GridRemove(ColliderNode* n) {
     if (n->large) {
         ColliderNode* last = largeColliders.back();
         largeColliders[n->cellSlot] = last;
+        largeBoxes[n->cellSlot] = largeBoxes.back();
         last->cellSlot = n->cellSlot;
         largeColliders.pop_back();
+        largeBoxes.pop_back();
         return;
     }
     GridCell& cell = cellTable[size_t(n->cellIndex)];
@@ -81,6 +103,7 @@ void PhysicsSystem::Impl::GridRemove(ColliderNode* n) {
         cellTable[size_t(moved)].occupiedSlot = cell.occupiedSlot;
         occupiedCells.pop_back();
         cell.occupiedSlot = -1;
+        EraseCell(size_t(n->cellIndex));
     }
     n->cellIndex = -1;
 }
@@ -112,7 +135,10 @@ void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
     const b2Vec2 c = box.GetCenter();
     const int32_t cx = CellOf(c.x, kGridCell), cy = CellOf(c.y, kGridCell);
     const uint64_t cell = large ? 0 : CellKey(cx, cy);
-    if (n->inGrid && n->large == large && n->cell == cell) return;
+    if (n->inGrid && n->large == large && n->cell == cell) {
+        if (large) largeBoxes[n->cellSlot] = box;
+        return;
+    }
     GridRemove(n);
     n->inGrid = true;
     n->large = large;
@@ -120,6 +146,7 @@ void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
     if (large) {
         n->cellSlot = static_cast<uint32_t>(largeColliders.size());
         largeColliders.push_back(n);
+        largeBoxes.push_back(box);
         return;
     }
     int32_t index = FindCell(cell);
@@ -164,6 +191,7 @@ void PhysicsSystem::Impl::ClearGrid() {
     for (ColliderNode* n : largeColliders)
         n->inGrid = false;
     largeColliders.clear();
+    largeBoxes.clear();
     occupiedCells.clear();
     for (ColliderNode* n : gridDirty)
         n->gridDirty = false;

@@ -44,15 +44,16 @@ namespace detail {
 struct BodyNode;
 struct ColliderNode;
 
-// One cell of Impl's grid (an open-addressing table: cells stay once made, and only a full
-// table allocates). Its colliders are linked through their records; the occupied cells are
-// listed too, so a query over a wide area visits only those.
+// One cell of Impl's grid (an open-addressing table with linear probing: a cell goes when its
+// last collider leaves, so the table stays as small as the cells in use and only a full table
+// allocates). Its colliders are linked through their records; the occupied cells are listed
+// too, so a query over a wide area visits only those.
 struct GridCell {
     uint64_t key = 0;
-    bool used = false;
     ColliderNode* head = nullptr;
-    int occupiedSlot = -1;
     int32_t x = 0, y = 0;
+    int32_t occupiedSlot = -1;
+    bool used = false;
 };
 
 // Box2D state of one enabled collider.
@@ -307,6 +308,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
         }
     }
     int32_t MakeCell(uint64_t key, int32_t x, int32_t y);
+    void EraseCell(size_t slot);
     size_t FreeSlotFor(uint64_t key) const {
         const size_t mask = cellTable.size() - 1;
         size_t i = detail::CellHome(key, mask);
@@ -315,6 +317,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
         return i;
     }
     std::vector<ColliderNode*> largeColliders;
+    std::vector<b2AABB> largeBoxes;  // theirs, side by side, for a query's first pass
     std::vector<ColliderNode*> gridDirty;
     std::vector<TriggerPair> triggerPairs;  // sorted by key
     std::vector<TriggerPair> nextTriggerPairs;
@@ -431,8 +434,8 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
 
 template <typename F>
 void PhysicsSystem::Impl::GridQuery(const b2AABB& q, F&& f) {
-    for (size_t i = 0; i < largeColliders.size(); ++i)
-        if (detail::BoxesMeet(largeColliders[i]->box, q)) f(largeColliders[i]);
+    for (size_t i = 0; i < largeBoxes.size(); ++i)
+        if (detail::BoxesMeet(largeBoxes[i], q)) f(largeColliders[i]);
     using detail::CellOf;
     const int64_t x0 = CellOf(q.lowerBound.x - kGridReach, kGridCell);
     const int64_t x1 = CellOf(q.upperBound.x + kGridReach, kGridCell);
