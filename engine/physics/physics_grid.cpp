@@ -81,6 +81,7 @@ void PhysicsSystem::Impl::GridRemove(ColliderNode* n) {
     if (!n->inGrid) return;
     n->inGrid = false;
     Touch(n);
+    ListTrigger(n, false);
     if (n->large) {
         ColliderNode* last = largeColliders.back();
         largeColliders[n->cellSlot] = last;
@@ -137,9 +138,11 @@ void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
     const uint64_t cell = large ? 0 : CellKey(cx, cy);
     if (n->inGrid && n->large == large && n->cell == cell) {
         if (large) largeBoxes[n->cellSlot] = box;
+        ListTrigger(n, n->trigger);  // it may have just become one, or stopped being one
         return;
     }
     GridRemove(n);
+    ListTrigger(n, n->trigger);
     n->inGrid = true;
     n->large = large;
     n->cell = cell;
@@ -190,6 +193,9 @@ void PhysicsSystem::Impl::ClearGrid() {
     cellsUsed = 0;
     for (ColliderNode* n : largeColliders)
         n->inGrid = false;
+    for (ColliderNode* n : gridTriggers)
+        n->triggerSlot = -1;
+    gridTriggers.clear();
     largeColliders.clear();
     largeBoxes.clear();
     occupiedCells.clear();
@@ -218,28 +224,50 @@ void PhysicsSystem::Impl::ClearTouched() {
     for (ColliderNode* n : touched)
         n->touched = false;
     touched.clear();
+    for (BodyNode* b : touchedBodies)
+        b->touched = false;
+    touchedBodies.clear();
 }
 
-// Only pairs with a touched collider can have changed: those are looked for again around each
-// touched collider, and every other pair of the last step stands. Messages go out in the order
-// of the pair's earlier registered collider, then its later one (exits and enters mixed in
-// that one order); the earlier registered side hears first.
+void PhysicsSystem::Impl::FoundIfTouching(ColliderNode* n, ColliderNode* o) {
+    if (!n->trigger && !o->trigger) return;
+    const bool nSide = n->trigger && (!o->trigger || n->id < o->id);
+    if (!(nSide ? TriggerTouches(n, o) : TriggerTouches(o, n))) return;
+    const bool nFirst = n->id < o->id;
+    foundTriggerPairs.push_back({TriggerKey(n->id, o->id), nFirst ? n : o, nFirst ? o : n});
+}
+
+// Only pairs with a touched side can have changed: those are looked for again, and every other
+// pair of the last step stands. Messages go out in the order of the pair's earlier registered
+// collider, then its later one (exits and enters mixed in that one order); the earlier
+// registered side hears first.
 void PhysicsSystem::Impl::UpdateTriggers() {
     RefreshGrid();
     auto byKey = [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; };
     foundTriggerPairs.clear();
-    for (ColliderNode* n : touched) {
-        if (!n->collider || !n->inGrid || !n->body->simulated) continue;
-        // Wider than the test itself, so nothing the test would accept is missed by rounding.
-        GridQuery(Widened(n->box, 2.0f * kGridMargin), [&](ColliderNode* o) {
-            if (!n->trigger && !o->trigger) return;
-            const bool nSide = n->trigger && (!o->trigger || n->id < o->id);
-            const ColliderNode* t = nSide ? n : o;
-            const ColliderNode* other = nSide ? o : n;
-            if (!TriggerTouches(t, other)) return;
-            const bool nFirst = n->id < o->id;
-            foundTriggerPairs.push_back({TriggerKey(n->id, o->id), nFirst ? n : o, nFirst ? o : n});
-        });
+    // Queries are wider than the test itself, so nothing it would accept is missed by rounding.
+    const float reach = 2.0f * kGridMargin;
+    if (touched.size() + touchedBodies.size() <= gridTriggers.size()) {
+        // Few changes: look around each touched collider (for triggers only, unless it is one).
+        auto around = [&](ColliderNode* n) {
+            if (!n->collider || !n->inGrid || !n->body->simulated) return;
+            GridQuery(Widened(n->box, reach), [&](ColliderNode* o) { FoundIfTouching(n, o); });
+        };
+        for (ColliderNode* n : touched)
+            around(n);
+        for (BodyNode* b : touchedBodies)
+            for (ColliderNode* n : b->colliders)
+                around(n);
+    } else {
+        // Most of the field changed (units walking): fewer triggers than changes, so look
+        // around each trigger, at everything for a touched one, at touched colliders otherwise.
+        for (ColliderNode* t : gridTriggers) {
+            if (!t->body->simulated) continue;
+            const bool all = Touched(t);
+            GridQuery(Widened(t->box, reach), [&](ColliderNode* o) {
+                if (all || Touched(o)) FoundIfTouching(t, o);
+            });
+        }
     }
     // Both sides of a pair may have been touched and found it.
     std::sort(foundTriggerPairs.begin(), foundTriggerPairs.end(), byKey);
@@ -252,7 +280,7 @@ void PhysicsSystem::Impl::UpdateTriggers() {
     nextTriggerPairs.clear();
     size_t f = 0;
     for (const TriggerPair& p : triggerPairs) {
-        if (p.lo->touched || p.hi->touched) continue;
+        if (Touched(p.lo) || Touched(p.hi)) continue;
         while (f < foundTriggerPairs.size() && foundTriggerPairs[f].key < p.key)
             nextTriggerPairs.push_back(foundTriggerPairs[f++]);
         nextTriggerPairs.push_back(p);

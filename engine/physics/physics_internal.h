@@ -90,9 +90,11 @@ struct ColliderNode {
     ColliderNode* cellPrev = nullptr;
     ColliderNode* cellNext = nullptr;
     uint32_t cellSlot = 0;  // index in the large list
-    // Something its trigger pairs depend on changed since they were last worked out (its pose,
-    // box, shapes, layer, body, or an ignored pair): it waits in Impl::touched.
+    // Something its trigger pairs depend on changed since they were last worked out (its box,
+    // shapes, layer, body, or an ignored pair): it waits in Impl::touched. Changes to its body
+    // (pose, type, simulated) mark the body instead.
     bool touched = false;
+    int32_t triggerSlot = -1;  // in Impl::gridTriggers
 };
 
 // One Box2D body: a rigidbody's, or the own body of a collider without one.
@@ -125,6 +127,9 @@ struct BodyNode {
     glm::quat syncedRot{1.0f, 0.0f, 0.0f, 0.0f};
     b2Vec2 stepPos{0.0f, 0.0f};  // body pose right before the step
     float stepAngle = 0.0f;
+    // Moved, or its type or `simulated` changed, since trigger pairs were last worked out: it
+    // waits in Impl::touchedBodies.
+    bool touched = false;
 };
 
 // ---- helpers ----------------------------------------------------------------------------------
@@ -322,16 +327,37 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<TriggerPair> triggerPairs;  // sorted by key
     std::vector<TriggerPair> nextTriggerPairs;
     std::vector<TriggerPair> foundTriggerPairs;
-    // Colliders whose trigger pairs must be looked for again; every other pair stands as it was.
+    // Colliders and bodies whose trigger pairs must be looked for again; every other pair
+    // stands as it was.
     std::vector<ColliderNode*> touched;
+    std::vector<BodyNode*> touchedBodies;
     void Touch(ColliderNode* n) {
         if (n->touched) return;
         n->touched = true;
         touched.push_back(n);
     }
     void TouchBody(BodyNode* b) {
-        for (ColliderNode* n : b->colliders)
-            Touch(n);
+        if (b->touched) return;
+        b->touched = true;
+        touchedBodies.push_back(b);
+    }
+    static bool Touched(const ColliderNode* n) {
+        return n->touched || (n->body && n->body->touched);
+    }
+    // Every trigger in the grid, in no particular order.
+    std::vector<ColliderNode*> gridTriggers;
+    void ListTrigger(ColliderNode* n, bool listed) {
+        if ((n->triggerSlot >= 0) == listed) return;
+        if (listed) {
+            n->triggerSlot = int32_t(gridTriggers.size());
+            gridTriggers.push_back(n);
+            return;
+        }
+        ColliderNode* last = gridTriggers.back();
+        gridTriggers[size_t(n->triggerSlot)] = last;
+        last->triggerSlot = n->triggerSlot;
+        gridTriggers.pop_back();
+        n->triggerSlot = -1;
     }
     int solidDynamic = 0;  // simulated dynamic bodies with solid shapes, as of the last full sync
     int boxBodies = 0;     // bodies enabled in Box2D, as of the last full sync
@@ -368,6 +394,8 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     void UpdateTriggers();
     // Whether trigger t and o touch (t: the trigger side; the earlier registered of two).
     bool TriggerTouches(const ColliderNode* t, const ColliderNode* o) const;
+    // Queues the pair of n and o when it touches (either may be the trigger).
+    void FoundIfTouching(ColliderNode* n, ColliderNode* o);
     void ClearTouched();
     bool LayersMeet(const ColliderNode* a, const ColliderNode* b) const {
         return (masks[a->layer] >> b->layer) & 1u;

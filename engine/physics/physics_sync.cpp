@@ -76,8 +76,10 @@ BodyNode* PhysicsSystem::Impl::NewBody(Rigidbody2D* rb, Transform* t) {
         spareBodies.pop_back();
         std::vector<ColliderNode*> list = std::move(b->colliders);
         list.clear();
+        const bool touched = b->touched;  // may still wait in Impl::touchedBodies
         *b = BodyNode{};
         b->colliders = std::move(list);
+        b->touched = touched;
     }
     b->rb = rb;
     b->transform = t;
