@@ -130,11 +130,19 @@ struct BodyNode {
     // Moved, or its type or `simulated` changed, since trigger pairs were last worked out: it
     // waits in Impl::touchedBodies.
     bool touched = false;
+    int32_t rigidSlot = -1;  // in Impl::rigidBodies, for a rigidbody's body
 };
 
 // ---- helpers ----------------------------------------------------------------------------------
 
 inline constexpr float kMinExtent = 1e-4f;
+
+// Asks for the cache lines of an object (`lines` of them from its start) ahead of its use.
+inline void Prefetch(const void* p, int lines) {
+    const char* c = static_cast<const char*>(p);
+    for (int i = 0; i < lines; ++i)
+        __builtin_prefetch(c + 64 * i);
+}
 
 // The live physics system with this id on this thread; null once it is gone (or for id 0).
 PhysicsSystem* SystemById(uint32_t id);
@@ -273,6 +281,8 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     ContactMode mode = ContactMode::Normal;
     std::vector<std::unique_ptr<ColliderNode>> colliders;  // registration order; null = gone
     std::vector<std::unique_ptr<BodyNode>> bodies;
+    std::vector<BodyNode*> rigidBodies;  // those of rigidbodies, in no particular order
+    bool newRigidbodies = false;         // one may be waiting for its Box2D body
     bool holes = false;
     bool pending = true;  // something registered or changed owner since the last sync
     bool inDelivery = false;

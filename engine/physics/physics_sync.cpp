@@ -84,12 +84,24 @@ BodyNode* PhysicsSystem::Impl::NewBody(Rigidbody2D* rb, Transform* t) {
     b->rb = rb;
     b->transform = t;
     b->slot = bodies.size();
+    if (rb) {
+        b->rigidSlot = int32_t(rigidBodies.size());
+        rigidBodies.push_back(b.get());
+        newRigidbodies = true;
+    }
     BodyNode* raw = b.get();
     bodies.push_back(std::move(b));
     return raw;
 }
 
 void PhysicsSystem::Impl::KillBody(BodyNode* b) {
+    if (b->rigidSlot >= 0) {
+        BodyNode* last = rigidBodies.back();
+        rigidBodies[size_t(b->rigidSlot)] = last;
+        last->rigidSlot = b->rigidSlot;
+        rigidBodies.pop_back();
+        b->rigidSlot = -1;
+    }
     if (b->body) world->DestroyBody(b->body);
     b->body = nullptr;
     b->rb = nullptr;
@@ -317,14 +329,29 @@ void PhysicsSystem::Impl::Sync(bool full, float stepDt) {
     if (!full && !pending) return;
     pending = false;
     Compact();
-    for (size_t i = 0; i < bodies.size(); ++i)
-        if (BodyNode* b = bodies[i].get(); b && b->rb) EnsureBody(b);
+    if (newRigidbodies) {
+        newRigidbodies = false;
+        for (size_t i = 0; i < bodies.size(); ++i)
+            if (BodyNode* b = bodies[i].get(); b && b->rb) EnsureBody(b);
+    }
     // Ancestors change only with a parent change, which moves the hierarchy epoch: while it
     // stands still no collider can have changed owner, and the walk up every chain is skipped.
     const uint64_t epoch = HierarchyEpoch();
     const bool hierarchyMoved = epoch != syncedHierarchyEpoch;
     if (full) syncedHierarchyEpoch = epoch;
-    for (size_t i = 0; i < colliders.size(); ++i) {
+    const size_t colliderCount = colliders.size();
+    for (size_t i = 0; i < colliderCount; ++i) {
+        // Records, components and transforms lie all over the heap: ask for the next ones
+        // early, a few at a time, so their loads overlap instead of each waiting its turn.
+        if (i + 8 < colliderCount) Prefetch(colliders[i + 8].get(), 2);
+        if (i + 4 < colliderCount)
+            if (const ColliderNode* m = colliders[i + 4].get(); m && m->collider) {
+                Prefetch(m->collider, 2);
+                Prefetch(m->body, 1);
+            }
+        if (i + 2 < colliderCount)
+            if (const ColliderNode* m = colliders[i + 2].get(); m && m->collider)
+                Prefetch(&m->collider->transform(), 2);
         ColliderNode* n = colliders[i].get();
         if (!n) continue;
         if (full && hierarchyMoved && !n->ownerDirty &&
@@ -336,16 +363,21 @@ void PhysicsSystem::Impl::Sync(bool full, float stepDt) {
     if (full) {
         // Whether static solids must be in Box2D depends on every body: count first.
         solidDynamic = 0;
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            BodyNode* b = bodies[i].get();
-            if (!b || !b->rb) continue;  // a collider's own body is never dynamic and solid
+        for (BodyNode* b : rigidBodies) {  // a collider's own body is never dynamic and solid
             if (b->dirty || !b->typeKnown || b->rb->bodyType != b->rbType) DesiredType(b);
             solidDynamic += b->rb->simulated && b->hasSolid && !b->triggerOnly &&
                             b->rb->bodyType == Rigidbody2D::BodyType::Dynamic;
         }
         boxBodies = 0;
     }
-    for (size_t i = 0; i < bodies.size(); ++i) {
+    const size_t bodyCount = bodies.size();
+    for (size_t i = 0; i < bodyCount; ++i) {
+        if (i + 8 < bodyCount) Prefetch(bodies[i + 8].get(), 2);
+        if (i + 4 < bodyCount)
+            if (const BodyNode* m = bodies[i + 4].get(); m && m->body) {
+                Prefetch(m->transform, 2);
+                Prefetch(m->body, 2);
+            }
         if (BodyNode* b = bodies[i].get()) {
             SyncBody(b, full, stepDt);
             if (full) boxBodies += b->body->IsEnabled();
