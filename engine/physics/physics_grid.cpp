@@ -1,6 +1,7 @@
 // Our broad phase and the trigger contacts it finds. Box2D only sees bodies with solid work to
 // do (see SyncBody), so queries and trigger pairs go through a grid of every collider instead
 // of Box2D's tree: colliders that game code teleports every step are not re-inserted anywhere.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/physics_internal.h"
@@ -20,12 +21,42 @@ bool SameAndSimulated(const ColliderNode* n, uint32_t id) {
     return n->collider && n->id == id && n->body && n->body->simulated;
 }
 
+// Two circles farther apart (or deeper in) than any rounding could blur are answered without
+// Box2D's distance routine, which gives the same answer there; the rest go through it.
+enum class Clear { No, Yes, Unsure };
+Clear CirclesClearly(const b2Shape* a, const b2Shape* b, const b2Transform& xa,
+                     const b2Transform& xb) {
+    if (a->m_type != b2Shape::e_circle || b->m_type != b2Shape::e_circle) return Clear::Unsure;
+    const b2Vec2 ca = b2Mul(xa, static_cast<const b2CircleShape*>(a)->m_p);
+    const b2Vec2 cb = b2Mul(xb, static_cast<const b2CircleShape*>(b)->m_p);
+    const float reach = a->m_radius + b->m_radius;
+    const float big =
+        std::max({std::abs(ca.x), std::abs(ca.y), std::abs(cb.x), std::abs(cb.y), std::abs(reach)});
+    const float margin = 1e-3f * (1.0f + big);
+    const float d2 = b2DistanceSquared(ca, cb);
+    if (!std::isfinite(d2) || !std::isfinite(margin)) return Clear::Unsure;
+    if (d2 > (reach + margin) * (reach + margin)) return Clear::No;
+    if (reach > margin && d2 < (reach - margin) * (reach - margin)) return Clear::Yes;
+    return Clear::Unsure;
+}
+
 bool ShapesOverlap(const ColliderNode* a, const ColliderNode* b) {
     const b2Transform& xa = a->body->body->GetTransform();
     const b2Transform& xb = b->body->body->GetTransform();
-    for (b2Fixture* fa : a->fixtures)
-        for (b2Fixture* fb : b->fixtures)
-            if (b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, xa, xb)) return true;
+    for (b2Fixture* fa : a->fixtures) {
+        for (b2Fixture* fb : b->fixtures) {
+            const b2Shape* sa = fa->GetShape();
+            const b2Shape* sb = fb->GetShape();
+            switch (CirclesClearly(sa, sb, xa, xb)) {
+                case Clear::No:
+                    continue;
+                case Clear::Yes:
+                    return true;
+                case Clear::Unsure:
+                    if (b2TestOverlap(sa, 0, sb, 0, xa, xb)) return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -211,22 +242,32 @@ void PhysicsSystem::Impl::ClearGrid() {
 // matrix and IgnoreCollision let them meet, and Box2D's overlap test says their shapes overlap
 // where the step starts. The test always runs from the same side (the trigger, or the earlier
 // registered of two), so a pair gets the same answer whichever of its colliders asks.
+// Cheapest first: the records, then the bodies, the shapes, and last the components.
 bool PhysicsSystem::Impl::TriggerTouches(const ColliderNode* t, const ColliderNode* o) const {
+    if (!t->inGrid || !o->inGrid || !LayersMeet(t, o)) return false;
+    if (!BoxesMeet(o->box, Widened(t->box, kGridMargin))) return false;
     const BodyNode* tb = t->body;
     const BodyNode* ob = o->body;
-    if (!t->inGrid || !o->inGrid || tb == ob || !tb->simulated || !ob->simulated) return false;
+    if (tb == ob || !tb->simulated || !ob->simulated) return false;
     if (tb->desiredType != b2_dynamicBody && ob->desiredType != b2_dynamicBody) return false;
-    if (!LayersMeet(t, o) || Ignored(*t->collider, *o->collider)) return false;
-    return BoxesMeet(o->box, Widened(t->box, kGridMargin)) && ShapesOverlap(t, o);
+    return ShapesOverlap(t, o) && !Ignored(*t->collider, *o->collider);
 }
 
 void PhysicsSystem::Impl::ClearTouched() {
-    for (ColliderNode* n : touched)
-        n->touched = false;
     touched.clear();
-    for (BodyNode* b : touchedBodies)
-        b->touched = false;
     touchedBodies.clear();
+    if (++touchRound == 0) {
+        // Wrapped: old marks could match a round again, so they all go.
+        for (const auto& n : colliders)
+            if (n) n->touchedIn = 0;
+        for (const auto& n : spareColliders)
+            n->touchedIn = 0;
+        for (const auto& b : bodies)
+            if (b) b->touchedIn = 0;
+        for (const auto& b : spareBodies)
+            b->touchedIn = 0;
+        touchRound = 1;
+    }
 }
 
 void PhysicsSystem::Impl::FoundIfTouching(ColliderNode* n, ColliderNode* o) {

@@ -56,33 +56,35 @@ struct GridCell {
     bool used = false;
 };
 
-// Box2D state of one enabled collider.
-struct ColliderNode {
+// Box2D state of one enabled collider. Every step reads the first cache line of each (the
+// records lie all over the heap), so what it reads comes first.
+struct alignas(64) ColliderNode {
     Collider2D* collider = nullptr;
-    uint32_t id = 0;  // new for every enable, so a re-enabled collider starts its contacts over
-    size_t slot = 0;  // index in Impl::colliders
     BodyNode* body = nullptr;
-    std::vector<b2Fixture*> fixtures;
-    bool ownerDirty = true;  // which body it belongs to must be worked out again
-    bool shapeDirty = true;  // fixtures must be built from scratch
-    size_t ancestorSig = 0;
     // Inputs of the fixtures as last built, to notice changes.
     glm::vec2 scale{1.0f};
     glm::vec2 relPos{0.0f};
-    float relAngle = 0.0f;
     glm::vec2 offset{0.0f};
+    float relAngle = 0.0f;
     float radius = 0.0f;
+    int layer = -1;
+    uint32_t filterEpoch = 0;
+    uint32_t id = 0;  // new for every enable, so a re-enabled collider starts its contacts over
+    bool trigger = false;
+    bool ownerDirty = true;  // which body it belongs to must be worked out again
+    bool shapeDirty = true;  // fixtures must be built from scratch
+    bool inGrid = false;
+    // Second line and on: shapes other than circles, the grid, the trigger pass.
     glm::vec2 size{0.0f};
     float edgeRadius = 0.0f;
     std::vector<glm::vec2> points;
-    bool trigger = false;
-    int layer = -1;
-    uint32_t filterEpoch = 0;
+    std::vector<b2Fixture*> fixtures;
+    size_t slot = 0;  // index in Impl::colliders
+    size_t ancestorSig = 0;
     bool warnedLayer = false;
     bool warnedShape = false;
     // Its place in Impl's grid: the tight box around its fixtures as last placed.
     b2AABB box{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};
-    bool inGrid = false;
     bool gridDirty = false;  // waits in Impl::gridDirty for its box to be worked out again
     bool large = false;      // too big for a cell: in the grid's list of large colliders
     uint64_t cell = 0;
@@ -91,46 +93,47 @@ struct ColliderNode {
     ColliderNode* cellNext = nullptr;
     uint32_t cellSlot = 0;  // index in the large list
     // Something its trigger pairs depend on changed since they were last worked out (its box,
-    // shapes, layer, body, or an ignored pair): it waits in Impl::touched. Changes to its body
-    // (pose, type, simulated) mark the body instead.
-    bool touched = false;
+    // shapes, layer, body, or an ignored pair): it waits in Impl::touched, and this is
+    // Impl::touchRound. Changes to its body (pose, type, simulated) mark the body instead.
+    uint32_t touchedIn = 0;
     int32_t triggerSlot = -1;  // in Impl::gridTriggers
 };
 
-// One Box2D body: a rigidbody's, or the own body of a collider without one.
-struct BodyNode {
+// One Box2D body: a rigidbody's, or the own body of a collider without one. What a step reads
+// and writes of a body that did not change fills its first two cache lines.
+struct alignas(64) BodyNode {
     Rigidbody2D* rb = nullptr;
     Transform* transform = nullptr;
-    size_t slot = 0;
     b2Body* body = nullptr;
-    std::vector<ColliderNode*> colliders;
-    bool dirty = true;            // colliders came or went: type and mass need a look
-    bool refreshProxies = false;  // shapes changed in place: broad-phase boxes are stale
-    bool triggerOnly = false;     // all its shapes are triggers: we move it, Box2D does not
-    bool hasSolid = false;        // at least one non-trigger shape
-    bool simulated = true;        // the rigidbody's `simulated` as of the last sync
-    // Pose when its colliders last went into the grid (all at once), with boxes widened by
-    // Impl::kGridSlack: until it moves farther or turns, the grid needs no update.
-    bool gridPlaced = false;
-    b2Vec2 gridPos{0.0f, 0.0f};
-    float gridAngle = 0.0f;
-    // The Box2D type its colliders and rigidbody call for, as last worked out: it only changes
-    // when colliders come, go or are rebuilt (all of which set `dirty`) or the rigidbody's type
-    // is switched, so a step does not walk every body's fixtures to find it again.
-    bool typeKnown = false;
+    // Transform's world pose as last read or written; compared raw to skip the angle maths.
+    glm::vec3 syncedPos{0.0f};
+    glm::quat syncedRot{1.0f, 0.0f, 0.0f, 0.0f};
     // The type as Box2D would pair it (trigger-only bodies count as dynamic, so their triggers
     // meet everything); the body itself is only enabled in Box2D when it has solid work there.
     b2BodyType desiredType = b2_staticBody;
     Rigidbody2D::BodyType rbType = Rigidbody2D::BodyType::Static;
-    // Transform's world pose as last read or written; compared raw to skip the angle maths.
-    glm::vec3 syncedPos{0.0f};
-    glm::quat syncedRot{1.0f, 0.0f, 0.0f, 0.0f};
+    bool dirty = true;  // colliders came or went: type and mass need a look
+    // The type its colliders and rigidbody call for, as last worked out: it only changes when
+    // colliders come, go or are rebuilt (all of which set `dirty`) or the rigidbody's type is
+    // switched, so a step does not walk every body's fixtures to find it again.
+    bool typeKnown = false;
+    bool simulated = true;       // the rigidbody's `simulated` as of the last sync
+    bool triggerOnly = false;    // all its shapes are triggers: we move it, Box2D does not
     b2Vec2 stepPos{0.0f, 0.0f};  // body pose right before the step
     float stepAngle = 0.0f;
+    // Pose when its colliders last went into the grid (all at once), with boxes widened by
+    // Impl::kGridSlack: until it moves farther or turns, the grid needs no update.
+    b2Vec2 gridPos{0.0f, 0.0f};
+    float gridAngle = 0.0f;
     // Moved, or its type or `simulated` changed, since trigger pairs were last worked out: it
-    // waits in Impl::touchedBodies.
-    bool touched = false;
+    // waits in Impl::touchedBodies, and this is Impl::touchRound.
+    uint32_t touchedIn = 0;
     int32_t rigidSlot = -1;  // in Impl::rigidBodies, for a rigidbody's body
+    bool gridPlaced = false;
+    bool hasSolid = false;        // at least one non-trigger shape
+    bool refreshProxies = false;  // shapes changed in place: broad-phase boxes are stale
+    std::vector<ColliderNode*> colliders;
+    size_t slot = 0;
 };
 
 // ---- helpers ----------------------------------------------------------------------------------
@@ -339,20 +342,22 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<TriggerPair> foundTriggerPairs;
     // Colliders and bodies whose trigger pairs must be looked for again; every other pair
     // stands as it was.
+    // A new round starts after each trigger update, which unmarks them all at once.
     std::vector<ColliderNode*> touched;
     std::vector<BodyNode*> touchedBodies;
+    uint32_t touchRound = 1;
     void Touch(ColliderNode* n) {
-        if (n->touched) return;
-        n->touched = true;
+        if (n->touchedIn == touchRound) return;
+        n->touchedIn = touchRound;
         touched.push_back(n);
     }
     void TouchBody(BodyNode* b) {
-        if (b->touched) return;
-        b->touched = true;
+        if (b->touchedIn == touchRound) return;
+        b->touchedIn = touchRound;
         touchedBodies.push_back(b);
     }
-    static bool Touched(const ColliderNode* n) {
-        return n->touched || (n->body && n->body->touched);
+    bool Touched(const ColliderNode* n) const {
+        return n->touchedIn == touchRound || (n->body && n->body->touchedIn == touchRound);
     }
     // Every trigger in the grid, in no particular order.
     std::vector<ColliderNode*> gridTriggers;

@@ -22,15 +22,29 @@ size_t AncestorSig(const Transform& t) {
 
 // ---- bodies and owners ------------------------------------------------------------------------
 
+namespace {
+
+// Closes the gaps keeping the order; only records after the first gap learn a new slot.
+template <typename T>
+void CloseGaps(std::vector<std::unique_ptr<T>>& v) {
+    size_t to = 0;
+    while (to < v.size() && v[to])
+        ++to;
+    for (size_t from = to; from < v.size(); ++from) {
+        if (!v[from]) continue;
+        v[from]->slot = to;
+        v[to++] = std::move(v[from]);
+    }
+    v.resize(to);
+}
+
+}  // namespace
+
 void PhysicsSystem::Impl::Compact() {
     if (!holes) return;
     holes = false;
-    std::erase_if(colliders, [](const std::unique_ptr<ColliderNode>& n) { return !n; });
-    std::erase_if(bodies, [](const std::unique_ptr<BodyNode>& b) { return !b; });
-    for (size_t i = 0; i < colliders.size(); ++i)
-        colliders[i]->slot = i;
-    for (size_t i = 0; i < bodies.size(); ++i)
-        bodies[i]->slot = i;
+    CloseGaps(colliders);
+    CloseGaps(bodies);
 }
 
 Rigidbody2D* PhysicsSystem::Impl::FindRigidbody(const Collider2D& c) const {
@@ -49,11 +63,11 @@ std::unique_ptr<ColliderNode> PhysicsSystem::Impl::TakeColliderNode() {
     std::vector<glm::vec2> points = std::move(n->points);
     fixtures.clear();
     points.clear();
-    const bool touched = n->touched;  // may still wait in Impl::touched
+    const uint32_t touchedIn = n->touchedIn;  // it may still wait in Impl::touched
     *n = ColliderNode{};
     n->fixtures = std::move(fixtures);
     n->points = std::move(points);
-    n->touched = touched;
+    n->touchedIn = touchedIn;
     return n;
 }
 
@@ -76,10 +90,10 @@ BodyNode* PhysicsSystem::Impl::NewBody(Rigidbody2D* rb, Transform* t) {
         spareBodies.pop_back();
         std::vector<ColliderNode*> list = std::move(b->colliders);
         list.clear();
-        const bool touched = b->touched;  // may still wait in Impl::touchedBodies
+        const uint32_t touchedIn = b->touchedIn;  // it may still wait in Impl::touchedBodies
         *b = BodyNode{};
         b->colliders = std::move(list);
-        b->touched = touched;
+        b->touchedIn = touchedIn;
     }
     b->rb = rb;
     b->transform = t;
