@@ -73,8 +73,8 @@ int32_t PhysicsSystem::Impl::MakeCell(uint64_t key, int32_t x, int32_t y) {
             if (!c.used) continue;
             const size_t i = FreeSlotFor(c.key);
             cellTable[i] = c;
-            for (ColliderNode* n = c.head; n; n = n->cellNext)
-                n->cellIndex = int32_t(i);
+            for (int32_t k = c.head; k >= 0; k = gridEntries[size_t(k)].next)
+                gridEntries[size_t(k)].cell = int32_t(i);
             if (c.occupiedSlot >= 0) occupiedCells[size_t(c.occupiedSlot)] = int32_t(i);
         }
     }
@@ -99,8 +99,8 @@ void PhysicsSystem::Impl::EraseCell(size_t slot) {
         if (((j - home) & mask) < ((j - hole) & mask)) continue;
         GridCell& c = cellTable[hole];
         c = cellTable[j];
-        for (ColliderNode* n = c.head; n; n = n->cellNext)
-            n->cellIndex = int32_t(hole);
+        for (int32_t k = c.head; k >= 0; k = gridEntries[size_t(k)].next)
+            gridEntries[size_t(k)].cell = int32_t(hole);
         if (c.occupiedSlot >= 0) occupiedCells[size_t(c.occupiedSlot)] = int32_t(hole);
         hole = j;
     }
@@ -122,22 +122,37 @@ void PhysicsSystem::Impl::GridRemove(ColliderNode* n) {
         largeBoxes.pop_back();
         return;
     }
-    GridCell& cell = cellTable[size_t(n->cellIndex)];
-    if (n->cellPrev)
-        n->cellPrev->cellNext = n->cellNext;
-    else
-        cell.head = n->cellNext;
-    if (n->cellNext) n->cellNext->cellPrev = n->cellPrev;
-    n->cellPrev = n->cellNext = nullptr;
-    if (!cell.head) {
-        const int32_t moved = occupiedCells.back();
-        occupiedCells[size_t(cell.occupiedSlot)] = moved;
-        cellTable[size_t(moved)].occupiedSlot = cell.occupiedSlot;
-        occupiedCells.pop_back();
-        cell.occupiedSlot = -1;
-        EraseCell(size_t(n->cellIndex));
+    const int32_t k = n->gridEntry;
+    n->gridEntry = -1;
+    {
+        const GridEntry e = gridEntries[size_t(k)];
+        GridCell& cell = cellTable[size_t(e.cell)];
+        if (e.prev >= 0)
+            gridEntries[size_t(e.prev)].next = e.next;
+        else
+            cell.head = e.next;
+        if (e.next >= 0) gridEntries[size_t(e.next)].prev = e.prev;
+        if (cell.head < 0) {
+            const int32_t moved = occupiedCells.back();
+            occupiedCells[size_t(cell.occupiedSlot)] = moved;
+            cellTable[size_t(moved)].occupiedSlot = cell.occupiedSlot;
+            occupiedCells.pop_back();
+            cell.occupiedSlot = -1;
+            EraseCell(size_t(e.cell));
+        }
     }
-    n->cellIndex = -1;
+    // The last entry fills the gap.
+    const size_t last = gridEntries.size() - 1;
+    if (size_t(k) != last) {
+        const GridEntry& m = gridEntries[size_t(k)] = gridEntries[last];
+        m.node->gridEntry = k;
+        if (m.prev >= 0)
+            gridEntries[size_t(m.prev)].next = k;
+        else
+            cellTable[size_t(m.cell)].head = k;
+        if (m.next >= 0) gridEntries[size_t(m.next)].prev = k;
+    }
+    gridEntries.pop_back();
 }
 
 void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
@@ -168,7 +183,10 @@ void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
     const int32_t cx = CellOf(c.x, kGridCell), cy = CellOf(c.y, kGridCell);
     const uint64_t cell = large ? 0 : CellKey(cx, cy);
     if (n->inGrid && n->large == large && n->cell == cell) {
-        if (large) largeBoxes[n->cellSlot] = box;
+        if (large)
+            largeBoxes[n->cellSlot] = box;
+        else
+            gridEntries[size_t(n->gridEntry)].box = box;
         ListTrigger(n, n->trigger);  // it may have just become one, or stopped being one
         return;
     }
@@ -186,15 +204,20 @@ void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
     int32_t index = FindCell(cell);
     if (index < 0) index = MakeCell(cell, cx, cy);
     GridCell& home = cellTable[size_t(index)];
-    if (!home.head) {
+    if (home.head < 0) {
         home.occupiedSlot = static_cast<int>(occupiedCells.size());
         occupiedCells.push_back(index);
     }
-    n->cellIndex = index;
-    n->cellPrev = nullptr;
-    n->cellNext = home.head;
-    if (home.head) home.head->cellPrev = n;
-    home.head = n;
+    const int32_t k = int32_t(gridEntries.size());
+    GridEntry e;
+    e.box = box;
+    e.node = n;
+    e.next = home.head;
+    e.cell = index;
+    gridEntries.push_back(e);
+    if (home.head >= 0) gridEntries[size_t(home.head)].prev = k;
+    home.head = k;
+    n->gridEntry = k;
 }
 
 void PhysicsSystem::Impl::RefreshGrid() {
@@ -211,16 +234,13 @@ void PhysicsSystem::Impl::RefreshGrid() {
 }
 
 void PhysicsSystem::Impl::ClearGrid() {
-    for (GridCell& c : cellTable) {
-        for (ColliderNode* n = c.head; n;) {
-            ColliderNode* next = n->cellNext;
-            n->inGrid = false;
-            n->cellIndex = -1;
-            n->cellPrev = n->cellNext = nullptr;
-            n = next;
-        }
-        c = GridCell{};
+    for (const GridEntry& e : gridEntries) {
+        e.node->inGrid = false;
+        e.node->gridEntry = -1;
     }
+    gridEntries.clear();
+    for (GridCell& c : cellTable)
+        c = GridCell{};
     cellsUsed = 0;
     for (ColliderNode* n : largeColliders)
         n->inGrid = false;

@@ -46,14 +46,23 @@ struct ColliderNode;
 
 // One cell of Impl's grid (an open-addressing table with linear probing: a cell goes when its
 // last collider leaves, so the table stays as small as the cells in use and only a full table
-// allocates). Its colliders are linked through their records; the occupied cells are listed
+// allocates). Its colliders are linked through their entries; the occupied cells are listed
 // too, so a query over a wide area visits only those.
 struct GridCell {
     uint64_t key = 0;
-    ColliderNode* head = nullptr;
+    int32_t head = -1;  // in Impl::gridEntries
     int32_t x = 0, y = 0;
     int32_t occupiedSlot = -1;
     bool used = false;
+};
+
+// A collider in a cell, side by side with the others in one array: a query tests the boxes
+// there and only reaches into a record for a box that meets.
+struct GridEntry {
+    b2AABB box;
+    ColliderNode* node = nullptr;
+    int32_t next = -1, prev = -1;  // in the same cell
+    int32_t cell = -1;             // in Impl::cellTable
 };
 
 // Box2D state of one enabled collider. Every step reads the first cache line of each (the
@@ -88,10 +97,8 @@ struct alignas(64) ColliderNode {
     bool gridDirty = false;  // waits in Impl::gridDirty for its box to be worked out again
     bool large = false;      // too big for a cell: in the grid's list of large colliders
     uint64_t cell = 0;
-    int32_t cellIndex = -1;  // in Impl::cellTable
-    ColliderNode* cellPrev = nullptr;
-    ColliderNode* cellNext = nullptr;
-    uint32_t cellSlot = 0;  // index in the large list
+    int32_t gridEntry = -1;  // in Impl::gridEntries
+    uint32_t cellSlot = 0;   // index in the large list
     // Something its trigger pairs depend on changed since they were last worked out (its box,
     // shapes, layer, body, or an ignored pair): it waits in Impl::touched, and this is
     // Impl::touchRound. Changes to its body (pose, type, simulated) mark the body instead.
@@ -315,6 +322,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     static constexpr float kGridReach = 1.0f;
     static constexpr float kGridSlack = 0.1f;
     std::vector<detail::GridCell> cellTable;  // size a power of two (or empty)
+    std::vector<detail::GridEntry> gridEntries;
     size_t cellsUsed = 0;
     std::vector<int32_t> occupiedCells;
     int32_t FindCell(uint64_t key) const {
@@ -485,8 +493,11 @@ void PhysicsSystem::Impl::GridQuery(const b2AABB& q, F&& f) {
     const int64_t y0 = CellOf(q.lowerBound.y - kGridReach, kGridCell);
     const int64_t y1 = CellOf(q.upperBound.y + kGridReach, kGridCell);
     auto scan = [&](const detail::GridCell& c) {
-        for (ColliderNode* n = c.head; n; n = n->cellNext)
-            if (detail::BoxesMeet(n->box, q)) f(n);
+        for (int32_t k = c.head; k >= 0;) {
+            const detail::GridEntry& e = gridEntries[size_t(k)];
+            k = e.next;
+            if (detail::BoxesMeet(e.box, q)) f(e.node);
+        }
     };
     // A hash lookup costs about what a few checks of listed cells do.
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > int64_t(occupiedCells.size()) / 4 + 4) {
