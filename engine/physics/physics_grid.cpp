@@ -220,6 +220,14 @@ void PhysicsSystem::Impl::GridPlace(ColliderNode* n) {
     n->gridEntry = k;
 }
 
+size_t PhysicsSystem::Impl::GridQueryCost(const b2AABB& q) const {
+    const int64_t w = CellOf(q.upperBound.x + kGridReach, kGridCell) -
+                      CellOf(q.lowerBound.x - kGridReach, kGridCell) + 1;
+    const int64_t h = CellOf(q.upperBound.y + kGridReach, kGridCell) -
+                      CellOf(q.lowerBound.y - kGridReach, kGridCell) + 1;
+    return largeBoxes.size() + size_t(std::min(w * h, int64_t(occupiedCells.size())));
+}
+
 void PhysicsSystem::Impl::RefreshGrid() {
     for (size_t i = 0; i < gridDirty.size(); ++i) {
         ColliderNode* n = gridDirty[i];
@@ -318,16 +326,32 @@ void PhysicsSystem::Impl::UpdateTriggers() {
             around(n);
         for (BodyNode* b : touchedBodies)
             for (ColliderNode* n : b->colliders)
-                around(n);
+                if (n->body == b) around(n);
     } else {
         // Most of the field changed (units walking): fewer triggers than changes, so look
         // around each trigger, at everything for a touched one, at touched colliders otherwise.
+        const size_t changes = touched.size() + touchedBodies.size();
         for (ColliderNode* t : gridTriggers) {
             if (!t->body->simulated) continue;
-            const bool all = Touched(t);
-            GridQuery(Widened(t->box, reach), [&](ColliderNode* o) {
-                if (all || Touched(o)) FoundIfTouching(t, o);
-            });
+            const b2AABB q = Widened(t->box, reach);
+            if (Touched(t)) {
+                GridQuery(q, [&](ColliderNode* o) { FoundIfTouching(t, o); });
+            } else if (GridQueryCost(q) <= changes) {
+                GridQuery(q, [&](ColliderNode* o) {
+                    if (Touched(o)) FoundIfTouching(t, o);
+                });
+            } else {
+                // A wide trigger at rest (a board cell): the changes are fewer than what lies
+                // under it.
+                auto near = [&](ColliderNode* o) {
+                    if (o->inGrid && BoxesMeet(o->box, q)) FoundIfTouching(t, o);
+                };
+                for (ColliderNode* o : touched)
+                    if (o->touchedIn == touchRound) near(o);
+                for (BodyNode* b : touchedBodies)
+                    for (ColliderNode* o : b->colliders)
+                        if (o->body == b) near(o);
+            }
         }
     }
     // Both sides of a pair may have been touched and found it.

@@ -413,6 +413,8 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     // Calls f(node) for every collider in the grid whose box overlaps q.
     template <typename F>
     void GridQuery(const b2AABB& q, F&& f);
+    // About how many cells and boxes GridQuery(q) looks at.
+    size_t GridQueryCost(const b2AABB& q) const;
     // Trigger pairs as they stand before the step, turned into enter and exit messages.
     void UpdateTriggers();
     // Whether trigger t and o touch (t: the trigger side; the earlier registered of two).
