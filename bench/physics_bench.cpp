@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_2d.h"
@@ -132,6 +134,72 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 void BM_PhysicsStepWalkingUnits(benchmark::State& state) {
     RunStep(state, true);
+}
+
+// A board at rest: cells (triggers) with cards lying on them, a few large zones over it all,
+// and a handful of units walking across. Only the walkers change, so a step should cost about
+// what they do, however big the board: the pairs of still colliders stand as they were.
+void BM_PhysicsStepQuietBoard(benchmark::State& state) {
+    const int cards = static_cast<int>(state.range(0));
+    Runtime rt;
+    PhysicsSystem& physics = PhysicsSystem::Install(rt);
+    rt.scenes.Register(0, "Bench", [](Scene&) {});
+    rt.scenes.LoadScene(0);
+    rt.Step();
+    Scene* scene = rt.scenes.activeScene();
+    const int cells = cards / 2;
+    const int columns = std::max(1, int(std::sqrt(float(cells))));
+    const float side = 2.0f * float(columns);
+    auto add = [&](const char* name, glm::vec2 at) {
+        GameObject* go = scene->CreateObject(name);
+        go->transform().localPosition = {at.x, at.y, 0.0f};
+        return go;
+    };
+    auto box = [](GameObject* go, glm::vec2 size, bool trigger) {
+        auto* c = go->AddComponent<BoxCollider2D>();
+        c->size = size;
+        c->isTrigger = trigger;
+    };
+    for (int i = 0; i < cells; ++i) {
+        const glm::vec2 at{2.0f * float(i % columns) + 1.0f, 2.0f * float(i / columns) + 1.0f};
+        box(add("cell", at), {1.6f, 1.6f}, true);
+        box(add("card", at - glm::vec2(0.3f, 0.0f)), {0.5f, 0.5f}, false);
+        box(add("card", at + glm::vec2(0.3f, 0.0f)), {0.5f, 0.5f}, false);
+    }
+    for (int i = 0; i < 12; ++i)
+        box(add("zone", {side * float(i % 4 + 1) / 5.0f, side * float(i / 4 + 1) / 4.0f}),
+            {6.0f, 6.0f}, true);
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> pos(0.0f, side);
+    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+    std::vector<GameObject*> walkers;
+    std::vector<glm::vec2> vel;
+    for (int i = 0; i < std::max(4, cards / 50); ++i) {
+        GameObject* w = add("walker", {pos(rng), pos(rng)});
+        w->AddComponent<CircleCollider2D>()->radius = kUnitRadius;
+        w->AddComponent<HitCounter>();
+        walkers.push_back(w);
+        const float a = angle(rng);
+        vel.push_back(kWalkSpeed * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    physics.Simulate(kDt);
+    gEnters = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            glm::vec3& p = walkers[i]->transform().localPosition;
+            p.x += vel[i].x * kDt;
+            p.y += vel[i].y * kDt;
+            if (p.x < 0 || p.x > side) vel[i].x = -vel[i].x;
+            if (p.y < 0 || p.y > side) vel[i].y = -vel[i].y;
+        }
+        physics.Simulate(kDt);
+        ++steps;
+    }
+    state.counters["walkers"] = double(walkers.size());
+    state.counters["pairs"] = physics.touchingPairCount();
+    state.counters["enters/step"] = steps ? double(gEnters) / steps : 0.0;
+    state.SetComplexityN(cards);
 }
 
 // An area query around every bullet after a step (walking units, so the grid moves too).
@@ -266,6 +334,13 @@ BENCHMARK(BM_PhysicsStepWalkingUnits)
     ->Arg(5000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_PhysicsStepQuietBoard)
+    ->ArgName("cards")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_OverlapCircleQueries)
     ->ArgName("units")

@@ -136,6 +136,8 @@ void PhysicsAccess::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
     for (Collider2D* c : {&a, &b})
         if (c->systemId_ == 0) c->systemId_ = s->id();  // so its destruction clears the pair
     IgnoreKey key = MakeIgnoreKey(a, b);
+    for (Collider2D* c : {&a, &b})
+        if (c->node_ && c->systemId_ == s->id()) I.Touch(c->node_);
     if (ignore) {
         if (!I.ignored.insert(key).second) return;
         ++a.ignoreCount_;

@@ -44,88 +44,115 @@ namespace detail {
 struct BodyNode;
 struct ColliderNode;
 
-// One cell of Impl's grid (an open-addressing table: cells stay once made, and only a full
-// table allocates). Its colliders are linked through their records; the occupied cells are
-// listed too, so a query over a wide area visits only those.
+// One cell of Impl's grid (an open-addressing table with linear probing: a cell goes when its
+// last collider leaves, so the table stays as small as the cells in use and only a full table
+// allocates). Its colliders are linked through their entries; the occupied cells are listed
+// too, so a query over a wide area visits only those.
 struct GridCell {
     uint64_t key = 0;
-    bool used = false;
-    ColliderNode* head = nullptr;
-    int occupiedSlot = -1;
+    int32_t head = -1;  // in Impl::gridEntries
     int32_t x = 0, y = 0;
+    int32_t occupiedSlot = -1;
+    bool used = false;
 };
 
-// Box2D state of one enabled collider.
-struct ColliderNode {
+// A collider in a cell, side by side with the others in one array: a query tests the boxes
+// there and only reaches into a record for a box that meets.
+struct GridEntry {
+    b2AABB box;
+    ColliderNode* node = nullptr;
+    int32_t next = -1, prev = -1;  // in the same cell
+    int32_t cell = -1;             // in Impl::cellTable
+};
+
+// Box2D state of one enabled collider. Every step reads the first cache line of each (the
+// records lie all over the heap), so what it reads comes first.
+struct alignas(64) ColliderNode {
     Collider2D* collider = nullptr;
-    uint32_t id = 0;  // new for every enable, so a re-enabled collider starts its contacts over
-    size_t slot = 0;  // index in Impl::colliders
     BodyNode* body = nullptr;
-    std::vector<b2Fixture*> fixtures;
-    bool ownerDirty = true;  // which body it belongs to must be worked out again
-    bool shapeDirty = true;  // fixtures must be built from scratch
-    size_t ancestorSig = 0;
     // Inputs of the fixtures as last built, to notice changes.
     glm::vec2 scale{1.0f};
     glm::vec2 relPos{0.0f};
-    float relAngle = 0.0f;
     glm::vec2 offset{0.0f};
+    float relAngle = 0.0f;
     float radius = 0.0f;
+    int layer = -1;
+    uint32_t filterEpoch = 0;
+    uint32_t id = 0;  // new for every enable, so a re-enabled collider starts its contacts over
+    bool trigger = false;
+    bool ownerDirty = true;  // which body it belongs to must be worked out again
+    bool shapeDirty = true;  // fixtures must be built from scratch
+    bool inGrid = false;
+    // Second line and on: shapes other than circles, the grid, the trigger pass.
     glm::vec2 size{0.0f};
     float edgeRadius = 0.0f;
     std::vector<glm::vec2> points;
-    bool trigger = false;
-    int layer = -1;
-    uint32_t filterEpoch = 0;
+    std::vector<b2Fixture*> fixtures;
+    size_t slot = 0;  // index in Impl::colliders
+    size_t ancestorSig = 0;
     bool warnedLayer = false;
     bool warnedShape = false;
     // Its place in Impl's grid: the tight box around its fixtures as last placed.
     b2AABB box{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};
-    bool inGrid = false;
     bool gridDirty = false;  // waits in Impl::gridDirty for its box to be worked out again
     bool large = false;      // too big for a cell: in the grid's list of large colliders
     uint64_t cell = 0;
-    int32_t cellIndex = -1;  // in Impl::cellTable
-    ColliderNode* cellPrev = nullptr;
-    ColliderNode* cellNext = nullptr;
-    uint32_t cellSlot = 0;  // index in the large list
+    int32_t gridEntry = -1;  // in Impl::gridEntries
+    uint32_t cellSlot = 0;   // index in the large list
+    // Something its trigger pairs depend on changed since they were last worked out (its box,
+    // shapes, layer, body, or an ignored pair): it waits in Impl::touched, and this is
+    // Impl::touchRound. Changes to its body (pose, type, simulated) mark the body instead.
+    uint32_t touchedIn = 0;
+    int32_t triggerSlot = -1;  // in Impl::gridTriggers
 };
 
-// One Box2D body: a rigidbody's, or the own body of a collider without one.
-struct BodyNode {
+// One Box2D body: a rigidbody's, or the own body of a collider without one. What a step reads
+// and writes of a body that did not change fills its first two cache lines.
+struct alignas(64) BodyNode {
     Rigidbody2D* rb = nullptr;
     Transform* transform = nullptr;
-    size_t slot = 0;
     b2Body* body = nullptr;
-    std::vector<ColliderNode*> colliders;
-    bool dirty = true;            // colliders came or went: type and mass need a look
-    bool refreshProxies = false;  // shapes changed in place: broad-phase boxes are stale
-    bool triggerOnly = false;     // all its shapes are triggers: we move it, Box2D does not
-    bool hasSolid = false;        // at least one non-trigger shape
-    bool simulated = true;        // the rigidbody's `simulated` as of the last sync
-    // Pose when its colliders last went into the grid (all at once), with boxes widened by
-    // Impl::kGridSlack: until it moves farther or turns, the grid needs no update.
-    bool gridPlaced = false;
-    b2Vec2 gridPos{0.0f, 0.0f};
-    float gridAngle = 0.0f;
-    // The Box2D type its colliders and rigidbody call for, as last worked out: it only changes
-    // when colliders come, go or are rebuilt (all of which set `dirty`) or the rigidbody's type
-    // is switched, so a step does not walk every body's fixtures to find it again.
-    bool typeKnown = false;
+    // Transform's world pose as last read or written; compared raw to skip the angle maths.
+    glm::vec3 syncedPos{0.0f};
+    glm::quat syncedRot{1.0f, 0.0f, 0.0f, 0.0f};
     // The type as Box2D would pair it (trigger-only bodies count as dynamic, so their triggers
     // meet everything); the body itself is only enabled in Box2D when it has solid work there.
     b2BodyType desiredType = b2_staticBody;
     Rigidbody2D::BodyType rbType = Rigidbody2D::BodyType::Static;
-    // Transform's world pose as last read or written; compared raw to skip the angle maths.
-    glm::vec3 syncedPos{0.0f};
-    glm::quat syncedRot{1.0f, 0.0f, 0.0f, 0.0f};
+    bool dirty = true;  // colliders came or went: type and mass need a look
+    // The type its colliders and rigidbody call for, as last worked out: it only changes when
+    // colliders come, go or are rebuilt (all of which set `dirty`) or the rigidbody's type is
+    // switched, so a step does not walk every body's fixtures to find it again.
+    bool typeKnown = false;
+    bool simulated = true;       // the rigidbody's `simulated` as of the last sync
+    bool triggerOnly = false;    // all its shapes are triggers: we move it, Box2D does not
     b2Vec2 stepPos{0.0f, 0.0f};  // body pose right before the step
     float stepAngle = 0.0f;
+    // Pose when its colliders last went into the grid (all at once), with boxes widened by
+    // Impl::kGridSlack: until it moves farther or turns, the grid needs no update.
+    b2Vec2 gridPos{0.0f, 0.0f};
+    float gridAngle = 0.0f;
+    // Moved, or its type or `simulated` changed, since trigger pairs were last worked out: it
+    // waits in Impl::touchedBodies, and this is Impl::touchRound.
+    uint32_t touchedIn = 0;
+    int32_t rigidSlot = -1;  // in Impl::rigidBodies, for a rigidbody's body
+    bool gridPlaced = false;
+    bool hasSolid = false;        // at least one non-trigger shape
+    bool refreshProxies = false;  // shapes changed in place: broad-phase boxes are stale
+    std::vector<ColliderNode*> colliders;
+    size_t slot = 0;
 };
 
 // ---- helpers ----------------------------------------------------------------------------------
 
 inline constexpr float kMinExtent = 1e-4f;
+
+// Asks for the cache lines of an object (`lines` of them from its start) ahead of its use.
+inline void Prefetch(const void* p, int lines) {
+    const char* c = static_cast<const char*>(p);
+    for (int i = 0; i < lines; ++i)
+        __builtin_prefetch(c + 64 * i);
+}
 
 // The live physics system with this id on this thread; null once it is gone (or for id 0).
 PhysicsSystem* SystemById(uint32_t id);
@@ -181,9 +208,15 @@ inline b2AABB Widened(const b2AABB& b, float by) {
     return w;
 }
 
-// Where a key's search starts in an open-addressing table of mask + 1 slots.
+// Where a key's search starts in an open-addressing table of mask + 1 slots. Both halves of
+// the key (x and y) must reach the low bits: a plain multiply leaves them to y alone, and then
+// a row of cells shares one home and every miss walks the whole row.
 inline size_t CellHome(uint64_t key, size_t mask) {
-    return (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;
+    uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 29;
+    return size_t(h) & mask;
 }
 
 inline int QueryLayer(const Collider2D& c) {
@@ -258,6 +291,8 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     ContactMode mode = ContactMode::Normal;
     std::vector<std::unique_ptr<ColliderNode>> colliders;  // registration order; null = gone
     std::vector<std::unique_ptr<BodyNode>> bodies;
+    std::vector<BodyNode*> rigidBodies;  // those of rigidbodies, in no particular order
+    bool newRigidbodies = false;         // one may be waiting for its Box2D body
     bool holes = false;
     bool pending = true;  // something registered or changed owner since the last sync
     bool inDelivery = false;
@@ -287,6 +322,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     static constexpr float kGridReach = 1.0f;
     static constexpr float kGridSlack = 0.1f;
     std::vector<detail::GridCell> cellTable;  // size a power of two (or empty)
+    std::vector<detail::GridEntry> gridEntries;
     size_t cellsUsed = 0;
     std::vector<int32_t> occupiedCells;
     int32_t FindCell(uint64_t key) const {
@@ -298,6 +334,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
         }
     }
     int32_t MakeCell(uint64_t key, int32_t x, int32_t y);
+    void EraseCell(size_t slot);
     size_t FreeSlotFor(uint64_t key) const {
         const size_t mask = cellTable.size() - 1;
         size_t i = detail::CellHome(key, mask);
@@ -306,9 +343,45 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
         return i;
     }
     std::vector<ColliderNode*> largeColliders;
+    std::vector<b2AABB> largeBoxes;  // theirs, side by side, for a query's first pass
     std::vector<ColliderNode*> gridDirty;
     std::vector<TriggerPair> triggerPairs;  // sorted by key
     std::vector<TriggerPair> nextTriggerPairs;
+    std::vector<TriggerPair> foundTriggerPairs;
+    // Colliders and bodies whose trigger pairs must be looked for again; every other pair
+    // stands as it was.
+    // A new round starts after each trigger update, which unmarks them all at once.
+    std::vector<ColliderNode*> touched;
+    std::vector<BodyNode*> touchedBodies;
+    uint32_t touchRound = 1;
+    void Touch(ColliderNode* n) {
+        if (n->touchedIn == touchRound) return;
+        n->touchedIn = touchRound;
+        touched.push_back(n);
+    }
+    void TouchBody(BodyNode* b) {
+        if (b->touchedIn == touchRound) return;
+        b->touchedIn = touchRound;
+        touchedBodies.push_back(b);
+    }
+    bool Touched(const ColliderNode* n) const {
+        return n->touchedIn == touchRound || (n->body && n->body->touchedIn == touchRound);
+    }
+    // Every trigger in the grid, in no particular order.
+    std::vector<ColliderNode*> gridTriggers;
+    void ListTrigger(ColliderNode* n, bool listed) {
+        if ((n->triggerSlot >= 0) == listed) return;
+        if (listed) {
+            n->triggerSlot = int32_t(gridTriggers.size());
+            gridTriggers.push_back(n);
+            return;
+        }
+        ColliderNode* last = gridTriggers.back();
+        gridTriggers[size_t(n->triggerSlot)] = last;
+        last->triggerSlot = n->triggerSlot;
+        gridTriggers.pop_back();
+        n->triggerSlot = -1;
+    }
     int solidDynamic = 0;  // simulated dynamic bodies with solid shapes, as of the last full sync
     int boxBodies = 0;     // bodies enabled in Box2D, as of the last full sync
     void MarkDirty(ColliderNode* n) {
@@ -325,6 +398,7 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     // Its pose changed: its colliders go into the grid again unless their widened boxes still
     // hold them.
     void MarkMoved(BodyNode* b) {
+        TouchBody(b);
         const b2Vec2 p = b->body->GetPosition();
         if (b->gridPlaced && b->body->GetAngle() == b->gridAngle &&
             std::abs(p.x - b->gridPos.x) <= kGridSlack &&
@@ -339,8 +413,15 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
     // Calls f(node) for every collider in the grid whose box overlaps q.
     template <typename F>
     void GridQuery(const b2AABB& q, F&& f);
+    // About how many cells and boxes GridQuery(q) looks at.
+    size_t GridQueryCost(const b2AABB& q) const;
     // Trigger pairs as they stand before the step, turned into enter and exit messages.
     void UpdateTriggers();
+    // Whether trigger t and o touch (t: the trigger side; the earlier registered of two).
+    bool TriggerTouches(const ColliderNode* t, const ColliderNode* o) const;
+    // Queues the pair of n and o when it touches (either may be the trigger).
+    void FoundIfTouching(ColliderNode* n, ColliderNode* o);
+    void ClearTouched();
     bool LayersMeet(const ColliderNode* a, const ColliderNode* b) const {
         return (masks[a->layer] >> b->layer) & 1u;
     }
@@ -406,16 +487,19 @@ struct PhysicsSystem::Impl final : b2ContactListener, b2ContactFilter {
 
 template <typename F>
 void PhysicsSystem::Impl::GridQuery(const b2AABB& q, F&& f) {
-    for (size_t i = 0; i < largeColliders.size(); ++i)
-        if (detail::BoxesMeet(largeColliders[i]->box, q)) f(largeColliders[i]);
+    for (size_t i = 0; i < largeBoxes.size(); ++i)
+        if (detail::BoxesMeet(largeBoxes[i], q)) f(largeColliders[i]);
     using detail::CellOf;
     const int64_t x0 = CellOf(q.lowerBound.x - kGridReach, kGridCell);
     const int64_t x1 = CellOf(q.upperBound.x + kGridReach, kGridCell);
     const int64_t y0 = CellOf(q.lowerBound.y - kGridReach, kGridCell);
     const int64_t y1 = CellOf(q.upperBound.y + kGridReach, kGridCell);
     auto scan = [&](const detail::GridCell& c) {
-        for (ColliderNode* n = c.head; n; n = n->cellNext)
-            if (detail::BoxesMeet(n->box, q)) f(n);
+        for (int32_t k = c.head; k >= 0;) {
+            const detail::GridEntry& e = gridEntries[size_t(k)];
+            k = e.next;
+            if (detail::BoxesMeet(e.box, q)) f(e.node);
+        }
     };
     // A hash lookup costs about what a few checks of listed cells do.
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > int64_t(occupiedCells.size()) / 4 + 4) {

@@ -111,6 +111,7 @@ void PhysicsSystem::Impl::UpdateCollider(ColliderNode* n) {
         for (b2Fixture* f : n->fixtures)
             f->SetFilterData(filter);
         b->refreshProxies = true;  // so pairs the old filter refused are looked for again
+        Touch(n);
     }
     n->shapeDirty = false;
 }

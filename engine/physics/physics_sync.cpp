@@ -22,15 +22,29 @@ size_t AncestorSig(const Transform& t) {
 
 // ---- bodies and owners ------------------------------------------------------------------------
 
+namespace {
+
+// Closes the gaps keeping the order; only records after the first gap learn a new slot.
+template <typename T>
+void CloseGaps(std::vector<std::unique_ptr<T>>& v) {
+    size_t to = 0;
+    while (to < v.size() && v[to])
+        ++to;
+    for (size_t from = to; from < v.size(); ++from) {
+        if (!v[from]) continue;
+        v[from]->slot = to;
+        v[to++] = std::move(v[from]);
+    }
+    v.resize(to);
+}
+
+}  // namespace
+
 void PhysicsSystem::Impl::Compact() {
     if (!holes) return;
     holes = false;
-    std::erase_if(colliders, [](const std::unique_ptr<ColliderNode>& n) { return !n; });
-    std::erase_if(bodies, [](const std::unique_ptr<BodyNode>& b) { return !b; });
-    for (size_t i = 0; i < colliders.size(); ++i)
-        colliders[i]->slot = i;
-    for (size_t i = 0; i < bodies.size(); ++i)
-        bodies[i]->slot = i;
+    CloseGaps(colliders);
+    CloseGaps(bodies);
 }
 
 Rigidbody2D* PhysicsSystem::Impl::FindRigidbody(const Collider2D& c) const {
@@ -49,9 +63,11 @@ std::unique_ptr<ColliderNode> PhysicsSystem::Impl::TakeColliderNode() {
     std::vector<glm::vec2> points = std::move(n->points);
     fixtures.clear();
     points.clear();
+    const uint32_t touchedIn = n->touchedIn;  // it may still wait in Impl::touched
     *n = ColliderNode{};
     n->fixtures = std::move(fixtures);
     n->points = std::move(points);
+    n->touchedIn = touchedIn;
     return n;
 }
 
@@ -74,18 +90,32 @@ BodyNode* PhysicsSystem::Impl::NewBody(Rigidbody2D* rb, Transform* t) {
         spareBodies.pop_back();
         std::vector<ColliderNode*> list = std::move(b->colliders);
         list.clear();
+        const uint32_t touchedIn = b->touchedIn;  // it may still wait in Impl::touchedBodies
         *b = BodyNode{};
         b->colliders = std::move(list);
+        b->touchedIn = touchedIn;
     }
     b->rb = rb;
     b->transform = t;
     b->slot = bodies.size();
+    if (rb) {
+        b->rigidSlot = int32_t(rigidBodies.size());
+        rigidBodies.push_back(b.get());
+        newRigidbodies = true;
+    }
     BodyNode* raw = b.get();
     bodies.push_back(std::move(b));
     return raw;
 }
 
 void PhysicsSystem::Impl::KillBody(BodyNode* b) {
+    if (b->rigidSlot >= 0) {
+        BodyNode* last = rigidBodies.back();
+        rigidBodies[size_t(b->rigidSlot)] = last;
+        last->rigidSlot = b->rigidSlot;
+        rigidBodies.pop_back();
+        b->rigidSlot = -1;
+    }
     if (b->body) world->DestroyBody(b->body);
     b->body = nullptr;
     b->rb = nullptr;
@@ -177,9 +207,11 @@ void PhysicsSystem::Impl::SyncBody(BodyNode* b, bool full, float stepDt) {
 
     const Rigidbody2D::BodyType rbType = rb ? rb->bodyType : Rigidbody2D::BodyType::Static;
     if (wasDirty || !b->typeKnown || rbType != b->rbType) {
+        const b2BodyType was = b->desiredType;
         b->desiredType = DesiredType(b);
         b->rbType = rbType;
         b->typeKnown = true;
+        if (b->desiredType != was) TouchBody(b);
     }
     const b2BodyType type = b->desiredType;
     // Both drop the body's contacts; the proxy refresh lets Box2D find them again at the start
@@ -192,7 +224,11 @@ void PhysicsSystem::Impl::SyncBody(BodyNode* b, bool full, float stepDt) {
     // Box2D gets what it alone can do: solid shapes that may collide (every solid body while a
     // solid dynamic one exists) and bodies it moves. Triggers and everything else are ours
     // (physics_grid.cpp); a body Box2D does not see costs it nothing when game code moves it.
-    b->simulated = rb ? rb->simulated : true;
+    const bool simulated = rb ? rb->simulated : true;
+    if (simulated != b->simulated) {
+        b->simulated = simulated;
+        TouchBody(b);
+    }
     const bool inBox = b->simulated && !b->triggerOnly &&
                        (type != b2_staticBody || (b->hasSolid && solidDynamic > 0));
     if (body->IsEnabled() != inBox) {
@@ -307,14 +343,29 @@ void PhysicsSystem::Impl::Sync(bool full, float stepDt) {
     if (!full && !pending) return;
     pending = false;
     Compact();
-    for (size_t i = 0; i < bodies.size(); ++i)
-        if (BodyNode* b = bodies[i].get(); b && b->rb) EnsureBody(b);
+    if (newRigidbodies) {
+        newRigidbodies = false;
+        for (size_t i = 0; i < bodies.size(); ++i)
+            if (BodyNode* b = bodies[i].get(); b && b->rb) EnsureBody(b);
+    }
     // Ancestors change only with a parent change, which moves the hierarchy epoch: while it
     // stands still no collider can have changed owner, and the walk up every chain is skipped.
     const uint64_t epoch = HierarchyEpoch();
     const bool hierarchyMoved = epoch != syncedHierarchyEpoch;
     if (full) syncedHierarchyEpoch = epoch;
-    for (size_t i = 0; i < colliders.size(); ++i) {
+    const size_t colliderCount = colliders.size();
+    for (size_t i = 0; i < colliderCount; ++i) {
+        // Records, components and transforms lie all over the heap: ask for the next ones
+        // early, a few at a time, so their loads overlap instead of each waiting its turn.
+        if (i + 8 < colliderCount) Prefetch(colliders[i + 8].get(), 2);
+        if (i + 4 < colliderCount)
+            if (const ColliderNode* m = colliders[i + 4].get(); m && m->collider) {
+                Prefetch(m->collider, 2);
+                Prefetch(m->body, 1);
+            }
+        if (i + 2 < colliderCount)
+            if (const ColliderNode* m = colliders[i + 2].get(); m && m->collider)
+                Prefetch(&m->collider->transform(), 2);
         ColliderNode* n = colliders[i].get();
         if (!n) continue;
         if (full && hierarchyMoved && !n->ownerDirty &&
@@ -326,16 +377,21 @@ void PhysicsSystem::Impl::Sync(bool full, float stepDt) {
     if (full) {
         // Whether static solids must be in Box2D depends on every body: count first.
         solidDynamic = 0;
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            BodyNode* b = bodies[i].get();
-            if (!b || !b->rb) continue;  // a collider's own body is never dynamic and solid
+        for (BodyNode* b : rigidBodies) {  // a collider's own body is never dynamic and solid
             if (b->dirty || !b->typeKnown || b->rb->bodyType != b->rbType) DesiredType(b);
             solidDynamic += b->rb->simulated && b->hasSolid && !b->triggerOnly &&
                             b->rb->bodyType == Rigidbody2D::BodyType::Dynamic;
         }
         boxBodies = 0;
     }
-    for (size_t i = 0; i < bodies.size(); ++i) {
+    const size_t bodyCount = bodies.size();
+    for (size_t i = 0; i < bodyCount; ++i) {
+        if (i + 8 < bodyCount) Prefetch(bodies[i + 8].get(), 2);
+        if (i + 4 < bodyCount)
+            if (const BodyNode* m = bodies[i + 4].get(); m && m->body) {
+                Prefetch(m->transform, 2);
+                Prefetch(m->body, 2);
+            }
         if (BodyNode* b = bodies[i].get()) {
             SyncBody(b, full, stepDt);
             if (full) boxBodies += b->body->IsEnabled();

@@ -62,6 +62,7 @@ void PhysicsSystem::Impl::RenewIfEmpty() {
     events.clear();
     ClearGrid();
     triggerPairs.clear();
+    ClearTouched();
     NewWorld();
 }
 
