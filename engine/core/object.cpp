@@ -252,7 +252,11 @@ void Component::RunAwakeIfNeeded() {
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_ || destroyed_) return;
     enabled_ = enabled;
-    if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
+    if (!gameObject_) return;
+    if (!gameObject_->activeInHierarchy()) {
+        OnEnabledWhileInactive();
+        return;
+    }
     if (enabled) {
         if (!enableNotified_) {
             enableNotified_ = true;

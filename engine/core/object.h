@@ -217,6 +217,9 @@ class Component : public Object {
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The enabled flag changed while the object is inactive, so neither OnEnable nor OnDisable
+    // ran: for components that keep count of their switched-off kind.
+    virtual void OnEnabledWhileInactive() {}
 
     // Physics messages, delivered after the step.
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}

@@ -55,6 +55,14 @@ void RectTransform::OnDisable() {
     }
 }
 
+// Switched off while its object sleeps: it will not hear the object wake either.
+void RectTransform::OnEnabledWhileInactive() {
+    if (!enabled() && !countedDisabled_) {
+        countedDisabled_ = true;
+        ++gDisabledRects;
+    }
+}
+
 void RectTransform::OnDestroy() {
     if (countedDisabled_) {
         countedDisabled_ = false;

@@ -96,6 +96,7 @@ class RectTransform final : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnEnabledWhileInactive() override;
 
   private:
     friend class Canvas;

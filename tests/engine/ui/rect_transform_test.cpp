@@ -466,6 +466,15 @@ TEST_F(RectTransformTest, ChangesBehindTheLayoutsBackReachTheNextPass) {
              t.badge->gameObject().SetActive(true);
          },
          badge},
+        {"a RectTransform switched off while asleep, then woken",
+         [](Tree& t) {
+             t.badge->gameObject().SetActive(false);
+             Canvas::SyncAll();
+             t.badge->SetEnabled(false);
+             t.panel->sizeDelta.x += 60;
+             t.badge->gameObject().SetActive(true);
+         },
+         badge},
     };
     auto same = [](const glm::vec3& a, const glm::vec3& b) {
         return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
