@@ -564,8 +564,13 @@ void NavWorld::Step(float dt) {
         rowY_[k] = avoided ? s.pos.y : std::numeric_limits<float>::quiet_NaN();
         slotOf_[id] = static_cast<int>(k);
     }
-    for (std::uint32_t i = 0; i < n; ++i)
+    // Each agent steers from the snapshot alone, so the order does not matter: going through
+    // the rows in packed order, neighbours in space come one after another and so do the rows
+    // their searches read. Every agent that steers is on the area, so in the rows.
+    for (std::size_t k = 0; k < live; ++k) {
+        const std::uint32_t i = rows_[k].id;
         if (snap_[i].query >= 0.f) agents_[i].desired = Steer(i, push_[i]);
+    }
 
     for (std::uint32_t i = 0; i < n; ++i) {
         Agent& a = agents_[i];

@@ -159,13 +159,20 @@ class SpatialGrid {
         int id = -1;
     };
 
+    // Where cell k's run starts in packed_, for 0 <= k <= cell count. Only the entries of the
+    // occupied span and the one after it are kept: every cell before the span starts at 0 and
+    // every one after it at count_, which clamping into the span reads.
+    int StartOf(int cell) const {
+        return cellStart_[static_cast<std::size_t>(std::clamp(cell, spanLo_, spanHi_ + 1))];
+    }
+
     void Link(int id, int cell);
     void Unlink(int id);
     // Calls fn(id, p) for every item of a cell.
     template <class Fn>
     void ForEachInCell(int cell, Fn&& fn) const {
         if (compact_) {
-            for (int k = cellStart_[cell], e = cellStart_[cell + 1]; k < e; ++k)
+            for (int k = StartOf(cell), e = StartOf(cell + 1); k < e; ++k)
                 fn(packed_[k].id, packed_[k].p);
         } else {
             for (int id = heads_[cell]; id >= 0; id = hot_[id].next)
@@ -180,6 +187,7 @@ class SpatialGrid {
     std::vector<int> cellStart_;
     std::vector<Packed> packed_;
     bool compact_ = false;
+    int spanLo_ = 0, spanHi_ = -1;  // occupied cells at the last Compact (empty: 0, -1)
     float minX_ = 0.f, minY_ = 0.f, cell_ = 1.f, invCell_ = 1.f, slack_ = 0.f;
     int nx_ = 1, ny_ = 1;
     int count_ = 0;
@@ -193,7 +201,6 @@ void SpatialGrid::ForEachInRadius(glm::vec3 c, float radius, Fn&& fn) const {
     const int y0 = CellY(c.y - radius - slack_), y1 = CellY(c.y + radius + slack_);
     // Locals, so the compiler need not reload them around calls to fn.
     const Packed* packed = packed_.data();
-    const int* starts = cellStart_.data();
     const int* heads = heads_.data();
     const Hot* hot = hot_.data();
     for (int iy = y0; iy <= y1; ++iy) {
@@ -201,7 +208,7 @@ void SpatialGrid::ForEachInRadius(glm::vec3 c, float radius, Fn&& fn) const {
         const int row = iy * nx_;
         if (compact_) {
             // Cells of a row are adjacent in the packed array: one run per row.
-            for (int k = starts[row + x0], e = starts[row + x1 + 1]; k < e; ++k)
+            for (int k = StartOf(row + x0), e = StartOf(row + x1 + 1); k < e; ++k)
                 if (DistanceSq(c, packed[k].p) <= r2) fn(packed[k].id);
             continue;
         }
@@ -216,11 +223,10 @@ void SpatialGrid::ForEachRunInRadius(glm::vec3 c, float radius, Fn&& fn) const {
     if (count_ == 0 || !(radius >= 0.f) || !compact_) return;
     const float r2 = radius * radius;
     const int y0 = CellY(c.y - radius - slack_), y1 = CellY(c.y + radius + slack_);
-    const int* starts = cellStart_.data();
     for (int iy = y0; iy <= y1; ++iy) {
         const auto [x0, x1] = RowCells(iy, c, radius, r2);
         const int row = iy * nx_;
-        const int b = starts[row + x0], e = starts[row + x1 + 1];
+        const int b = StartOf(row + x0), e = StartOf(row + x1 + 1);
         if (b < e) fn(b, e);
     }
 }
