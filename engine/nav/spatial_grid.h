@@ -51,6 +51,9 @@ class SpatialGrid {
 
     bool Contains(int id) const { return id >= 0 && id < IdCapacity() && cold_[id].cell >= 0; }
     glm::vec3 PositionOf(int id) const;  // (0, 0, 0) when absent
+    // The cell an item is bucketed in, row-major; -1 when absent. Sorting items by cell, and by
+    // id within a cell, gives the packed order without packing.
+    int CellOf(int id) const { return Contains(id) ? cold_[id].cell : -1; }
     int Size() const { return count_; }
     int IdCapacity() const { return static_cast<int>(hot_.size()); }
     float CellSize() const { return cell_; }
