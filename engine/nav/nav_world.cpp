@@ -441,7 +441,7 @@ int NavWorld::GatherNeighbours(std::uint32_t index, glm::vec2 center, float radi
         run(0, static_cast<int>(rows_.size()));
         return n;
     }
-    grid_.ForEachRunInRadius(glm::vec3(center, 0.f), radius, run);
+    grid_.ForEachRunInSquare(center, radius, run);
     return n;
 }
 

@@ -77,6 +77,10 @@ class SpatialGrid {
     // caller keep its own rows in packed order and scan them without per-item lookups.
     template <class Fn>
     void ForEachRunInRadius(glm::vec3 center, float radius, Fn&& fn) const;
+    // The same for the cells under the square of half side `half` around `center`: more slots
+    // than the circle's, found with less work per row of cells.
+    template <class Fn>
+    void ForEachRunInSquare(glm::vec2 center, float half, Fn&& fn) const;
     // Packed slot k, 0 <= k < Size(), on a compact grid: cell by cell in row-major order.
     int PackedId(int k) const { return packed_[static_cast<std::size_t>(k)].id; }
     // Same set, appended to out after clearing it.
@@ -229,6 +233,18 @@ void SpatialGrid::ForEachRunInRadius(glm::vec3 c, float radius, Fn&& fn) const {
     for (int iy = y0; iy <= y1; ++iy) {
         const auto [x0, x1] = RowCells(iy, c, radius, r2);
         const int row = iy * nx_;
+        const int b = StartOf(row + x0), e = StartOf(row + x1 + 1);
+        if (b < e) fn(b, e);
+    }
+}
+
+template <class Fn>
+void SpatialGrid::ForEachRunInSquare(glm::vec2 c, float half, Fn&& fn) const {
+    if (count_ == 0 || !(half >= 0.f) || !compact_) return;
+    const float reach = half + slack_;
+    const int y0 = CellY(c.y - reach), y1 = CellY(c.y + reach);
+    const int x0 = CellX(c.x - reach), x1 = CellX(c.x + reach);
+    for (int row = y0 * nx_, end = y1 * nx_; row <= end; row += nx_) {
         const int b = StartOf(row + x0), e = StartOf(row + x1 + 1);
         if (b < e) fn(b, e);
     }
