@@ -330,13 +330,7 @@ void NavMesh::ForEachEdgeNear(dvec2 lo, dvec2 hi, Fn&& fn) const {
     const int y0 = cellOf(lo.y, bucketOrigin_.y, bucketsY_);
     const int y1 = cellOf(hi.y, bucketOrigin_.y, bucketsY_);
     // Most boxes on an open field hold no outline at all.
-    if (bucketSums_.empty()) return;
-    const int* sums = bucketSums_.data();
-    const std::size_t w = static_cast<std::size_t>(bucketsX_) + 1;
-    if (sums[(y1 + 1) * w + x1 + 1] - sums[y0 * w + x1 + 1] - sums[(y1 + 1) * w + x0] +
-            sums[y0 * w + x0] ==
-        0)
-        return;
+    if (NoEdgesNear(lo, hi)) return;
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const std::size_t c = static_cast<std::size_t>(y) * bucketsX_ + x;
@@ -406,10 +400,30 @@ void NavMesh::BuildGraph() {
 
 // ---- point and segment tests ------------------------------------------------------------------
 
+bool NavMesh::NoEdgesNear(dvec2 lo, dvec2 hi) const {
+    if (bucketSums_.empty()) return true;
+    const int x0 = BucketOf(lo.x, bucketOrigin_.x, bucketsX_);
+    const int x1 = BucketOf(hi.x, bucketOrigin_.x, bucketsX_);
+    const int y0 = BucketOf(lo.y, bucketOrigin_.y, bucketsY_);
+    const int y1 = BucketOf(hi.y, bucketOrigin_.y, bucketsY_);
+    const int* sums = bucketSums_.data();
+    const std::size_t w = static_cast<std::size_t>(bucketsX_) + 1;
+    return sums[(y1 + 1) * w + x1 + 1] - sums[y0 * w + x1 + 1] - sums[(y1 + 1) * w + x0] +
+               sums[y0 * w + x0] ==
+           0;
+}
+
 bool NavMesh::SegmentClear(dvec2 a, dvec2 b) const {
     if (!Finite(b)) return false;
-    const double e2 = eps_ * eps_;
+    // Far from every outline piece the segment stays on a's side of the outline; most moves on
+    // an open field end here, before any of the work below.
     const dvec2 lo = glm::min(a, b) - eps_, hi = glm::max(a, b) + eps_;
+    if (NoEdgesNear(lo, hi)) return true;
+    return SegmentClearNearEdges(a, b, lo, hi);
+}
+
+bool NavMesh::SegmentClearNearEdges(dvec2 a, dvec2 b, dvec2 lo, dvec2 hi) const {
+    const double e2 = eps_ * eps_;
     Events events;
     bool near = false;
     ForEachEdgeNear(lo, hi, [&](const BEdge& e) {

@@ -88,6 +88,11 @@ class NavMesh {
 
     bool Walkable(glm::dvec2 p) const;
     bool SegmentClear(glm::dvec2 a, glm::dvec2 b) const;  // assumes Walkable(a)
+    // The rest of SegmentClear, for a segment whose box [lo, hi] meets some outline bucket.
+    [[gnu::noinline]] bool SegmentClearNearEdges(glm::dvec2 a, glm::dvec2 b, glm::dvec2 lo,
+                                                 glm::dvec2 hi) const;
+    // Whether no outline piece is bucketed in the buckets under the box [lo, hi].
+    bool NoEdgesNear(glm::dvec2 lo, glm::dvec2 hi) const;
     Nearest NearestOutlinePoint(glm::dvec2 p) const;
     glm::dvec2 ProjectInside(glm::dvec2 p) const;  // p, or a point just inside the outline
     void BuildOutline();

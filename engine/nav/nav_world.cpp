@@ -436,12 +436,12 @@ int NavWorld::GatherNeighbours(std::uint32_t index, glm::vec2 center, float radi
             n += (dx * dx + dy * dy <= r2) & (k != self);
         }
     };
-    if (settings_.bruteForceNeighbours) {
+    if (settings_.bruteForceNeighbours || plainScan_) {
         // Every agent is tested, in the order the radius query reports in.
         run(0, static_cast<int>(rows_.size()));
         return n;
     }
-    grid_.ForEachRunInRadius(glm::vec3(center, 0.f), radius, run);
+    grid_.ForEachRunInSquare(center, radius, run);
     return n;
 }
 
@@ -543,15 +543,33 @@ void NavWorld::Step(float dt) {
     }
     // Nobody moves until every agent has steered, so the queries can walk a packed index, whose
     // order depends on where agents are rather than on the history of moves.
-    grid_.Compact();
     const std::size_t live = static_cast<std::size_t>(grid_.Size());
+    // A handful of agents may stand far apart, and packing counts every cell between them: put
+    // them in the packed order directly, and let every search scan them all.
+    plainScan_ = live <= kPlainScanAgents;
+    if (plainScan_) {
+        std::size_t m = 0;
+        for (std::uint32_t i = 0; i < n && m < live; ++i) {
+            const int cell = grid_.CellOf(static_cast<int>(i));
+            if (cell < 0) continue;
+            // Insertion in id order after every equal cell: by cell, then by id.
+            std::size_t at = m++;
+            for (; at > 0 && plainOrder_[at - 1].cell > cell; --at)
+                plainOrder_[at] = plainOrder_[at - 1];
+            plainOrder_[at] = {cell, i};
+        }
+    } else {
+        grid_.Compact();
+    }
     if (slotOf_.size() < n) slotOf_.resize(n);
     rows_.resize(live);
     rowX_.resize(live);
     rowY_.resize(live);
     near_.resize(live);
     for (std::size_t k = 0; k < live; ++k) {
-        const std::uint32_t id = static_cast<std::uint32_t>(grid_.PackedId(static_cast<int>(k)));
+        const std::uint32_t id =
+            plainScan_ ? plainOrder_[k].id
+                       : static_cast<std::uint32_t>(grid_.PackedId(static_cast<int>(k)));
         const Snapshot& s = snap_[id];
         Row& row = rows_[k];
         row.pos = s.pos;
@@ -564,8 +582,13 @@ void NavWorld::Step(float dt) {
         rowY_[k] = avoided ? s.pos.y : std::numeric_limits<float>::quiet_NaN();
         slotOf_[id] = static_cast<int>(k);
     }
-    for (std::uint32_t i = 0; i < n; ++i)
+    // Each agent steers from the snapshot alone, so the order does not matter: going through
+    // the rows in packed order, neighbours in space come one after another and so do the rows
+    // their searches read. Every agent that steers is on the area, so in the rows.
+    for (std::size_t k = 0; k < live; ++k) {
+        const std::uint32_t i = rows_[k].id;
         if (snap_[i].query >= 0.f) agents_[i].desired = Steer(i, push_[i]);
+    }
 
     for (std::uint32_t i = 0; i < n; ++i) {
         Agent& a = agents_[i];

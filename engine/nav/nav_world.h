@@ -223,6 +223,14 @@ class NavWorld {
     std::vector<float> rowX_, rowY_;
     std::vector<int> slotOf_;        // agent index -> its row, for agents on the area
     mutable std::vector<int> near_;  // one agent's neighbours while it steers
+    // Up to this many agents on the area, a step does not pack the grid (see Step).
+    static constexpr std::size_t kPlainScanAgents = 32;
+    struct PlainSlot {
+        int cell = 0;
+        std::uint32_t id = 0;
+    };
+    PlainSlot plainOrder_[kPlainScanAgents];
+    bool plainScan_ = false;
     std::vector<glm::vec2> preferred_, push_;
     NavMesh::PathScratch pathScratch_;
     std::vector<glm::vec2> pathOut_;  // FindPath's answer before it goes to the agent

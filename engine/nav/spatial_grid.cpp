@@ -74,8 +74,8 @@ void SpatialGrid::Compact() {
     const int cells = static_cast<int>(heads_.size());
     cellStart_.resize(static_cast<std::size_t>(cells) + 1);
     packed_.resize(static_cast<std::size_t>(count_));
-    // Only the span of occupied cells is counted: a few units on a wide field occupy a sliver
-    // of the cells, and every cell before the span starts at 0, every one after it at count_.
+    // Only the span of occupied cells is counted and written (see StartOf): a few units on a
+    // wide field occupy a sliver of the cells.
     int lo = cells, hi = -1;
     for (const Cold& c : cold_)
         if (c.cell >= 0) {
@@ -84,11 +84,15 @@ void SpatialGrid::Compact() {
         }
     int* start = cellStart_.data();
     if (hi < 0) {
-        std::fill(start, start + cells + 1, 0);
+        spanLo_ = 0;
+        spanHi_ = -1;
+        start[0] = 0;
         compact_ = true;
         return;
     }
-    std::fill(start, start + hi + 1, 0);
+    spanLo_ = lo;
+    spanHi_ = hi;
+    std::fill(start + lo, start + hi + 1, 0);
     for (const Cold& c : cold_)
         if (c.cell >= 0) ++start[c.cell];
     // start[k] becomes the end of cell k...
@@ -100,7 +104,7 @@ void SpatialGrid::Compact() {
         if (cell < 0) continue;
         packed_[static_cast<std::size_t>(--start[cell])] = {hot_[id].p, id};
     }
-    std::fill(start + hi + 1, start + cells + 1, count_);
+    start[hi + 1] = count_;
     compact_ = true;
 }
 

@@ -51,6 +51,9 @@ class SpatialGrid {
 
     bool Contains(int id) const { return id >= 0 && id < IdCapacity() && cold_[id].cell >= 0; }
     glm::vec3 PositionOf(int id) const;  // (0, 0, 0) when absent
+    // The cell an item is bucketed in, row-major; -1 when absent. Sorting items by cell, and by
+    // id within a cell, gives the packed order without packing.
+    int CellOf(int id) const { return Contains(id) ? cold_[id].cell : -1; }
     int Size() const { return count_; }
     int IdCapacity() const { return static_cast<int>(hot_.size()); }
     float CellSize() const { return cell_; }
@@ -74,6 +77,10 @@ class SpatialGrid {
     // caller keep its own rows in packed order and scan them without per-item lookups.
     template <class Fn>
     void ForEachRunInRadius(glm::vec3 center, float radius, Fn&& fn) const;
+    // The same for the cells under the square of half side `half` around `center`: more slots
+    // than the circle's, found with less work per row of cells.
+    template <class Fn>
+    void ForEachRunInSquare(glm::vec2 center, float half, Fn&& fn) const;
     // Packed slot k, 0 <= k < Size(), on a compact grid: cell by cell in row-major order.
     int PackedId(int k) const { return packed_[static_cast<std::size_t>(k)].id; }
     // Same set, appended to out after clearing it.
@@ -159,13 +166,20 @@ class SpatialGrid {
         int id = -1;
     };
 
+    // Where cell k's run starts in packed_, for 0 <= k <= cell count. Only the entries of the
+    // occupied span and the one after it are kept: every cell before the span starts at 0 and
+    // every one after it at count_, which clamping into the span reads.
+    int StartOf(int cell) const {
+        return cellStart_[static_cast<std::size_t>(std::clamp(cell, spanLo_, spanHi_ + 1))];
+    }
+
     void Link(int id, int cell);
     void Unlink(int id);
     // Calls fn(id, p) for every item of a cell.
     template <class Fn>
     void ForEachInCell(int cell, Fn&& fn) const {
         if (compact_) {
-            for (int k = cellStart_[cell], e = cellStart_[cell + 1]; k < e; ++k)
+            for (int k = StartOf(cell), e = StartOf(cell + 1); k < e; ++k)
                 fn(packed_[k].id, packed_[k].p);
         } else {
             for (int id = heads_[cell]; id >= 0; id = hot_[id].next)
@@ -180,6 +194,7 @@ class SpatialGrid {
     std::vector<int> cellStart_;
     std::vector<Packed> packed_;
     bool compact_ = false;
+    int spanLo_ = 0, spanHi_ = -1;  // occupied cells at the last Compact (empty: 0, -1)
     float minX_ = 0.f, minY_ = 0.f, cell_ = 1.f, invCell_ = 1.f, slack_ = 0.f;
     int nx_ = 1, ny_ = 1;
     int count_ = 0;
@@ -193,7 +208,6 @@ void SpatialGrid::ForEachInRadius(glm::vec3 c, float radius, Fn&& fn) const {
     const int y0 = CellY(c.y - radius - slack_), y1 = CellY(c.y + radius + slack_);
     // Locals, so the compiler need not reload them around calls to fn.
     const Packed* packed = packed_.data();
-    const int* starts = cellStart_.data();
     const int* heads = heads_.data();
     const Hot* hot = hot_.data();
     for (int iy = y0; iy <= y1; ++iy) {
@@ -201,7 +215,7 @@ void SpatialGrid::ForEachInRadius(glm::vec3 c, float radius, Fn&& fn) const {
         const int row = iy * nx_;
         if (compact_) {
             // Cells of a row are adjacent in the packed array: one run per row.
-            for (int k = starts[row + x0], e = starts[row + x1 + 1]; k < e; ++k)
+            for (int k = StartOf(row + x0), e = StartOf(row + x1 + 1); k < e; ++k)
                 if (DistanceSq(c, packed[k].p) <= r2) fn(packed[k].id);
             continue;
         }
@@ -216,11 +230,22 @@ void SpatialGrid::ForEachRunInRadius(glm::vec3 c, float radius, Fn&& fn) const {
     if (count_ == 0 || !(radius >= 0.f) || !compact_) return;
     const float r2 = radius * radius;
     const int y0 = CellY(c.y - radius - slack_), y1 = CellY(c.y + radius + slack_);
-    const int* starts = cellStart_.data();
     for (int iy = y0; iy <= y1; ++iy) {
         const auto [x0, x1] = RowCells(iy, c, radius, r2);
         const int row = iy * nx_;
-        const int b = starts[row + x0], e = starts[row + x1 + 1];
+        const int b = StartOf(row + x0), e = StartOf(row + x1 + 1);
+        if (b < e) fn(b, e);
+    }
+}
+
+template <class Fn>
+void SpatialGrid::ForEachRunInSquare(glm::vec2 c, float half, Fn&& fn) const {
+    if (count_ == 0 || !(half >= 0.f) || !compact_) return;
+    const float reach = half + slack_;
+    const int y0 = CellY(c.y - reach), y1 = CellY(c.y + reach);
+    const int x0 = CellX(c.x - reach), x1 = CellX(c.x + reach);
+    for (int row = y0 * nx_, end = y1 * nx_; row <= end; row += nx_) {
+        const int b = StartOf(row + x0), e = StartOf(row + x1 + 1);
         if (b < e) fn(b, e);
     }
 }

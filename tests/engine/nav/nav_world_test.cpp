@@ -451,6 +451,60 @@ TEST(NavWorld, CrowdRunsAreDeterministicAndIndexMatchesPairScan) {
     EXPECT_EQ(a, RunCrowd(brute, 400, true));
 }
 
+// A few agents are steered without packing the grid; the same agents among still bystanders
+// nobody avoids (radius 0, speed 0, so no search reaches further) go through the packed grid.
+// Avoidance sums in neighbour order, so any difference in that order shows in the bits.
+TEST(NavWorld, FewAgentsSteerAsTheyDoInAPackedCrowd) {
+    struct Case {
+        const char* name;
+        int walkers;
+        float spread;  // side of the square they start and aim in
+    };
+    for (const Case c : {Case{"pair", 2, 2.f}, Case{"tight knot", 12, 3.f},
+                         Case{"wide group", 24, 30.f}, Case{"many", 40, 8.f}}) {
+        SCOPED_TRACE(c.name);
+        NavWorld few(OpenField()), packed(OpenField());
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> coord(-0.5f * c.spread, 0.5f * c.spread);
+        std::uniform_real_distribution<float> radius(0.2f, 0.6f);
+        std::vector<AgentId> a, b;
+        for (int i = 0; i < c.walkers; ++i) {
+            NavAgentParams p;
+            p.radius = radius(rng);
+            p.speed = 2.f + static_cast<float>(i % 3);
+            const glm::vec2 from(coord(rng), coord(rng)), to(coord(rng), coord(rng));
+            a.push_back(few.AddAgent(from, p));
+            b.push_back(packed.AddAgent(from, p));
+            few.SetDestination(a.back(), to);
+            packed.SetDestination(b.back(), to);
+            if (i % 5 == 4) {
+                few.SetStopped(a.back(), true);
+                packed.SetStopped(b.back(), true);
+            }
+        }
+        NavAgentParams bystander;
+        bystander.radius = 0.f;
+        bystander.speed = 0.f;
+        for (int i = 0; i < 60; ++i)
+            packed.AddAgent({coord(rng), coord(rng)}, bystander);
+        for (int s = 0; s < 240; ++s) {
+            few.Step(kDt);
+            packed.Step(kDt);
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                ASSERT_EQ(few.Position(a[i]), packed.Position(b[i])) << "step " << s;
+                ASSERT_EQ(few.Velocity(a[i]), packed.Velocity(b[i])) << "step " << s;
+            }
+            // Someone leaves half-way and the others go on around the gap.
+            if (s == 120) {
+                few.RemoveAgent(a.front());
+                packed.RemoveAgent(b.front());
+                a.erase(a.begin());
+                b.erase(b.begin());
+            }
+        }
+    }
+}
+
 TEST(NavWorld, CrowdKeepsItsDistanceAndMostlyArrives) {
     NavWorld world(OpenField());
     std::mt19937 rng(5);

@@ -158,6 +158,23 @@ TEST(SpatialGrid, CompactedSmallGroupMovingAcrossAFineGrid) {
                 ASSERT_EQ(grid.Nearest(q), model.Nearest(q, [](int) { return true; }));
                 std::vector<int> got;
                 grid.QueryRadius(q, 4.f, got);
+                // The packed runs under the circle or its square, tested by the caller, give
+                // the same ids in the same order.
+                std::vector<int> fromRuns, fromSquare;
+                auto keep = [&](std::vector<int>& out) {
+                    return [&](int b, int e) {
+                        ASSERT_LT(b, e);
+                        for (int k = b; k < e; ++k) {
+                            const int id = grid.PackedId(k);
+                            if (SpatialGrid::DistanceSq(q, grid.PositionOf(id)) <= 16.f)
+                                out.push_back(id);
+                        }
+                    };
+                };
+                grid.ForEachRunInRadius(q, 4.f, keep(fromRuns));
+                grid.ForEachRunInSquare(glm::vec2(q), 4.f, keep(fromSquare));
+                ASSERT_EQ(fromRuns, got) << "step " << step;
+                ASSERT_EQ(fromSquare, got) << "step " << step;
                 std::sort(got.begin(), got.end());
                 ASSERT_EQ(got, model.InRadius(q, 4.f)) << "step " << step;
             }
