@@ -222,10 +222,13 @@ int CombatantIndex::SearchGrid(const glm::vec3& q, float& bestD) {
         return b.row;
     }
 
-    // A first candidate: squares of cells around the query's (clamped) cell, growing by a ring.
+    // A first candidate: the query's (clamped) cell and its two neighbours along its grid row
+    // (one run of rows); if they hold none, squares of cells around it, growing by a ring.
     const int qx = CellX(q.x), qy = CellY(q.y);
-    int sx0 = qx, sx1 = qx, sy0 = qy, sy1 = qy;
-    for (int r = 0;; ++r) {
+    int sx0 = std::max(qx - 1, 0), sx1 = std::min(qx + 1, cellsX - 1), sy0 = qy, sy1 = qy;
+    scanCells(qy, sx0, sx1);
+    for (int r = 1; b.row < 0; ++r) {
+        if (sx0 == 0 && sy0 == 0 && sx1 == cellsX - 1 && sy1 == cellsY - 1) return -1;
         sx0 = std::max(qx - r, 0);
         sx1 = std::min(qx + r, cellsX - 1);
         sy0 = std::max(qy - r, 0);
@@ -238,8 +241,6 @@ int CombatantIndex::SearchGrid(const glm::vec3& q, float& bestD) {
                 if (qx + r < cellsX) scanCells(cy, qx + r, qx + r);
             }
         }
-        if (b.row >= 0) break;
-        if (sx0 == 0 && sy0 == 0 && sx1 == cellsX - 1 && sy1 == cellsY - 1) return -1;
     }
 
     // Then every grid row the circle of the best distance still reaches, nearest rows first, and
