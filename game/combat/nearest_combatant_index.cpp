@@ -375,7 +375,7 @@ void CombatantIndex::Refresh() {
     // time until the next full refresh, and the grid stays as it is.
     if (moved + volatile_.size() + deadInGrid_.size() <= limit) {
         size_t k = 0;
-        for (int s = head_; s >= 0; s = slots_[static_cast<size_t>(s)].next, ++k) {
+        for (int s = moved > 0 ? head_ : -1; s >= 0; s = slots_[static_cast<size_t>(s)].next, ++k) {
             const Slot& sl = slots_[static_cast<size_t>(s)];
             if (movedSinceFill(sl, Resolve(sl), scratch_[k])) MakeVolatile(s);
         }
