@@ -1,11 +1,14 @@
 // The indexed nearest-combatant query pinned against the registry's linear scan over a table of
 // layouts (spread, dense, ties on a lattice, everyone on one point, a line, two far armies, a
-// single unit, an empty side), each over many seeds, through rounds of deaths, deactivations,
-// removals, destructions and moves between and within refresh epochs.
+// single unit, an empty side, points on cell borders, a crowd with an outlier, a cluster far from
+// every query, huge and non-finite coordinates), each over many seeds, through rounds of deaths,
+// deactivations, removals, destructions and moves between and within refresh epochs.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <random>
 #include <string>
@@ -37,6 +40,19 @@ glm::vec3 Lattice(std::mt19937& rng) {
     return {static_cast<float>(c(rng)), static_cast<float>(c(rng)), 0.0f};
 }
 
+// Mostly ordinary points, with some whose squared distances overflow, some spanning the whole
+// float range (a box too wide to divide) and some not finite at all.
+glm::vec3 Extreme(std::mt19937& rng) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float picks[] = {1e19f, -1e19f, 3e38f, -3e38f, inf, -inf, NAN};
+    std::uniform_int_distribution<int> kind(0, 9), pick(0, 6);
+    glm::vec3 p = Uniform(rng, 10.0f);
+    if (kind(rng) < 3) p.x = picks[pick(rng)];
+    if (kind(rng) < 3) p.y = picks[pick(rng)];
+    if (kind(rng) == 0) p.z = picks[pick(rng)];
+    return p;
+}
+
 const LayoutCase kLayouts[] = {
     {"very spread", 300, 250, [](std::mt19937& r) { return Uniform(r, 5000.0f); }},
     {"very dense", 1500, 1200, [](std::mt19937& r) { return Uniform(r, 0.25f); }},
@@ -65,6 +81,21 @@ const LayoutCase kLayouts[] = {
      }},
     {"a single unit", 1, 1, [](std::mt19937& r) { return Uniform(r, 10.0f); }},
     {"an empty side", 200, 0, [](std::mt19937& r) { return Uniform(r, 30.0f); }},
+    // Steps of an eighth over a box of 0..8: many points sit exactly where cells meet, and
+    // midpoint queries tie across them.
+    {"cell borders", 500, 500,
+     [](std::mt19937& r) {
+         std::uniform_int_distribution<int> c(0, 64);
+         return glm::vec3(c(r) * 0.125f, c(r) * 0.125f, 0.0f);
+     }},
+    {"a crowd and an outlier", 400, 400,
+     [](std::mt19937& r) {
+         if (std::uniform_int_distribution<int>(0, 199)(r) == 0) return glm::vec3(900, -700, 0);
+         return Uniform(r, 0.5f);
+     }},
+    {"far from every query", 300, 300,
+     [](std::mt19937& r) { return Uniform(r, 3.0f) + glm::vec3(1e6f, -1e6f, 0.0f); }},
+    {"huge and not finite", 300, 300, Extreme},
 };
 
 class NearestLayouts : public CombatantsFixture, public ::testing::WithParamInterface<LayoutCase> {
