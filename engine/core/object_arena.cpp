@@ -12,17 +12,7 @@ namespace engine::detail {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kGeneralHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kGeneralHeap = true;
-#else
-constexpr bool kGeneralHeap = false;
-#endif
-#else
-constexpr bool kGeneralHeap = false;
-#endif
+constexpr bool kGeneralHeap = !kArenaActive;
 
 constexpr size_t kGrain = 16;
 // Larger objects are rare (scene-wide managers): the general heap serves them.

@@ -14,6 +14,18 @@
 
 namespace engine::detail {
 
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kArenaActive = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kArenaActive = false;
+#else
+inline constexpr bool kArenaActive = true;
+#endif
+#else
+inline constexpr bool kArenaActive = true;
+#endif
+
 void* ArenaAllocate(size_t size);
 void ArenaFree(void* p, size_t size);
 

@@ -14,17 +14,7 @@
 namespace engine {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kArena = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kArena = false;
-#else
-constexpr bool kArena = true;
-#endif
-#else
-constexpr bool kArena = true;
-#endif
+constexpr bool kArena = detail::kArenaActive;
 
 // A block filled with a pattern of its own: overlapping blocks, or a block handed out twice,
 // break some other block's pattern.
