@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/runtime.h"
 
 namespace engine {
@@ -157,9 +158,8 @@ void Scene::RunPass(TickList& list, bool Component::*listed, Visit visit) {
         // The pass is bound by misses on components and their objects, which sit anywhere on
         // the heap: ask for them a few entries ahead (purged entries are null, the rest live).
         if (i + kPrefetchComponent < main.size()) {
-            __builtin_prefetch(main[i + kPrefetchComponent].c);
-            if (const Component* next = main[i + kPrefetchObject].c)
-                __builtin_prefetch(next->gameObject_);
+            Prefetch(main[i + kPrefetchComponent].c);
+            if (const Component* next = main[i + kPrefetchObject].c) Prefetch(next->gameObject_);
         }
         const TickEntry e = fromMain ? main[i++] : ahead[list.aheadCursor++];
         list.cursor = e.key;

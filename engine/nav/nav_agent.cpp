@@ -4,6 +4,8 @@
 #include <bit>
 #include <vector>
 
+#include "engine/core/prefetch.h"
+
 namespace engine {
 namespace {
 
@@ -72,13 +74,13 @@ void NavSystem::Tick(Runtime& rt, SystemStage stage) {
     constexpr size_t kAhead = 8;
     const size_t n = agents.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n) __builtin_prefetch(agents[i + 2 * kAhead]);
-        if (i + kAhead < n) __builtin_prefetch(agents[i + kAhead]->transform_);
+        if (i + 2 * kAhead < n) Prefetch(agents[i + 2 * kAhead]);
+        if (i + kAhead < n) Prefetch(agents[i + kAhead]->transform_);
         agents[i]->PushTransform(world_);
     }
     if (dt > 0.0f) world_.Step(dt);
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(agents[i + kAhead]->transform_);
+        if (i + kAhead < n) Prefetch(agents[i + kAhead]->transform_);
         agents[i]->PullTransform(world_);
     }
 }

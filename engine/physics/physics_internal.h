@@ -29,6 +29,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/object.h"
+#include "engine/core/prefetch.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_2d.h"
@@ -146,13 +147,6 @@ struct alignas(64) BodyNode {
 // ---- helpers ----------------------------------------------------------------------------------
 
 inline constexpr float kMinExtent = 1e-4f;
-
-// Asks for the cache lines of an object (`lines` of them from its start) ahead of its use.
-inline void Prefetch(const void* p, int lines) {
-    const char* c = static_cast<const char*>(p);
-    for (int i = 0; i < lines; ++i)
-        __builtin_prefetch(c + 64 * i);
-}
 
 // The live physics system with this id on this thread; null once it is gone (or for id 0).
 PhysicsSystem* SystemById(uint32_t id);

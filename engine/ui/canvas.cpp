@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/prefetch.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 
@@ -270,7 +271,7 @@ void Canvas::SyncAll() {
     // Canvases, rects and transforms lie all over the heap: asking for them ahead overlaps the
     // cache misses that are most of a pass.
     for (const LayoutRoot& root : plan.roots)
-        __builtin_prefetch(&root.canvas->renderMode);
+        Prefetch(&root.canvas->renderMode);
     for (const LayoutRoot& root : plan.roots) {
         // A root's SyncRoot pins screen canvases only (the plan's roots are their own roots).
         if (root.canvas->renderMode == CanvasRenderMode::ScreenSpace) root.canvas->SyncRoot();
@@ -292,8 +293,8 @@ void Canvas::SyncNodes(uint32_t begin, uint32_t end, const Rect* rootRect) {
     LiveRect* live = plan.live.data();
     for (uint32_t k = begin; k < end; ++k) {
         if (k + 3 < end) {
-            __builtin_prefetch(&live[k + 3].rect->anchorMin);
-            __builtin_prefetch(live[k + 3].position);
+            Prefetch(&live[k + 3].rect->anchorMin);
+            Prefetch(live[k + 3].position);
         }
         LiveRect& e = live[k];
         const RectTransform* rt = e.rect;

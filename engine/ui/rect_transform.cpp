@@ -38,36 +38,33 @@ RectTransform::~RectTransform() {
     ++gRectEpoch;
 }
 
+void RectTransform::CountSwitchedOff(bool off) {
+    if (off == countedDisabled_) return;
+    countedDisabled_ = off;
+    if (off)
+        ++gDisabledRects;
+    else
+        --gDisabledRects;
+}
+
 void RectTransform::OnEnable() {
     ++gRectActivityEpoch;
-    if (countedDisabled_) {
-        countedDisabled_ = false;
-        --gDisabledRects;
-    }
+    CountSwitchedOff(false);
 }
 
 void RectTransform::OnDisable() {
     ++gRectActivityEpoch;
     // Switched off itself, not through its object: from now on it hears of no activity change.
-    if (!enabled() && !countedDisabled_) {
-        countedDisabled_ = true;
-        ++gDisabledRects;
-    }
+    if (!enabled()) CountSwitchedOff(true);
 }
 
 // Switched off while its object sleeps: it will not hear the object wake either.
 void RectTransform::OnEnabledWhileInactive() {
-    if (!enabled() && !countedDisabled_) {
-        countedDisabled_ = true;
-        ++gDisabledRects;
-    }
+    if (!enabled()) CountSwitchedOff(true);
 }
 
 void RectTransform::OnDestroy() {
-    if (countedDisabled_) {
-        countedDisabled_ = false;
-        --gDisabledRects;
-    }
+    CountSwitchedOff(false);
     gone_ = true;
     ++gRectEpoch;
 }

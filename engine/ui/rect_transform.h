@@ -120,6 +120,7 @@ class RectTransform final : public Component {
     mutable uint64_t cachedEpoch_ = 0;
     bool gone_ = false;             // OnDestroy ran: GetComponent no longer finds it
     bool countedDisabled_ = false;  // in DisabledRectTransforms()
+    void CountSwitchedOff(bool off);
 };
 
 // The RectTransform of an object, as GetComponent<RectTransform>() finds it, without the
