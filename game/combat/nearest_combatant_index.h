@@ -59,9 +59,7 @@ class CombatantIndex {
   private:
     struct Slot {
         engine::Ref<Combatant> ref;
-        // What ref resolved to, while no object has been destroyed since (the object epoch).
-        mutable Combatant* ptr = nullptr;
-        mutable uint64_t ptrEpoch = 0;
+        mutable engine::RefCache<Combatant> resolved;  // what ref resolves to
         glm::vec3 pos{0.0f};       // target point at the last fill (valid while inGrid)
         int prev = -1, next = -1;  // live slots in registration order
         int row = -1;              // its row in the grid, -1 when none (not filled, not finite)
@@ -87,14 +85,7 @@ class CombatantIndex {
     // Never the grid's answer again until the next fill (removed, or read live).
     void SkipRow(int row);
     bool LiveTargetable(int slot) const;
-    static Combatant* Resolve(const Slot& sl) {
-        const uint64_t epoch = engine::ObjectEpoch();
-        if (sl.ptrEpoch != epoch) {
-            sl.ptr = sl.ref.Get();
-            sl.ptrEpoch = epoch;
-        }
-        return sl.ptr;
-    }
+    static Combatant* Resolve(const Slot& sl) { return sl.resolved.Get(sl.ref); }
     int Append(const engine::Ref<Combatant>& ref);
     void Unlink(int slot);
     void MakeVolatile(int slot);
